@@ -1,0 +1,35 @@
+#include "game/codefile.h"
+
+#include "platform/error.h"
+#include "platform/fileio.h"
+
+#include <QtEndian>
+
+namespace {
+constexpr int kRecordSize = 4;
+constexpr int kFileSize = kCodeLength * kRecordSize;
+} // namespace
+
+Code decodeCodeFile(const QByteArray &bytes)
+{
+    if (bytes.size() < kFileSize)
+        throw IoError(QStringLiteral("Read beyond end of file"));
+    Code code;
+    for (int k = 0; k < kCodeLength; ++k) {
+        const qint32 index = qFromLittleEndian<qint32>(bytes.constData() + k * kRecordSize);
+        if (index < 1 || index > kColorCount)
+            throw GameError(QStringLiteral("Het bestand \"code\" is ongeldig: kleur %1 is %2, "
+                                           "maar moet 1 tot en met 8 zijn.")
+                                .arg(k + 1)
+                                .arg(index));
+        code.append(ColorLetters[index]);
+    }
+    return code;
+}
+
+Code ReadCodeFile()
+{
+    // Read-only and shared: a "code" file that can be read is read, also when it is
+    // write-protected.
+    return decodeCodeFile(readFileBytes(QStringLiteral("code"), kFileSize));
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "game/tform19.h"
+
+#include <QStringList>
+
+#include <memory>
+
+// What the command line asks for.
+struct CommandLine
+{
+    bool run = true;    // false: print output and exit with exitCode
+    int exitCode = 0;
+    QString output;
+    PeerOptions peer;
+};
+
+CommandLine parseCommandLine(const QStringList &arguments);
+
+// Creates the main window and starts listening, before anything is shown. When the port
+// cannot be bound the message is shown and nothing is returned.
+std::unique_ptr<TForm19> startUp(const Services &services, const PeerOptions &peer);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The game-over panel: "Spel is afgelopen", the hidden code's four colours and "OK".
+class TFrame23 : public QFrame
+{
+public:
+    explicit TFrame23(QWidget *parent = nullptr);
+
+    QLineEdit *codeCell(int position) const { return m_cells[position - 1]; }
+    QPushButton *okButton() const { return m_ok; }
+
+protected:
+    // Presses on the panel are its own: they are not the board's background.
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QLineEdit *m_cells[4] = {};
+    QPushButton *m_ok = nullptr;
+};

@@ -1,0 +1,61 @@
+#include "help/aboutbox.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QLabel *aboutLabel(QWidget *parent, const char *name, const QString &text, int left, int top)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("About"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(298, 213);
+    QFont font = this->font();
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(11);
+    setFont(font);
+
+    auto *panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setGeometry(8, 8, 281, 161);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(2);
+
+    auto *icon = new QLabel(panel);
+    icon->setObjectName(QStringLiteral("ProgramIcon"));
+    icon->setGeometry(8, 8, 65, 57);
+    icon->setScaledContents(true);
+    icon->setPixmap(QPixmap(QStringLiteral(":/icons/kodarix.xpm")));
+
+    aboutLabel(panel, "ProductName", QStringLiteral("Kodarix"), 88, 16);
+    aboutLabel(panel, "Version", QStringLiteral("Versie 3.13.2 beta"), 88, 35);
+    QLabel *copyright = aboutLabel(panel, "Copyright",
+                                   QStringLiteral("Copyright \u00a9 2026 de makers van Kodarix"), 8, 80);
+    copyright->setFixedWidth(270);
+    auto *comments = new QLabel(QStringLiteral("Vragen en opmerkingen: kodarix@example.org\n"
+                                               "Twee spelers, één code, twaalf pogingen."),
+                                panel);
+    comments->setObjectName(QStringLiteral("Comments"));
+    comments->setWordWrap(true);
+    comments->setGeometry(8, 99, 216, 39);
+
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("OKButton"));
+    ok->setGeometry(111, 180, 75, 25);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}

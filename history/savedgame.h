@@ -1,0 +1,46 @@
+#pragma once
+
+#include "game/board.h"
+
+#include <array>
+
+// The two files of a saved game, "rewimode.txt" (pegs and modes) and "console.txt"
+// (the twelve row codes): 8-bit text, CR LF after every line.
+
+inline constexpr const char *kRewimodeFile = "rewimode.txt";
+inline constexpr const char *kConsoleFile = "console.txt";
+
+using PegLine = std::array<char, kRows * kColumns>;
+using RowCodes = std::array<Code, kRows + 1>; // rows 1 to 12; entry 0 unused
+
+struct SavedModes
+{
+    bool automatic = false;
+    bool computer = false;
+    bool codeMaker = false;
+    bool codeBreaker = false;
+    bool operator==(const SavedModes &) const = default;
+};
+
+QByteArray formatRewimode(const PegLine &pegs, const SavedModes &modes);
+QByteArray formatConsole(const RowCodes &codes);
+
+// Line n (1-based) of a text: a line ends at LF, with or without a CR before it; a line
+// past the end of the text is empty.
+QByteArray textLine(const QByteArray &text, int n);
+
+struct Rewimode
+{
+    QByteArray pegLine;
+    SavedModes modes; // each true only for its exact "=true" line
+};
+
+Rewimode parseRewimode(const QByteArray &bytes);
+// At most four characters of each of the first twelve lines; missing lines give empty
+// codes.
+RowCodes parseConsole(const QByteArray &bytes);
+// The pegs a peg line restores: 'r', 'w' and '-' as they stand, any other character and
+// every position past the end of the line as '-'.
+PegLine restoredPegs(const QByteArray &pegLine);
+// The highest row whose code is not exactly "----"; 0 when there is none.
+int lastPlayedRow(const RowCodes &codes);

@@ -1,0 +1,26 @@
+#include "platform/error.h"
+
+#include "platform/dialogs.h"
+
+QString errorMessage(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const GameError &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Onbekende fout");
+    }
+}
+
+void showUncaughtError(Dialogs &dialogs, const std::exception_ptr &error)
+{
+    const QString text = errorMessage(error);
+    try {
+        dialogs.message(text);
+    } catch (...) {
+        // A failing message box has nowhere left to report to.
+    }
+}

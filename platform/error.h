@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+#include <utility>
+
+class Dialogs;
+
+// An error that carries the text the player sees.
+class GameError : public std::exception
+{
+public:
+    explicit GameError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    const QString &message() const { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// A failed file or device operation, with the platform's message.
+class IoError : public GameError
+{
+public:
+    using GameError::GameError;
+};
+
+// The message of an error that reaches an event entry point.
+QString errorMessage(const std::exception_ptr &error);
+
+// Runs one event entry point: an uncaught error is shown in a message box and the
+// event loop goes on. No exception ever crosses Qt's event loop.
+template <typename F>
+void runGuarded(Dialogs &dialogs, F &&handler);
+
+void showUncaughtError(Dialogs &dialogs, const std::exception_ptr &error);
+
+template <typename F>
+void runGuarded(Dialogs &dialogs, F &&handler)
+{
+    try {
+        std::forward<F>(handler)();
+    } catch (...) {
+        showUncaughtError(dialogs, std::current_exception());
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+// The game's sound clips and the default beep.
+class Sound
+{
+public:
+    enum class Clip { GameOver, VideoG2, Video };
+    enum class Mode {
+        Async, // starts the clip and returns at once
+        Sync   // returns when the clip has ended
+    };
+
+    virtual ~Sound() = default;
+
+    // Starting a clip stops the one still playing.
+    virtual void play(Clip clip, Mode mode) = 0;
+    virtual void beep() = 0;
+};
+
+const char *clipName(Sound::Clip clip);

@@ -1,0 +1,137 @@
+#include "formfixture.h"
+
+#include "game/cells.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QtEndian>
+
+FormFixture::FormFixture() : m_oldDir(QDir::currentPath())
+{
+    QDir::setCurrent(m_dir.path());
+    m_form = std::make_unique<TForm19>(Services{dialogs, sound, desktop},
+                                       PeerOptions{0, QStringLiteral("127.0.0.1")});
+    m_form->startListening();
+    m_form->FormCreate();
+    m_form->show();
+    m_form->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_form.get()))
+        qWarning("the window did not become active");
+    QApplication::processEvents();
+}
+
+FormFixture::~FormFixture()
+{
+    m_form.reset();
+    QDir::setCurrent(m_oldDir);
+}
+
+QColor FormFixture::guessColor(int row, int column) const
+{
+    return cellColor(m_form->guessCell(row, column));
+}
+
+QColor FormFixture::scoreColor(int row, int column) const
+{
+    return cellColor(m_form->scoreCell(row, column));
+}
+
+char letterOf(const QColor &color)
+{
+    if (color == getColor('-'))
+        return '-';
+    for (int i = 1; i <= kColorCount; ++i)
+        if (getColor(ColorLetters[i]) == color)
+            return ColorLetters[i];
+    return '?';
+}
+
+QByteArray FormFixture::rowLetters(int row) const
+{
+    QByteArray letters;
+    for (int column = 1; column <= kColumns; ++column)
+        letters += letterOf(guessColor(row, column));
+    return letters;
+}
+
+QByteArray FormFixture::rowPegColors(int row) const
+{
+    QByteArray pegs;
+    for (int column = 1; column <= kColumns; ++column) {
+        const QColor c = scoreColor(row, column);
+        pegs += c == pegColor('r') ? 'r' : c == pegColor('w') ? 'w' : c == pegColor('-') ? '-' : '?';
+    }
+    return pegs;
+}
+
+QByteArray FormFixture::pegs(int row) const
+{
+    return QByteArray(m_form->ScorePegs.data() + pegIndex(row, 1), kColumns);
+}
+
+bool FormFixture::highlighted(int row) const
+{
+    return isRowLabelHighlighted(m_form->rowLabel(row));
+}
+
+QList<int> FormFixture::highlightedRows()
+{
+    m_form->board()->repaint();
+    QList<int> rows;
+    for (int row = 1; row <= kRows; ++row)
+        if (highlighted(row))
+            rows << row;
+    return rows;
+}
+
+void FormFixture::writeCodeFile(const QList<qint32> &indexes) const
+{
+    QByteArray bytes;
+    for (qint32 index : indexes) {
+        char record[4];
+        qToLittleEndian(index, record);
+        bytes.append(record, 4);
+    }
+    writeFile(QStringLiteral("code"), bytes);
+}
+
+void FormFixture::writeFile(const QString &name, const QByteArray &bytes) const
+{
+    QFile file(QDir(m_dir.path()).filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the test file %s", qPrintable(name));
+}
+
+QByteArray FormFixture::readFile(const QString &name) const
+{
+    QFile file(QDir(m_dir.path()).filePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+void FormFixture::setCodeLine(const QString &text)
+{
+    m_form->Edit1->setText(text);
+}
+
+void FormFixture::clickToevoegen()
+{
+    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+}
+
+void FormFixture::rightClick(QWidget *widget)
+{
+    QTest::mousePress(widget, Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(widget, Qt::RightButton, {}, QPoint(5, 5));
+}
+
+void FormFixture::leftClick(QWidget *widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5));
+}

@@ -1,0 +1,101 @@
+#include "game/board.h"
+#include "platform/error.h"
+
+#include <QTest>
+
+class TestBoard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void colourLettersFollowTheTable_data()
+    {
+        QTest::addColumn<char>("letter");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("g") << 'g' << 1 << QColor(0, 255, 0);
+        QTest::newRow("r") << 'r' << 2 << QColor(255, 0, 0);
+        QTest::newRow("b") << 'b' << 3 << QColor(0, 0, 255);
+        QTest::newRow("y") << 'y' << 4 << QColor(255, 255, 0);
+        QTest::newRow("o") << 'o' << 5 << QColor(255, 173, 0);
+        QTest::newRow("p") << 'p' << 6 << QColor(255, 0, 170);
+        QTest::newRow("w") << 'w' << 7 << QColor(255, 255, 255);
+        QTest::newRow("s") << 's' << 8 << QColor(192, 192, 192);
+        QTest::newRow("- is black, no colour") << '-' << 0 << QColor(0, 0, 0);
+        QTest::newRow("upper case is no colour") << 'G' << 0 << QColor(0, 0, 0);
+        QTest::newRow("digit is no colour") << '3' << 0 << QColor(0, 0, 0);
+        QTest::newRow("byte above 0x7f") << char(0xE9) << 0 << QColor(0, 0, 0);
+    }
+    void colourLettersFollowTheTable()
+    {
+        QFETCH(char, letter);
+        QFETCH(int, index);
+        QFETCH(QColor, color);
+        QCOMPARE(colorIndex(letter), index);
+        QCOMPARE(getColor(letter), color);
+        if (index > 0)
+            QCOMPARE(ColorLetters[index], letter);
+    }
+
+    void pegColoursAreRedWhiteAndBlack()
+    {
+        QCOMPARE(pegColor('r'), QColor(255, 0, 0));
+        QCOMPARE(pegColor('w'), QColor(255, 255, 255));
+        QCOMPARE(pegColor('-'), getColor('-'));
+    }
+
+    void boardNumbering_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("guessCell");
+        QTest::addColumn<int>("scoreCell");
+        QTest::addColumn<int>("peg");
+        QTest::newRow("first") << 1 << 1 << 3 << 51 << 0;
+        QTest::newRow("row 3 column 2") << 3 << 2 << 12 << 60 << 9;
+        QTest::newRow("last") << 12 << 4 << 50 << 98 << 47;
+    }
+    void boardNumbering()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(int, guessCell);
+        QFETCH(int, scoreCell);
+        QFETCH(int, peg);
+        QCOMPARE(guessCellNumber(row, column), guessCell);
+        QCOMPARE(scoreCellNumber(row, column), scoreCell);
+        QCOMPARE(pegIndex(row, column), peg);
+        const int tag = guessCell - 2;
+        QCOMPARE(tagRow(tag), row);
+        QCOMPARE(tagColumn(tag), column);
+    }
+
+    void codesKeepAtMostFourCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("code");
+        QTest::newRow("four") << QByteArray("rgby") << QByteArray("rgby");
+        QTest::newRow("five") << QByteArray("rgbyo") << QByteArray("rgby");
+        QTest::newRow("two is shorter, not ----") << QByteArray("rg") << QByteArray("rg");
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+    }
+    void codesKeepAtMostFourCharacters()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, code);
+        QCOMPARE(makeCode(text), code);
+        QVERIFY(makeCode(text).size() < 4 ? makeCode(text) != kEmptyCode : true);
+    }
+
+    void strToChrOutsideTheTextIsAnError()
+    {
+        QCOMPARE(StrToChr("!rg", 2), 'r');
+        QCOMPARE(StrToChr("!rg", 3), 'g');
+        QVERIFY_THROWS_EXCEPTION(GameError, StrToChr("!rg", 4));
+        QVERIFY_THROWS_EXCEPTION(GameError, StrToChr("!rg", 0));
+        QVERIFY_THROWS_EXCEPTION(GameError, StrToChr(QByteArray(), 1));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBoard)
+#include "tst_board.moc"

@@ -1,0 +1,102 @@
+#include "game/codefile.h"
+#include "platform/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+QByteArray records(const QList<qint32> &indexes)
+{
+    QByteArray bytes;
+    for (qint32 index : indexes) {
+        char record[4];
+        qToLittleEndian(index, record);
+        bytes.append(record, 4);
+    }
+    return bytes;
+}
+
+} // namespace
+
+class TestCodeFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_oldDir = QDir::currentPath();
+        QDir::setCurrent(m_dir->path());
+    }
+    void cleanup()
+    {
+        QDir::setCurrent(m_oldDir);
+        m_dir.reset();
+    }
+
+    void readsTheHiddenCode_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<QString>("error");
+        const QByteArray gbbs = records({1, 3, 3, 8});
+        QTest::newRow("16 bytes") << gbbs << "" << QByteArray("gbbs") << "";
+        QTest::newRow("20 bytes: the rest is ignored") << gbbs + records({99}) << "" << QByteArray("gbbs") << "";
+        QTest::newRow("every colour") << records({2, 4, 5, 6}) << "" << QByteArray("ryop") << "";
+        QTest::newRow("15 bytes") << gbbs.left(15) << "" << QByteArray() << "Read beyond end of file";
+        QTest::newRow("empty") << QByteArray() << "" << QByteArray() << "Read beyond end of file";
+        QTest::newRow("missing") << QByteArray() << "missing" << QByteArray() << "File not found";
+        QTest::newRow("read-only is read") << gbbs << "read-only" << QByteArray("gbbs") << "";
+        QTest::newRow("a directory cannot be read") << QByteArray() << "directory" << QByteArray()
+                                                    << "File access denied";
+        QTest::newRow("index 0") << records({1, 0, 3, 8}) << "" << QByteArray()
+                                 << "Het bestand \"code\" is ongeldig: kleur 2 is 0, maar moet 1 tot en met 8 zijn.";
+        QTest::newRow("index 9") << records({1, 3, 3, 9}) << "" << QByteArray()
+                                 << "Het bestand \"code\" is ongeldig: kleur 4 is 9, maar moet 1 tot en met 8 zijn.";
+        QTest::newRow("negative index") << records({-1, 3, 3, 8}) << "" << QByteArray()
+                                        << "Het bestand \"code\" is ongeldig: kleur 1 is -1, maar moet 1 tot en met 8 zijn.";
+    }
+    void readsTheHiddenCode()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, setup);
+        QFETCH(QByteArray, code);
+        QFETCH(QString, error);
+
+        if (setup == "directory") {
+            QVERIFY(QDir().mkdir("code"));
+        } else if (setup != "missing") {
+            QFile file("code");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+            file.close();
+            if (setup == "read-only")
+                QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        }
+
+        if (error.isEmpty()) {
+            QCOMPARE(ReadCodeFile(), code);
+            QCOMPARE(ReadCodeFile(), code); // the same file gives the same code every time
+        } else {
+            try {
+                ReadCodeFile();
+                QFAIL("no error");
+            } catch (const GameError &e) {
+                QCOMPARE(e.message(), error);
+            }
+        }
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_oldDir;
+};
+
+QTEST_GUILESS_MAIN(TestCodeFile)
+#include "tst_codefile.moc"

@@ -1,0 +1,58 @@
+#include "game/startup.h"
+
+#include <QTest>
+
+class TestOptions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("run");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("none: port 1200") << QStringList{} << true << 0 << 1200 << "";
+        QTest::newRow("--port") << QStringList{"--port", "4321"} << true << 0 << 4321 << "";
+        QTest::newRow("--port=") << QStringList{"--port=1201"} << true << 0 << 1201 << "";
+        QTest::newRow("--help") << QStringList{"--help"} << false << 0 << 1200 << "Usage: kodarix";
+        QTest::newRow("-h") << QStringList{"-h"} << false << 0 << 1200 << "Usage: kodarix";
+        QTest::newRow("unknown option") << QStringList{"--colour"} << false << 2 << 1200
+                                        << "kodarix: Unknown option 'colour'.";
+        QTest::newRow("port not a number") << QStringList{"--port", "abc"} << false << 2 << 1200
+                                           << "kodarix: --port needs a number from 1 to 65535, not 'abc'";
+        QTest::newRow("port 0") << QStringList{"--port", "0"} << false << 2 << 1200 << "kodarix: --port";
+        QTest::newRow("port too large") << QStringList{"--port", "70000"} << false << 2 << 1200 << "kodarix: --port";
+        QTest::newRow("stray argument") << QStringList{"extra"} << false << 2 << 1200
+                                        << "kodarix: unexpected argument 'extra'";
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, run);
+        QFETCH(int, exitCode);
+        QFETCH(int, port);
+        QFETCH(QString, output);
+        const CommandLine result = parseCommandLine(QStringList{"kodarix"} + arguments);
+        QCOMPARE(result.run, run);
+        QCOMPARE(result.exitCode, exitCode);
+        QCOMPARE(int(result.peer.port), port);
+        if (output.isEmpty())
+            QVERIFY2(result.output.isEmpty(), qPrintable(result.output));
+        else
+            QVERIFY2(result.output.startsWith(output), qPrintable(result.output));
+    }
+
+    void bindAddress()
+    {
+        const CommandLine result = parseCommandLine({"kodarix", "--bind", "127.0.0.1", "--port", "1300"});
+        QVERIFY(result.run);
+        QCOMPARE(result.peer.bindAddress, QStringLiteral("127.0.0.1"));
+        QCOMPARE(int(result.peer.port), 1300);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOptions)
+#include "tst_options.moc"
