@@ -130,6 +130,12 @@ void TForm19::buildBoard()
         }
     }
 
+    // Presses on these controls are theirs, never the board background's (a button
+    // ignores the right button, which would otherwise reach the board).
+    for (QWidget *control : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(Edit2),
+                             static_cast<QWidget *>(Button1), static_cast<QWidget *>(Button3)})
+        control->setAttribute(Qt::WA_NoMousePropagation);
+
     Frame231 = new TFrame23(m_board);
     Frame231->setObjectName(QStringLiteral("Frame231"));
     Frame231->setGeometry(74, 341, 218, 163);

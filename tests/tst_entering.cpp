@@ -1,1 +1,282 @@
-int main(){return 0;}
+#include "formfixture.h"
+#include "game/cells.h"
+#include "game/tframe23.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+class TestEntering : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_f = std::make_unique<FormFixture>();
+        m_f->form().Auto1->setChecked(false); // entering alone, no scoring
+    }
+    void cleanup()
+    {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        m_f.reset();
+    }
+
+    void toevoegenAddsTheCodeLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("counter");
+        QTest::addColumn<bool>("maker");
+        QTest::addColumn<bool>("computer");
+        QTest::addColumn<QByteArray>("painted");   // row letters after, from an all-orange row
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("pending");      // "<none>" when nothing is pending
+        QTest::addColumn<int>("nextCounter");
+        QTest::addColumn<QString>("lineAfter");
+        QTest::newRow("rgby on row 1") << "!rgby" << 1 << false << false << QByteArray("rgby")
+                                       << QByteArray("rgby") << "!rgby" << 2 << "!----";
+        QTest::newRow("upper case and short line keep colours")
+            << "!rG" << 1 << false << false << QByteArray("rooo") << QByteArray("rG") << "!rG" << 2 << "!----";
+        QTest::newRow("- paints black") << "!-r-s" << 3 << false << false << QByteArray("-r-s")
+                                        << QByteArray("-r-s") << "!-r-s" << 4 << "!----";
+        QTest::newRow("any first character") << "xrgby" << 1 << false << false << QByteArray("rgby")
+                                             << QByteArray("rgby") << "xrgby" << 2 << "!----";
+        QTest::newRow("five letters: board takes four, line sent whole")
+            << "!rgbyo" << 2 << false << false << QByteArray("rgby") << QByteArray("rgby") << "!rgbyo" << 3 << "!----";
+        QTest::newRow("empty line is a try too") << "" << 1 << false << false << QByteArray("oooo")
+                                                 << QByteArray() << "" << 2 << "!----";
+        QTest::newRow("code maker sends nothing") << "!gbbs" << 1 << true << false << QByteArray("gbbs")
+                                                  << QByteArray("gbbs") << "<none>" << 2 << "!----";
+        QTest::newRow("computer keeps the line") << "!gbbs" << 5 << false << true << QByteArray("gbbs")
+                                                 << QByteArray("gbbs") << "!gbbs" << 6 << "!gbbs";
+        QTest::newRow("row 12 stays row 12") << "!yyyy" << 12 << false << false << QByteArray("yyyy")
+                                             << QByteArray("yyyy") << "!yyyy" << 12 << "!----";
+        QTest::newRow("counter 0 counts as row 1") << "!rgby" << 0 << false << false << QByteArray("rgby")
+                                                   << QByteArray("rgby") << "!rgby" << 2 << "!----";
+    }
+    void toevoegenAddsTheCodeLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, counter);
+        QFETCH(bool, maker);
+        QFETCH(bool, computer);
+        QFETCH(QByteArray, painted);
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, pending);
+        QFETCH(int, nextCounter);
+        QFETCH(QString, lineAfter);
+        TForm19 &form = m_f->form();
+        form.CodeMaker1->setChecked(maker);
+        form.Computer1->setChecked(computer);
+        form.Edit2->setText(QString::number(counter));
+        const int row = std::max(counter, 1);
+        form.CurrentTry = row; // as the program keeps them
+        for (int column = 1; column <= 4; ++column)
+            setCellColor(form.guessCell(row, column), getColor('o'));
+
+        m_f->setCodeLine(line);
+        m_f->clickToevoegen();
+
+        QCOMPARE(m_f->rowLetters(row), painted);
+        QCOMPARE(form.TryCodes[row], stored);
+        QCOMPARE(m_f->rowPegColors(row), QByteArray("----")); // no score cell touched
+        const std::optional<QByteArray> sent = form.pendingLine.take();
+        if (pending == "<none>")
+            QVERIFY(!sent);
+        else
+            QCOMPARE(sent, std::optional<QByteArray>(pending.toLatin1()));
+        QCOMPARE(form.Edit2->text(), QString::number(nextCounter));
+        QCOMPARE(form.CurrentTry, nextCounter);
+        QCOMPARE(form.Edit1->text(), lineAfter);
+        QVERIFY(form.Save1->isEnabled());
+        QCOMPARE(m_f->highlightedRows(), QList<int>{nextCounter});
+        for (int other = 1; other <= 12; ++other)
+            if (other != row)
+                QCOMPARE(form.TryCodes[other], QByteArray("----"));
+    }
+
+    void twelveTriesFillTheBoardAndTheLastIsReplaced()
+    {
+        TForm19 &form = m_f->form();
+        const char *tries[] = {"rrrr", "gggg", "bbbb", "yyyy", "oooo", "pppp",
+                               "wwww", "ssss", "rgby", "gbyo", "byop", "yopw", "opws"};
+        for (const char *code : tries) {
+            m_f->setCodeLine(QStringLiteral("!") + code);
+            m_f->clickToevoegen();
+        }
+        for (int row = 1; row <= 11; ++row)
+            QCOMPARE(form.TryCodes[row], QByteArray(tries[row - 1]));
+        QCOMPARE(form.TryCodes[12], QByteArray("opws")); // the thirteenth replaced the twelfth
+        QCOMPARE(m_f->rowLetters(12), QByteArray("opws"));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("12"));
+        QCOMPARE(m_f->highlightedRows(), QList<int>{12});
+    }
+
+    void enterInTheCodeLineAddsTheTry()
+    {
+        TForm19 &form = m_f->form();
+        form.Edit1->setFocus();
+        form.Edit1->setText("!gbbs");
+        bool returnPressed = false;
+        connect(form.Edit1, &QLineEdit::returnPressed, this, [&] { returnPressed = true; });
+        QTest::keyClick(form.Edit1, Qt::Key_Return);
+        QCOMPARE(form.TryCodes[1], QByteArray("gbbs"));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("2"));
+        QVERIFY(!returnPressed); // the key is consumed
+        QTest::keyClick(form.Edit1, Qt::Key_Enter); // keypad Enter too
+        QCOMPARE(form.TryCodes[2], QByteArray("----"));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("3"));
+    }
+
+    void tryCounterTakesDigitsAndAddsOnEnter()
+    {
+        TForm19 &form = m_f->form();
+        form.Edit2->clear();
+        QTest::keyClicks(form.Edit2, "a5-x");
+        QCOMPARE(form.Edit2->text(), QStringLiteral("5")); // letters and signs are discarded
+        QTest::keyClick(form.Edit2, Qt::Key_Backspace);
+        QCOMPARE(form.Edit2->text(), QString());
+        QTest::keyClicks(form.Edit2, "7");
+        m_f->setCodeLine("!pppp");
+        QTest::keyClick(form.Edit2, Qt::Key_Return);
+        QCOMPARE(form.TryCodes[7], QByteArray("pppp"));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("8"));
+    }
+
+    void counterZeroBecomesOne()
+    {
+        TForm19 &form = m_f->form();
+        form.Edit2->setText("0");
+        QCOMPARE(form.Edit2->text(), QStringLiteral("1"));
+    }
+
+    void rightButtonAddsOnTheBoardOnly_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("adds");
+        QTest::newRow("guess cell of another row") << "Edit40" << true;
+        QTest::newRow("score cell") << "Edit60" << true;
+        QTest::newRow("board background") << "Board" << true;
+        QTest::newRow("code line") << "Edit1" << false;
+        QTest::newRow("Toevoegen button") << "Button1" << false;
+        QTest::newRow("Plakken button") << "Button3" << false;
+        QTest::newRow("row label") << "Label5" << false;
+        QTest::newRow("game-over panel") << "Frame231" << false;
+    }
+    void rightButtonAddsOnTheBoardOnly()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, adds);
+        TForm19 &form = m_f->form();
+        form.Frame231->show();
+        QWidget *widget = target == "Board" ? form.board()
+                                            : form.board()->findChild<QWidget *>(target, Qt::FindDirectChildrenOnly);
+        QVERIFY(widget);
+        // On the background, a point between the guess and the score columns.
+        const QPoint at = target == "Board" ? QPoint(190, 100) : QPoint(3, 3);
+        m_f->setCodeLine("!rgby");
+        QTest::mousePress(widget, Qt::RightButton, {}, at);
+        QTest::mouseRelease(widget, Qt::RightButton, {}, at);
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        QCOMPARE(form.TryCodes[1] == "rgby", adds);
+        QCOMPARE(form.Edit2->text(), adds ? QStringLiteral("2") : QStringLiteral("1"));
+    }
+
+    void leftButtonOnTheBackgroundAddsNothing()
+    {
+        TForm19 &form = m_f->form();
+        m_f->setCodeLine("!rgby");
+        QTest::mouseClick(form.board(), Qt::LeftButton, {}, QPoint(190, 100));
+        QCOMPARE(form.TryCodes[1], QByteArray("----"));
+    }
+
+    void contextMenuIsSuppressedOnTheBoardOnly()
+    {
+        TForm19 &form = m_f->form();
+        QContextMenuEvent onCell(QContextMenuEvent::Keyboard, QPoint(3, 3));
+        QApplication::sendEvent(form.cell(20), &onCell);
+        QVERIFY(!QApplication::activePopupWidget());
+        QContextMenuEvent onLine(QContextMenuEvent::Keyboard, QPoint(3, 3));
+        QApplication::sendEvent(form.Edit1, &onLine);
+        QVERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    }
+
+    void plakkenWithAddingClearsTheRowAndAddsFiveCharacters()
+    {
+        TForm19 &form = m_f->form();
+        form.Edit2->setText("3");
+        for (int column = 1; column <= 4; ++column) {
+            setCellColor(form.guessCell(3, column), getColor('p'));
+            setCellColor(form.scoreCell(3, column), pegColor('w'));
+            form.ScorePegs[pegIndex(3, column)] = 'w';
+        }
+        QApplication::clipboard()->setText("!oooorgb");
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+
+        QCOMPARE(m_f->rowLetters(3), QByteArray("oooo"));
+        QCOMPARE(m_f->rowPegColors(3), QByteArray("----"));
+        QCOMPARE(m_f->pegs(3), QByteArray("----"));
+        QCOMPARE(form.TryCodes[3], QByteArray("oooo"));
+        QCOMPARE(form.pendingLine.take(), std::optional<QByteArray>("!oooo"));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("4"));
+        QCOMPARE(form.Edit1->text(), QStringLiteral("!----"));
+    }
+
+    void plakkenWithoutAddingOnlyFillsTheCodeLine()
+    {
+        TForm19 &form = m_f->form();
+        form.Pastewithadding1->trigger();
+        QVERIFY(!form.Pastewithadding1->isChecked());
+        QApplication::clipboard()->setText("!oooorgb");
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        QCOMPARE(form.Edit1->text(), QStringLiteral("!oooorgb"));
+        QCOMPARE(form.TryCodes[1], QByteArray("----"));
+        QVERIFY(!form.pendingLine.SendPending());
+        QVERIFY(!form.Save1->isEnabled());
+        form.Pastewithadding1->trigger();
+        QVERIFY(form.Pastewithadding1->isChecked());
+    }
+
+    void clearTryEmptiesTheCounterRow()
+    {
+        TForm19 &form = m_f->form();
+        m_f->setCodeLine("!rgby");
+        m_f->clickToevoegen(); // row 1; the counter now names row 2
+        form.Edit2->setText("1");
+        form.ScorePegs[pegIndex(1, 2)] = 'r';
+        form.Save1->setEnabled(false);
+        form.ClearTry1Click();
+        QCOMPARE(form.TryCodes[1], QByteArray("----"));
+        QCOMPARE(m_f->rowLetters(1), QByteArray("----"));
+        QCOMPARE(m_f->pegs(1), QByteArray("----"));
+        QCOMPARE(form.Edit1->text(), QString());
+        QVERIFY(form.Save1->isEnabled());
+        QCOMPARE(form.CurrentTry, 1);
+    }
+
+    void aCounterThatIsNoNumberStopsWithAMessage()
+    {
+        TForm19 &form = m_f->form();
+        form.Edit2->setText("x");
+        m_f->setCodeLine("!rgby");
+        m_f->clickToevoegen();
+        QCOMPARE(m_f->dialogs.messages, QStringList{"'x' is not a valid integer value"});
+        // The line was made pending before the counter was read.
+        QCOMPARE(form.pendingLine.take(), std::optional<QByteArray>("!rgby"));
+        for (int row = 1; row <= 12; ++row)
+            QCOMPARE(form.TryCodes[row], QByteArray("----"));
+        QVERIFY(!form.Save1->isEnabled());
+    }
+
+private:
+    std::unique_ptr<FormFixture> m_f;
+};
+
+QTEST_MAIN(TestEntering)
+#include "tst_entering.moc"

@@ -1,1 +1,83 @@
-int main(){return 0;}
+#include "formfixture.h"
+#include "help/aboutbox.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+class TestHelp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_f = std::make_unique<FormFixture>(); }
+    void cleanup() { m_f.reset(); }
+
+    void overShowsAFreshAboutBoxEachTime()
+    {
+        TForm19 &form = m_f->form();
+        form.Auto1->setChecked(false);
+        m_f->setCodeLine("!rgby");
+        m_f->clickToevoegen();
+
+        form.About1->trigger();
+        form.About1->trigger();
+
+        QCOMPARE(m_f->dialogs.dialogs.size(), 2);
+        const QStringList texts = m_f->dialogs.dialogs.first();
+        QCOMPARE(texts.first(), QStringLiteral("About"));
+        QVERIFY(texts.contains("ProductName=Kodarix"));
+        QVERIFY(texts.contains("Version=Versie 3.13.2 beta"));
+        QVERIFY(texts.filter("Copyright=").size() == 1);
+        QVERIFY(texts.filter("Comments=").size() == 1);
+        QCOMPARE(m_f->dialogs.dialogs.last(), texts);
+        // The board and the game are unchanged.
+        QCOMPARE(form.TryCodes[1], QByteArray("rgby"));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("2"));
+    }
+
+    void aboutBoxLayout()
+    {
+        TAboutBox box;
+        QCOMPARE(box.size(), QSize(298, 213));
+        QCOMPARE(box.minimumSize(), box.maximumSize());
+        auto *ok = box.findChild<QPushButton *>("OKButton");
+        QVERIFY(ok && ok->isDefault());
+        QCOMPARE(ok->geometry(), QRect(111, 180, 75, 25));
+        auto *icon = box.findChild<QLabel *>("ProgramIcon");
+        QVERIFY(icon);
+        QCOMPARE(icon->pixmap().size(), QSize(32, 32));
+        box.show();
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(box.result(), int(QDialog::Accepted));
+        QVERIFY(!box.isVisible());
+    }
+
+    void companionsOpenTheirFixedNames_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("read-me") << "Help2" << "readme.txt";
+        QTest::newRow("chat") << "Openchatexe1" << "chat.exe";
+        QTest::newRow("assistant") << "OpenKodarixAssistant1" << "assistant.exe";
+    }
+    void companionsOpenTheirFixedNames()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, file);
+        auto *action = m_f->form().findChild<QAction *>(item);
+        QVERIFY(action);
+        action->trigger();
+        action->trigger();
+        QCOMPARE(m_f->desktop.opened, (QStringList{file, file})); // a new request each time
+        QVERIFY(m_f->dialogs.messages.isEmpty());
+    }
+
+private:
+    std::unique_ptr<FormFixture> m_f;
+};
+
+QTEST_MAIN(TestHelp)
+#include "tst_help.moc"

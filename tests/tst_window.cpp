@@ -1,1 +1,229 @@
-int main(){return 0;}
+#include "formfixture.h"
+#include "game/cells.h"
+#include "game/tframe23.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_f = std::make_unique<FormFixture>(); }
+    void cleanup() { m_f.reset(); }
+
+    void startsWithAnEmptyBoard()
+    {
+        TForm19 &form = m_f->form();
+        QCOMPARE(form.windowTitle(), QStringLiteral("Kodarix"));
+        QCOMPARE(form.board()->size(), QSize(361, 506));
+        QVERIFY(!form.sizePolicy().hasHeightForWidth());
+        QCOMPARE(form.minimumSize(), form.maximumSize()); // not resizable
+        for (int row = 1; row <= 12; ++row) {
+            QCOMPARE(m_f->rowLetters(row), QByteArray("----"));
+            QCOMPARE(m_f->rowPegColors(row), QByteArray("----"));
+            QCOMPARE(form.TryCodes[row], QByteArray("----"));
+            QCOMPARE(form.rowLabel(row)->text(), QString::number(row));
+            for (int column = 1; column <= 4; ++column) {
+                QVERIFY(form.guessCell(row, column)->text().isEmpty());
+                QVERIFY(form.scoreCell(row, column)->text().isEmpty());
+            }
+        }
+        QCOMPARE(QByteArray(form.ScorePegs.data(), 48), QByteArray(48, '-'));
+        QCOMPARE(form.CurrentTry, 1);
+        QCOMPARE(form.Edit2->text(), QStringLiteral("1"));
+        QVERIFY(form.Edit2->isHidden());
+        QCOMPARE(form.Edit1->text(), QStringLiteral("!----"));
+        QCOMPARE(form.CellColors[0], 0);
+        for (int tag = 1; tag <= 48; ++tag)
+            QCOMPARE(form.CellColors[tag], 1);
+        QVERIFY(form.HiddenCode.isEmpty());
+        QVERIFY(!form.pendingLine.SendPending());
+        QVERIFY(form.Frame231->isHidden());
+        QCOMPARE(m_f->highlightedRows(), QList<int>{1});
+        QVERIFY(form.isListening());
+    }
+
+    void controlsStandAtTheirPlaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("Edit1") << "Edit1" << QRect(8, 4, 118, 25);
+        QTest::newRow("Edit2") << "Edit2" << QRect(133, 5, 34, 25);
+        QTest::newRow("Button1") << "Button1" << QRect(175, 0, 60, 37);
+        QTest::newRow("Button3") << "Button3" << QRect(299, 0, 62, 33);
+        QTest::newRow("Frame231") << "Frame231" << QRect(74, 341, 218, 163);
+        QTest::newRow("row 1 column 1") << "Edit3" << QRect(24, 35, 34, 25);
+        QTest::newRow("row 1 score 4") << "Edit54" << QRect(327, 35, 34, 25);
+        QTest::newRow("row 5 column 3") << "Edit21" << QRect(107, 177, 34, 25);
+        QTest::newRow("row 9 score 1") << "Edit83" << QRect(201, 318, 34, 25);
+        QTest::newRow("row 12 column 4") << "Edit50" << QRect(149, 424, 34, 25);
+        QTest::newRow("row 12 score 4") << "Edit98" << QRect(327, 424, 34, 25);
+    }
+    void controlsStandAtTheirPlaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        auto *widget = m_f->form().board()->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+        QVERIFY(widget);
+        QCOMPARE(widget->geometry(), geometry);
+    }
+
+    void rowLabelsStandAtTheirPlaces()
+    {
+        const int tops[12] = {35, 75, 110, 145, 180, 216, 251, 286, 322, 353, 389, 424};
+        for (int row = 1; row <= 12; ++row) {
+            const QLabel *label = m_f->form().rowLabel(row);
+            QCOMPARE(label->objectName(), QStringLiteral("Label%1").arg(row));
+            QCOMPARE(label->pos(), QPoint(row == 1 ? 5 : row <= 9 ? 8 : 0, tops[row - 1]));
+        }
+    }
+
+    void buttonsAndPanelCarryTheirTexts()
+    {
+        TForm19 &form = m_f->form();
+        QCOMPARE(form.Button1->text(), QStringLiteral("Toevoegen"));
+        QCOMPARE(form.Button1->font().pixelSize(), 11);
+        QCOMPARE(form.Button3->text(), QStringLiteral("Plakken"));
+        auto text = [&](const char *name) {
+            return form.Frame231->findChild<QLabel *>(QLatin1String(name))->text();
+        };
+        QCOMPARE(text("Label1"), QStringLiteral("Spel is afgelopen"));
+        QCOMPARE(text("Label2"), QStringLiteral("  Je verliest!"));
+        QCOMPARE(text("Label3"), QStringLiteral("  Verborgen code is:"));
+        QCOMPARE(form.Frame231->okButton()->text(), QStringLiteral("OK"));
+        QCOMPARE(form.Frame231->codeCell(4)->geometry(), QRect(149, 106, 34, 23));
+    }
+
+    void menuBarHoldsEveryItem_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("Luisteren") << "bestand" << "FileListenItem" << "&Luisteren" << true << true << true;
+        QTest::newRow("Verbinden") << "bestand" << "FileConnectItem" << "&Verbinden..." << true << true << false;
+        QTest::newRow("Verbreken") << "bestand" << "Disconnect1" << "Ve&rbinding Verbreken" << true << true << false;
+        QTest::newRow("chat") << "bestand" << "Openchatexe1" << "&Open chatten" << true << true << false;
+        QTest::newRow("assistent") << "bestand" << "OpenKodarixAssistant1" << "Open &Kodarix Assistent" << true << true << false;
+        // A hidden item cannot be chosen: Qt reports it disabled.
+        QTest::newRow("Clear Try") << "bestand" << "ClearTry1" << "Clear &Try" << false << false << false;
+        QTest::newRow("Alles Wissen") << "bestand" << "Clear1" << "&Alles Wissen" << true << true << false;
+        QTest::newRow("Laden") << "bestand" << "Load1" << "La&den" << true << true << false;
+        QTest::newRow("Opslaan") << "bestand" << "Save1" << "Op&slaan" << true << false << false;
+        QTest::newRow("Compare") << "bestand" << "Compare1" << "&Compare" << false << false << false;
+        QTest::newRow("Auto") << "bestand" << "Auto1" << "Auto" << false << false << true;
+        QTest::newRow("Afsluiten") << "bestand" << "Exit1" << "Afsluiten" << true << true << false;
+        QTest::newRow("Codemaker") << "Setting1" << "CodeMaker1" << "Code&maker/ Zend Nieuw Spel" << true << true << false;
+        QTest::newRow("Codebreker") << "Setting1" << "CodeBreaker1" << "Code&breker" << true << true << false;
+        QTest::newRow("Plakken met toevoegen") << "Setting1" << "Pastewithadding1" << "&Plakken met toevoegen" << true << true << true;
+        QTest::newRow("Computer") << "Opponent1" << "Computer1" << "&Computer" << true << true << false;
+        QTest::newRow("Leesmij") << "Help1" << "Help2" << "&Laat Leesmij bestand zien" << true << true << false;
+        QTest::newRow("Over") << "Help1" << "About1" << "&Over" << true << true << false;
+    }
+    void menuBarHoldsEveryItem()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(bool, visible);
+        QFETCH(bool, enabled);
+        QFETCH(bool, checked);
+        auto *owner = m_f->form().menuBar()->findChild<QMenu *>(menu);
+        QVERIFY(owner);
+        QAction *item = nullptr;
+        for (QAction *a : owner->actions())
+            if (a->objectName() == name)
+                item = a;
+        QVERIFY(item);
+        QCOMPARE(item->text(), caption);
+        QCOMPARE(item->isVisible(), visible);
+        QCOMPARE(item->isEnabled(), enabled);
+        QCOMPARE(item->isChecked(), checked);
+        QVERIFY(item->shortcut().isEmpty());
+    }
+
+    void menusInOrderWithSeparators()
+    {
+        QStringList titles;
+        for (QAction *a : m_f->form().menuBar()->actions())
+            titles << a->text();
+        QCOMPARE(titles, (QStringList{"&Bestand", "&Spelen", "&Tegenspeler", "&Help"}));
+        QStringList names;
+        for (QAction *a : m_f->form().menuBar()->findChild<QMenu *>("bestand")->actions())
+            names << a->objectName();
+        QCOMPARE(names, (QStringList{"FileListenItem", "FileConnectItem", "Disconnect1", "Openchatexe1",
+                                     "OpenKodarixAssistant1", "ClearTry1", "Clear1", "Load1", "Save1", "N1",
+                                     "Compare1", "Auto1", "N2", "Exit1"}));
+    }
+
+    void closingAModalBoxDoesNotClearTheBoard()
+    {
+        TForm19 &form = m_f->form();
+        m_f->setCodeLine("!rgby");
+        m_f->clickToevoegen();
+        QCOMPARE(m_f->rowLetters(1), QByteArray("rgby"));
+
+        auto *box = new QMessageBox(QMessageBox::NoIcon, "Kodarix", "tekst", QMessageBox::Ok, &form);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+        box->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), box);
+        box->close();
+        form.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &form);
+
+        QCOMPARE(m_f->rowLetters(1), QByteArray("rgby"));
+        QCOMPARE(form.TryCodes[1], QByteArray("rgby"));
+        QCOMPARE(form.CurrentTry, 2);
+    }
+
+    void allesWissenClearsTheGameButKeepsRolesAndLink()
+    {
+        TForm19 &form = m_f->form();
+        m_f->writeCodeFile({1, 3, 3, 8});
+        form.Computer1->trigger(); // play against the computer: all three marks
+        m_f->setCodeLine("!gbbo");
+        m_f->clickToevoegen();
+        form.HiddenCode = "rgby";
+        form.Frame231->show();
+        form.pendingLine.set("!gbbs");
+        QVERIFY(form.Save1->isEnabled());
+        QCOMPARE(form.CellColors[0], 0);
+        form.CellColors[5] = 4;
+
+        form.Clear1->trigger();
+
+        QCOMPARE(m_f->rowLetters(1), QByteArray("----"));
+        QCOMPARE(m_f->rowPegColors(1), QByteArray("----"));
+        QCOMPARE(m_f->pegs(1), QByteArray("----"));
+        QCOMPARE(form.TryCodes[1], QByteArray("----"));
+        QCOMPARE(form.CurrentTry, 1);
+        QCOMPARE(form.Edit2->text(), QStringLiteral("1"));
+        QCOMPARE(form.Edit1->text(), QStringLiteral("!----"));
+        QVERIFY(!form.Save1->isEnabled());
+        QCOMPARE(form.CellColors[5], 1);
+        QCOMPARE(m_f->highlightedRows(), QList<int>{1});
+        // What the command leaves alone.
+        QVERIFY(form.Computer1->isChecked() && form.CodeMaker1->isChecked() && form.CodeBreaker1->isChecked());
+        QCOMPARE(form.HiddenCode, QByteArray("rgby"));
+        QVERIFY(form.Frame231->isVisible());
+        QCOMPARE(form.pendingLine.take(), std::optional<QByteArray>("!gbbs"));
+        QVERIFY(form.isListening());
+    }
+
+private:
+    std::unique_ptr<FormFixture> m_f;
+};
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"

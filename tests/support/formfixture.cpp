@@ -135,3 +135,12 @@ void FormFixture::leftClick(QWidget *widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5));
 }
+
+void FormFixture::doubleClick(QWidget *widget)
+{
+    const QPoint at(5, 5);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    QTest::mousePress(widget, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+}

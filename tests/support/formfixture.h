@@ -41,6 +41,8 @@ public:
     void clickToevoegen();
     void rightClick(QWidget *widget);
     void leftClick(QWidget *widget);
+    // The events of a real double-click: press, release, press, double-click, release.
+    void doubleClick(QWidget *widget);
 
     EventLog log;
     FakeDialogs dialogs{log};
