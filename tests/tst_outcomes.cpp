@@ -1,1 +1,218 @@
-int main(){return 0;}
+#include "formfixture.h"
+#include "game/cells.h"
+#include "game/tframe23.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+const QString kMakerLoses = "message: Spel is afgelopen!\nJe verliest!\nTegenspeler kraakt je code.\nProgramma gaat sluiten.";
+const QString kBreakerWins = "message: Code klopt!\nJij wint!";
+const QString kMakerWins = "message: Je wint!\nCode is niet geraden.";
+const QString kCloseQuestion = "question: Console geschiedenis is veranderd.\nWil je de gegevens opslaan?";
+} // namespace
+
+class TestOutcomes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_f = std::make_unique<FormFixture>();
+        m_f->writeCodeFile({1, 3, 3, 8}); // gbbs
+    }
+    void cleanup() { m_f.reset(); }
+
+    void scoringEndsTheGame_data()
+    {
+        QTest::addColumn<QString>("marks"); // maker, breaker, computer
+        QTest::addColumn<QByteArray>("hidden");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("attempt");
+        QTest::addColumn<QByteArray>("pegs");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<bool>("panel");
+        QTest::addColumn<bool>("open");
+
+        const QStringList video{"play video sync"};
+        const QStringList won{"play videog2 async", kBreakerWins};
+        QTest::newRow("computer: right try wins")
+            << "111" << QByteArray() << 5 << "!gbbs" << QByteArray("rrrr") << won << false << true;
+        QTest::newRow("computer: wrong twelfth try loses")
+            << "111" << QByteArray() << 12 << "!bgbo" << QByteArray("rww-") << QStringList{"play gameover async"} << true << true;
+        QTest::newRow("computer: wrong try goes on")
+            << "111" << QByteArray() << 4 << "!ssgg" << QByteArray("ww--") << video << false << true;
+        QTest::newRow("breaker: right try wins")
+            << "010" << QByteArray("gbbs") << 5 << "!gbbs" << QByteArray("rrrr") << won << false << true;
+        QTest::newRow("breaker: wrong twelfth try loses")
+            << "010" << QByteArray("gbbs") << 12 << "!gbbb" << QByteArray("rrr-") << QStringList{"play gameover async"} << true << true;
+        QTest::newRow("breaker: right twelfth try wins")
+            << "010" << QByteArray("gbbs") << 12 << "!gbbs" << QByteArray("rrrr") << won << false << true;
+        QTest::newRow("breaker: before any hidden code nothing scores")
+            << "010" << QByteArray() << 3 << "!gbbs" << QByteArray("----") << video << false << true;
+        QTest::newRow("breaker: a hidden code with - matches empty positions")
+            << "010" << QByteArray("g--s") << 2 << "!g--s" << QByteArray("rrrr") << won << false << true;
+        QTest::newRow("maker: cracked")
+            << "100" << QByteArray() << 6 << "!gbbs" << QByteArray("rrrr")
+            << QStringList{"play gameover async", kMakerLoses, kCloseQuestion} << false << false;
+        QTest::newRow("maker: wrong twelfth try wins, then video")
+            << "100" << QByteArray() << 12 << "!sbbg" << QByteArray("rrww")
+            << QStringList{"play videog2 async", kMakerWins, "play video sync"} << false << true;
+        QTest::newRow("maker: wrong try goes on")
+            << "100" << QByteArray() << 11 << "!yyyy" << QByteArray("----") << video << false << true;
+        QTest::newRow("neither role: right try wins")
+            << "000" << QByteArray("gbbs") << 3 << "!gbbs" << QByteArray("rrrr") << won << false << true;
+        QTest::newRow("neither role: wrong twelfth try goes on")
+            << "000" << QByteArray("gbbs") << 12 << "!gbbo" << QByteArray("rrr-") << video << false << true;
+        QTest::newRow("both roles: A before C")
+            << "110" << QByteArray() << 12 << "!gbbo" << QByteArray("rrr-") << QStringList{"play gameover async"} << true << true;
+        QTest::newRow("both roles: B when cracked")
+            << "110" << QByteArray() << 9 << "!gbbs" << QByteArray("rrrr")
+            << QStringList{"play gameover async", kMakerLoses, kCloseQuestion} << false << false;
+    }
+    void scoringEndsTheGame()
+    {
+        QFETCH(QString, marks);
+        QFETCH(QByteArray, hidden);
+        QFETCH(int, row);
+        QFETCH(QString, attempt);
+        QFETCH(QByteArray, pegs);
+        QFETCH(QStringList, events);
+        QFETCH(bool, panel);
+        QFETCH(bool, open);
+        TForm19 &form = m_f->form();
+        form.CodeMaker1->setChecked(marks[0] == '1');
+        form.CodeBreaker1->setChecked(marks[1] == '1');
+        form.Computer1->setChecked(marks[2] == '1');
+        form.HiddenCode = hidden;
+        form.Edit2->setText(QString::number(row));
+        form.CurrentTry = row;
+        m_f->dialogs.answers.push_back(Dialogs::Answer::No);
+        m_f->log.takeAll();
+
+        m_f->setCodeLine(attempt);
+        m_f->clickToevoegen();
+
+        QCOMPARE(m_f->log.events, events);
+        QCOMPARE(m_f->rowPegColors(row), pegs);
+        QCOMPARE(m_f->pegs(row), pegs);
+        QCOMPARE(form.Frame231->isVisible(), panel);
+        QCOMPARE(form.isVisible(), open);
+        if (panel) {
+            const QByteArray reference = marks[0] == '1' ? QByteArray("gbbs") : hidden;
+            for (int position = 1; position <= 4; ++position)
+                QCOMPARE(cellColor(form.Frame231->codeCell(position)), getColor(reference[position - 1]));
+        }
+        if (open) {
+            // The game goes on: the next try can still be added.
+            QCOMPARE(form.Edit2->text(), QString::number(std::min(row + 1, 12)));
+            QVERIFY(form.Save1->isEnabled());
+        }
+    }
+
+    void onlyOkHidesThePanel()
+    {
+        TForm19 &form = m_f->form();
+        form.Computer1->trigger();
+        form.Edit2->setText("12");
+        form.CurrentTry = 12;
+        m_f->setCodeLine("!rrrr");
+        m_f->clickToevoegen();
+        QVERIFY(form.Frame231->isVisible());
+        form.Clear1->trigger();
+        QVERIFY(form.Frame231->isVisible());
+        QTest::mouseClick(form.Frame231->okButton(), Qt::LeftButton);
+        QVERIFY(!form.Frame231->isVisible());
+    }
+
+    void makerLosingClosesAfterTheOfferToSave()
+    {
+        TForm19 &form = m_f->form();
+        form.CodeMaker1->setChecked(true);
+        m_f->dialogs.answers.push_back(Dialogs::Answer::Cancel);
+        m_f->setCodeLine("!gbbs");
+        m_f->clickToevoegen();
+        // Cancel keeps the window open, with the history marked changed.
+        QVERIFY(form.isVisible());
+        QVERIFY(form.Save1->isEnabled());
+        QCOMPARE(m_f->dialogs.questions.size(), 1);
+        QCOMPARE(m_f->dialogs.questions.first().topLeft, QPoint(200, 200));
+    }
+
+    void aMissingCodeFileStopsScoringAndTheRestOfToevoegen()
+    {
+        TForm19 &form = m_f->form();
+        form.Computer1->trigger();
+        QFile::remove("code");
+        m_f->log.takeAll();
+        m_f->setCodeLine("!gbbs");
+        m_f->clickToevoegen();
+
+        QCOMPARE(m_f->log.events, QStringList{"message: File not found"});
+        QCOMPARE(m_f->rowLetters(1), QByteArray("gbbs")); // stored and drawn before scoring
+        QCOMPARE(form.TryCodes[1], QByteArray("gbbs"));
+        QCOMPARE(m_f->rowPegColors(1), QByteArray("----"));
+        QCOMPARE(m_f->pegs(1), QByteArray("----"));
+        // What comes after scoring did not run.
+        QVERIFY(!form.Save1->isEnabled());
+        QCOMPARE(form.Edit2->text(), QStringLiteral("1"));
+    }
+
+    void aRescoredRowKeepsItsOlderPegsAfterTheNewOnes()
+    {
+        TForm19 &form = m_f->form();
+        form.Computer1->trigger();
+        for (int column = 1; column <= 4; ++column)
+            for (int clicks = 0; clicks < 2; ++clicks)
+                m_f->leftClick(form.scoreCell(1, column)); // all red by hand
+        form.Edit1->setText("!gyyy");
+        m_f->clickToevoegen(); // one red
+        QCOMPARE(m_f->pegs(1), QByteArray("rrrr"));
+        for (int column = 1; column <= 4; ++column)
+            m_f->leftClick(form.scoreCell(1, column)); // all black again
+        QCOMPARE(m_f->pegs(1), QByteArray("----"));
+        for (int column = 2; column <= 4; ++column)
+            m_f->leftClick(form.scoreCell(1, column));
+        form.Edit2->setText("1");
+        form.CurrentTry = 1;
+        form.Edit1->setText("!bgyy"); // two white
+        m_f->clickToevoegen();
+        QCOMPARE(m_f->pegs(1), QByteArray("wwww"));
+        QCOMPARE(m_f->rowPegColors(1), QByteArray("wwww"));
+    }
+
+    void aCounterAboveTwelveChangesOnlyCurrentTry()
+    {
+        TForm19 &form = m_f->form();
+        form.Computer1->trigger();
+        form.Edit2->setText("13");
+        m_f->log.takeAll();
+        form.Compare1Click();
+        QCOMPARE(form.CurrentTry, 13);
+        QVERIFY(m_f->log.events.isEmpty());
+        for (int row = 1; row <= 12; ++row)
+            QCOMPARE(m_f->pegs(row), QByteArray("----"));
+    }
+
+    void theCodeFileIsReadAtEveryScoring()
+    {
+        TForm19 &form = m_f->form();
+        form.Computer1->trigger();
+        m_f->setCodeLine("!rgby");
+        m_f->clickToevoegen();
+        QCOMPARE(m_f->pegs(1), QByteArray("rw--"));
+        m_f->writeCodeFile({2, 1, 3, 4}); // rgby
+        m_f->clickToevoegen(); // the code line kept the try in play against the computer
+        QCOMPARE(m_f->pegs(2), QByteArray("rrrr"));
+    }
+
+private:
+    std::unique_ptr<FormFixture> m_f;
+};
+
+QTEST_MAIN(TestOutcomes)
+#include "tst_outcomes.moc"

@@ -1,1 +1,97 @@
-int main(){return 0;}
+#include "formfixture.h"
+
+#include <QAction>
+#include <QFile>
+#include <QTest>
+
+class TestRoles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_f = std::make_unique<FormFixture>();
+        m_f->writeCodeFile({1, 3, 3, 8});
+    }
+    void cleanup() { m_f.reset(); }
+
+    void commandsSetTheMarks_data()
+    {
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<QString>("marks"); // maker, breaker, computer as 1/0
+        QTest::newRow("start") << QStringList{} << "000";
+        QTest::newRow("code maker") << QStringList{"CodeMaker1"} << "100";
+        QTest::newRow("code breaker") << QStringList{"CodeBreaker1"} << "010";
+        QTest::newRow("computer") << QStringList{"Computer1"} << "111";
+        QTest::newRow("computer twice") << QStringList{"Computer1", "Computer1"} << "010";
+        QTest::newRow("maker while computer") << QStringList{"Computer1", "CodeMaker1"} << "100";
+        QTest::newRow("breaker keeps computer") << QStringList{"Computer1", "CodeBreaker1"} << "011";
+        QTest::newRow("breaker then maker") << QStringList{"CodeBreaker1", "CodeMaker1"} << "100";
+        QTest::newRow("maker then breaker") << QStringList{"CodeMaker1", "CodeBreaker1"} << "010";
+    }
+    void commandsSetTheMarks()
+    {
+        QFETCH(QStringList, commands);
+        QFETCH(QString, marks);
+        TForm19 &form = m_f->form();
+        for (const QString &name : commands)
+            form.findChild<QAction *>(name)->trigger();
+        const QString got = QString("%1%2%3")
+                                .arg(int(form.CodeMaker1->isChecked()))
+                                .arg(int(form.CodeBreaker1->isChecked()))
+                                .arg(int(form.Computer1->isChecked()));
+        QCOMPARE(got, marks);
+        QVERIFY(form.Auto1->isChecked());
+    }
+
+    void codeMakerSendsTheCodeOfTheFile()
+    {
+        TForm19 &form = m_f->form();
+        form.Computer1->trigger();
+        form.pendingLine.drop();
+        form.CodeMaker1->trigger();
+        QCOMPARE(form.pendingLine.take(), std::optional<QByteArray>("gbbs"));
+        QCOMPARE(m_f->dialogs.messages, QStringList{"Spel Verzonden..."});
+        QVERIFY(form.HiddenCode.isEmpty());
+        QVERIFY(!form.Save1->isEnabled());
+
+        // Again: the file is read again and its code replaces a line not yet sent.
+        m_f->writeCodeFile({2, 4, 5, 6});
+        form.pendingLine.set("!old!");
+        form.CodeMaker1->trigger();
+        QCOMPARE(form.pendingLine.take(), std::optional<QByteArray>("ryop"));
+    }
+
+    void codeMakerWithoutAFileShowsTheErrorAndSendsNothing()
+    {
+        TForm19 &form = m_f->form();
+        QFile::remove("code");
+        form.Computer1->trigger();      // all three checked
+        form.CodeBreaker1->trigger();   // maker off, breaker and computer on
+        form.pendingLine.set("!rgby");
+
+        form.CodeMaker1->trigger();
+
+        QCOMPARE(m_f->dialogs.messages, QStringList{"File not found"});
+        QVERIFY(form.CodeMaker1->isChecked());
+        QVERIFY(!form.CodeBreaker1->isChecked());
+        QVERIFY(form.Computer1->isChecked());
+        QCOMPARE(form.pendingLine.take(), std::optional<QByteArray>("!rgby"));
+    }
+
+    void anIndexOutsideTheTableIsRefusedByName()
+    {
+        m_f->writeCodeFile({1, 9, 3, 8});
+        m_f->form().CodeMaker1->trigger();
+        QCOMPARE(m_f->dialogs.messages.size(), 1);
+        QVERIFY(m_f->dialogs.messages.first().contains("\"code\""));
+        QVERIFY(!m_f->form().pendingLine.SendPending());
+    }
+
+private:
+    std::unique_ptr<FormFixture> m_f;
+};
+
+QTEST_MAIN(TestRoles)
+#include "tst_roles.moc"
