@@ -90,11 +90,9 @@ QByteArray readFileBytes(const QString &name, qint64 maxBytes)
 
 void writeFilesWhole(const std::vector<FileContent> &files)
 {
-    for (const FileContent &f : files)
-        checkReplaceable(f.name);
-
     std::vector<std::unique_ptr<QSaveFile>> pending;
     for (const FileContent &f : files) {
+        checkReplaceable(f.name);
         auto save = std::make_unique<QSaveFile>(f.name);
         errno = 0;
         if (!save->open(QIODevice::WriteOnly))

@@ -23,6 +23,6 @@ struct FileContent
 // Writes every file whole or not at all: each goes to a temporary file beside it, and
 // the old files are replaced by rename only after all temporaries are complete. A file
 // that exists and is read-only, or a directory in a file's place, fails with
-// "File access denied" before anything is written. Throws IoError; never leaves a
+// "File access denied" before any file is replaced. Throws IoError; never leaves a
 // temporary file behind.
 void writeFilesWhole(const std::vector<FileContent> &files);

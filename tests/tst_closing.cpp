@@ -1,1 +1,149 @@
-int main(){return 0;}
+#include "formfixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTest>
+
+namespace {
+const QString kQuestion = "Console geschiedenis is veranderd.\nWil je de gegevens opslaan?";
+}
+
+class TestClosing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_f = std::make_unique<FormFixture>();
+        m_f->form().Auto1->setChecked(false);
+    }
+    void cleanup() { m_f.reset(); }
+
+    void nothingIsAskedWhileTheHistoryIsUnchanged_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("right after start") << "";
+        QTest::newRow("after a save") << "save";
+        QTest::newRow("after a load") << "load";
+        QTest::newRow("after Alles Wissen") << "clear";
+        QTest::newRow("after pegs by hand only") << "pegs";
+    }
+    void nothingIsAskedWhileTheHistoryIsUnchanged()
+    {
+        QFETCH(QString, before);
+        TForm19 &form = m_f->form();
+        if (before != "" && before != "pegs") {
+            m_f->setCodeLine("!rgby");
+            m_f->clickToevoegen();
+        }
+        if (before == "save" || before == "load")
+            form.Save1->trigger();
+        if (before == "load")
+            form.Load1->trigger();
+        if (before == "clear")
+            form.Clear1->trigger();
+        if (before == "pegs")
+            m_f->leftClick(form.scoreCell(1, 1));
+
+        QVERIFY(form.close());
+        QVERIFY(m_f->dialogs.questions.isEmpty());
+        QVERIFY(!form.isVisible());
+    }
+
+    void aChangedHistoryAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("Yes saves and closes") << int(Dialogs::Answer::Yes) << true << true;
+        QTest::newRow("No closes without saving") << int(Dialogs::Answer::No) << true << false;
+        QTest::newRow("Cancel changes nothing") << int(Dialogs::Answer::Cancel) << false << false;
+    }
+    void aChangedHistoryAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(bool, saved);
+        TForm19 &form = m_f->form();
+        m_f->setCodeLine("!rgby");
+        m_f->clickToevoegen();
+        m_f->dialogs.answers.push_back(Dialogs::Answer(answer));
+
+        QCOMPARE(form.close(), closes);
+
+        QCOMPARE(m_f->dialogs.questions.size(), 1);
+        QCOMPARE(m_f->dialogs.questions[0].text, kQuestion);
+        QCOMPARE(m_f->dialogs.questions[0].topLeft, QPoint(200, 200));
+        QCOMPARE(form.isVisible(), !closes);
+        QCOMPARE(QFile::exists("console.txt"), saved);
+        if (saved)
+            QVERIFY(m_f->readFile("console.txt").startsWith("rgby\r\n----\r\n"));
+        if (!closes) {
+            QCOMPARE(form.TryCodes[1], QByteArray("rgby"));
+            QVERIFY(form.Save1->isEnabled());
+        }
+    }
+
+    void aFailedSaveKeepsTheWindowOpenAndTheOldFile()
+    {
+        TForm19 &form = m_f->form();
+        m_f->writeFile("rewimode.txt", "old pegs\r\n");
+        QVERIFY(QFile::setPermissions("rewimode.txt", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        m_f->setCodeLine("!rgby");
+        m_f->clickToevoegen();
+        m_f->dialogs.answers.push_back(Dialogs::Answer::Yes);
+
+        QVERIFY(!form.close());
+
+        QCOMPARE(m_f->dialogs.messages, QStringList{"File access denied"});
+        QVERIFY(form.isVisible());
+        QVERIFY(form.Save1->isEnabled());
+        QCOMPARE(m_f->readFile("rewimode.txt"), QByteArray("old pegs\r\n"));
+        QVERIFY(!QFile::exists("console.txt"));
+        QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), QStringList{"rewimode.txt"});
+
+        m_f->dialogs.answers.push_back(Dialogs::Answer::No);
+        QVERIFY(form.close());
+    }
+
+    void afsluitenTakesTheLinkDownEvenWhenCancelled()
+    {
+        TForm19 &form = m_f->form();
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        m_f->dialogs.inputs.push_back(QStringLiteral("127.0.0.1:%1").arg(server.serverPort()));
+        form.FileConnectItem->trigger();
+        form.FileListenItem->trigger();
+        QVERIFY(form.isClientConnected() && form.isListening());
+        m_f->setCodeLine("!rgby");
+        m_f->clickToevoegen();
+        const int beeps = m_f->sound.beeps;
+        m_f->dialogs.answers.push_back(Dialogs::Answer::Cancel);
+
+        form.Exit1->trigger();
+
+        QVERIFY(form.isVisible());
+        QVERIFY(!form.isClientConnected());
+        QVERIFY(!form.isListening());
+        QVERIFY(form.FileListenItem->isChecked()); // the mark is left as it was
+        QCOMPARE(m_f->sound.beeps, beeps + 1);      // the client's disconnect
+    }
+
+    void afsluitenWithoutChangesClosesAtOnce()
+    {
+        TForm19 &form = m_f->form();
+        form.Exit1->trigger();
+        QVERIFY(!form.isVisible());
+        QVERIFY(m_f->dialogs.questions.isEmpty());
+        QVERIFY(!form.isListening());
+    }
+
+private:
+    std::unique_ptr<FormFixture> m_f;
+};
+
+QTEST_MAIN(TestClosing)
+#include "tst_closing.moc"

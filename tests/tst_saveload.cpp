@@ -1,1 +1,275 @@
-int main(){return 0;}
+#include "formfixture.h"
+#include "game/cells.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+const QByteArray kExampleRewimode = "rw--rrr-rrww------------------------------------\r\n"
+                                    "[mode]\r\n"
+                                    "Automatic=true\r\n"
+                                    "Computer Opponent=false\r\n"
+                                    "CodeMaker=false\r\n"
+                                    "CodeBreaker=true\r\n";
+const QByteArray kExampleConsole = "rrgg\r\nrgbb\r\nbgyr\r\n"
+                                   "----\r\n----\r\n----\r\n----\r\n----\r\n----\r\n----\r\n----\r\n----\r\n";
+
+QByteArray rewimode(const QByteArray &pegs, const QByteArray &modeLines)
+{
+    return pegs + "\r\n[mode]\r\n" + modeLines;
+}
+
+QByteArray console(const QList<QByteArray> &rows)
+{
+    QByteArray out;
+    for (const QByteArray &row : rows)
+        out += row + "\r\n";
+    return out;
+}
+
+const QByteArray kOffModes = "Automatic=false\r\nComputer Opponent=false\r\nCodeMaker=false\r\nCodeBreaker=false\r\n";
+
+} // namespace
+
+class TestSaveLoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_f = std::make_unique<FormFixture>(); }
+    void cleanup() { m_f.reset(); }
+
+    void theExampleGameIsSavedByteForByte()
+    {
+        playExample();
+        TForm19 &form = m_f->form();
+        QVERIFY(form.Save1->isEnabled());
+        form.Save1->trigger();
+        QCOMPARE(m_f->readFile("rewimode.txt"), kExampleRewimode);
+        QCOMPARE(m_f->readFile("console.txt"), kExampleConsole);
+        QVERIFY(!form.Save1->isEnabled());
+        QCOMPARE(QDir(m_f->dir()).entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary left
+    }
+
+    void loadingRightAfterASaveRebuildsTheGame()
+    {
+        playExample();
+        TForm19 &form = m_f->form();
+        m_f->leftClick(form.scoreCell(7, 2)); // a peg by hand, saved as it stands
+        form.Save1->trigger();
+        QList<QByteArray> letters, pegColours;
+        for (int row = 1; row <= 12; ++row) {
+            letters << m_f->rowLetters(row);
+            pegColours << m_f->rowPegColors(row);
+        }
+        form.Clear1->trigger();
+        form.CodeBreaker1->setChecked(false);
+        form.Auto1->setChecked(false);
+        m_f->log.takeAll();
+
+        form.Load1->trigger();
+
+        for (int row = 1; row <= 12; ++row) {
+            QCOMPARE(m_f->rowLetters(row), letters[row - 1]);
+            QCOMPARE(m_f->rowPegColors(row), pegColours[row - 1]);
+        }
+        QCOMPARE(QByteArray(form.ScorePegs.data(), 48), QByteArray("rw--rrr-rrww") + QByteArray(13, '-') + "w" + QByteArray(22, '-'));
+        QCOMPARE(form.TryCodes[3], QByteArray("bgyr"));
+        QVERIFY(form.Auto1->isChecked() && form.CodeBreaker1->isChecked());
+        QVERIFY(!form.CodeMaker1->isChecked() && !form.Computer1->isChecked());
+        QCOMPARE(form.Edit2->text(), QStringLiteral("4"));
+        QCOMPARE(form.CurrentTry, 4);
+        QCOMPARE(m_f->highlightedRows(), QList<int>{4});
+        QVERIFY(!form.Save1->isEnabled());
+        // Only the last played row was scored again, after the replay.
+        QCOMPARE(m_f->log.events, QStringList{"play video sync"});
+        QCOMPARE(m_f->dialogs.messages, QStringList{});
+        // A copy that is no code maker sent each replayed row: the last one waits.
+        QCOMPARE(form.pendingLine.take(), std::optional<QByteArray>("!----"));
+        QCOMPARE(form.Edit1->text(), QStringLiteral("!----"));
+    }
+
+    void loadedGames_data()
+    {
+        QTest::addColumn<QByteArray>("rewimodeFile");
+        QTest::addColumn<QByteArray>("consoleFile");
+        QTest::addColumn<QList<QByteArray>>("codes");   // rows 1 to 12 after the load
+        QTest::addColumn<QByteArray>("pegs");           // all 48
+        QTest::addColumn<QString>("counter");
+        QTest::addColumn<int>("currentTry");
+        QTest::addColumn<QList<int>>("highlighted");
+        QTest::addColumn<bool>("autoChecked");
+
+        const QByteArray noPegs(48, '-');
+        QList<QByteArray> rows(12, "----");
+        QList<QByteArray> gap = rows;
+        gap[0] = "rgby";
+        gap[2] = "ggbb";
+        QTest::newRow("a ---- row between played rows")
+            << rewimode(noPegs, kOffModes) << console(gap) << gap << noPegs << "4" << 4 << QList<int>{4} << false;
+
+        QList<QByteArray> one = rows;
+        one[0] = "rgby";
+        QTest::newRow("unknown peg characters stay empty")
+            << rewimode("R w-r" + QByteArray(43, '-'), kOffModes) << console(one) << one
+            << "--w-r" + QByteArray(43, '-') << "2" << 2 << QList<int>{2} << false;
+
+        QList<QByteArray> cut = rows;
+        cut[0] = "rgby";
+        cut[1] = "oooo";
+        QTest::newRow("a console line longer than four characters")
+            << rewimode(noPegs, kOffModes) << console(QList<QByteArray>{"rgbyop", "oooo"} + QList<QByteArray>(10, "----")) << cut
+            << noPegs << "3" << 3 << QList<int>{3} << false;
+
+        QList<QByteArray> five = {"rgby", "----", "----", "----", "----"};
+        QTest::newRow("five console lines: a full board")
+            << rewimode(noPegs, kOffModes) << console(five) << five + QList<QByteArray>(7, "") << noPegs
+            << "12" << 13 << QList<int>{} << false;
+
+        QTest::newRow("Automatic=TRUE is not true")
+            << rewimode(noPegs, "Automatic=TRUE\r\n") << console(one) << one << noPegs << "2" << 2 << QList<int>{2}
+            << false;
+
+        QTest::newRow("no tries: row 1")
+            << rewimode("w" + QByteArray(47, '-'), kOffModes) << console(rows) << rows << "w" + QByteArray(47, '-')
+            << "1" << 1 << QList<int>{1} << false;
+
+        QTest::newRow("LF line ends and missing mode lines")
+            << QByteArray("rrrr\n[mode]\nAutomatic=true\n") << QByteArray("rgby\n") << QList<QByteArray>{"rgby"} + QList<QByteArray>(11, "")
+            << "rrrr" + QByteArray(44, '-') << "12" << 13 << QList<int>{} << true;
+    }
+    void loadedGames()
+    {
+        QFETCH(QByteArray, rewimodeFile);
+        QFETCH(QByteArray, consoleFile);
+        QFETCH(QList<QByteArray>, codes);
+        QFETCH(QByteArray, pegs);
+        QFETCH(QString, counter);
+        QFETCH(int, currentTry);
+        QFETCH(QList<int>, highlighted);
+        QFETCH(bool, autoChecked);
+        TForm19 &form = m_f->form();
+        form.CodeMaker1->setChecked(true); // replaced by the file's marks
+        m_f->writeFile("rewimode.txt", rewimodeFile);
+        m_f->writeFile("console.txt", consoleFile);
+        m_f->log.takeAll();
+
+        form.Load1->trigger();
+
+        QCOMPARE(m_f->dialogs.messages, QStringList{});
+        for (int row = 1; row <= 12; ++row) {
+            QCOMPARE(form.TryCodes[row], codes[row - 1]);
+            QByteArray painted = codes[row - 1].left(4);
+            while (painted.size() < 4)
+                painted += '-'; // a short code leaves the rest of the row black
+            QCOMPARE(m_f->rowLetters(row), painted);
+        }
+        QCOMPARE(QByteArray(form.ScorePegs.data(), 48), pegs);
+        for (int row = 1; row <= 12; ++row)
+            QCOMPARE(m_f->rowPegColors(row), pegs.mid((row - 1) * 4, 4));
+        // Scored at most once, after the replay.
+        QCOMPARE(m_f->log.events, autoChecked ? QStringList{"play video sync"} : QStringList{});
+        QCOMPARE(form.Edit2->text(), counter);
+        QCOMPARE(form.CurrentTry, currentTry);
+        QCOMPARE(m_f->highlightedRows(), highlighted);
+        QCOMPARE(form.Auto1->isChecked(), autoChecked);
+        QVERIFY(!form.CodeMaker1->isChecked());
+        QVERIFY(!form.Save1->isEnabled());
+    }
+
+    void loadingWithoutFilesClearsTheBoardAndReports()
+    {
+        TForm19 &form = m_f->form();
+        form.CodeBreaker1->setChecked(true);
+        m_f->setCodeLine("!rgby");
+        m_f->clickToevoegen();
+        form.Load1->trigger();
+        QCOMPARE(m_f->dialogs.messages, QStringList{"File not found"});
+        QCOMPARE(form.TryCodes[1], QByteArray("----"));
+        QCOMPARE(m_f->rowLetters(1), QByteArray("----"));
+        QVERIFY(!form.Auto1->isChecked());
+        QVERIFY(form.CodeBreaker1->isChecked());
+        QVERIFY(!form.Save1->isEnabled());
+    }
+
+    void loadingWithoutConsoleRestoresMarksAndPegsOnly()
+    {
+        TForm19 &form = m_f->form();
+        m_f->writeFile("rewimode.txt",
+                       rewimode("rw" + QByteArray(46, '-'),
+                                "Automatic=true\r\nComputer Opponent=true\r\nCodeMaker=true\r\nCodeBreaker=true\r\n"));
+        form.Load1->trigger();
+        QCOMPARE(m_f->dialogs.messages, QStringList{"File not found"});
+        QVERIFY(form.Computer1->isChecked() && form.CodeMaker1->isChecked() && form.CodeBreaker1->isChecked());
+        QVERIFY(!form.Auto1->isChecked());
+        QCOMPARE(m_f->rowPegColors(1), QByteArray("rw--"));
+        for (int row = 1; row <= 12; ++row) {
+            QCOMPARE(form.TryCodes[row], QByteArray("----"));
+            QCOMPARE(m_f->rowLetters(row), QByteArray("----"));
+        }
+    }
+
+    void aMissingCodeFileAtTheFinalScoringLeavesTheRebuiltBoard()
+    {
+        TForm19 &form = m_f->form();
+        QList<QByteArray> rows(12, "----");
+        rows[0] = "rgby";
+        rows[1] = "ggbb";
+        m_f->writeFile("rewimode.txt",
+                       rewimode(QByteArray(48, '-'),
+                                "Automatic=true\r\nComputer Opponent=false\r\nCodeMaker=true\r\nCodeBreaker=false\r\n"));
+        m_f->writeFile("console.txt", console(rows));
+        form.Load1->trigger();
+        QCOMPARE(m_f->dialogs.messages, QStringList{"File not found"});
+        QCOMPARE(m_f->rowLetters(2), QByteArray("ggbb"));
+        QVERIFY(form.Auto1->isChecked());
+        QVERIFY(!form.Save1->isEnabled());
+        QCOMPARE(form.Edit2->text(), QStringLiteral("2"));
+        QCOMPARE(form.CurrentTry, 2);
+    }
+
+    void onlyTheChangingEventsEnableOpslaan()
+    {
+        TForm19 &form = m_f->form();
+        m_f->writeCodeFile({1, 3, 3, 8});
+        // Pegs by hand, composing, roles, a hidden code: nothing changes.
+        m_f->leftClick(form.scoreCell(3, 3));
+        m_f->leftClick(form.guessCell(1, 1));
+        form.CodeBreaker1->trigger();
+        form.CodeMaker1->trigger();
+        form.Computer1->trigger();
+        form.ClientSocket1Read("gbbs");
+        QVERIFY(!form.Save1->isEnabled());
+        form.ClearTry1Click();
+        QVERIFY(form.Save1->isEnabled());
+        form.Save1->trigger();
+        QVERIFY(!form.Save1->isEnabled());
+        m_f->clickToevoegen();
+        QVERIFY(form.Save1->isEnabled());
+        form.Clear1->trigger();
+        QVERIFY(!form.Save1->isEnabled());
+    }
+
+private:
+    // Three tries on a breaker's copy against the hidden code rgyb.
+    void playExample()
+    {
+        TForm19 &form = m_f->form();
+        form.CodeBreaker1->trigger();
+        form.HiddenCode = "rgyb";
+        for (const char *code : {"!rrgg", "!rgbb", "!bgyr"}) {
+            m_f->setCodeLine(code);
+            m_f->clickToevoegen();
+        }
+        QCOMPARE(QByteArray(form.ScorePegs.data(), 12), QByteArray("rw--rrr-rrww"));
+    }
+
+    std::unique_ptr<FormFixture> m_f;
+};
+
+QTEST_MAIN(TestSaveLoad)
+#include "tst_saveload.moc"

@@ -4,6 +4,7 @@
 #include "game/tform19.h"
 
 #include <QColor>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <memory>
