@@ -5,6 +5,7 @@
 #include "platform/linesocket.h"
 
 #include <QEventLoop>
+#include <QSocketNotifier>
 
 #include <thread>
 
@@ -35,14 +36,17 @@ void PeerClient::connectToHost()
     // so the window keeps painting meanwhile.
     int fd = -1;
     std::exception_ptr failure;
+    Waker done;
     QEventLoop loop;
+    QSocketNotifier notifier(done.fd(), QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
     std::thread attempt([&, host = m_host, port = m_port] {
         try {
             fd = connectTcp(host, port);
         } catch (...) {
             failure = std::current_exception();
         }
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        done.wake();
     });
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     attempt.join();

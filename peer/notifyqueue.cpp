@@ -1,27 +1,30 @@
 #include "peer/notifyqueue.h"
 
+#include <QSocketNotifier>
+
+NotifyQueue::NotifyQueue(QObject *parent) : QObject(parent)
+{
+    m_notifier = new QSocketNotifier(m_waker.fd(), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, [this] {
+        m_waker.clear();
+        drain();
+    });
+}
+
 void NotifyQueue::post(Notification notification)
 {
-    bool wake = false;
     {
         std::lock_guard lock(m_mutex);
         m_queue.push_back(std::move(notification));
-        if (!m_wakePosted) {
-            m_wakePosted = true;
-            wake = true;
-        }
     }
-    if (wake)
-        QMetaObject::invokeMethod(this, &NotifyQueue::drain, Qt::QueuedConnection);
+    m_waker.wake();
 }
 
 std::optional<Notification> NotifyQueue::pop()
 {
     std::lock_guard lock(m_mutex);
-    if (m_queue.empty()) {
-        m_wakePosted = false;
+    if (m_queue.empty())
         return std::nullopt;
-    }
     Notification n = std::move(m_queue.front());
     m_queue.pop_front();
     return n;

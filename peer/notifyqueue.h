@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/linesocket.h"
+
 #include <QByteArray>
 #include <QObject>
 
@@ -27,12 +29,15 @@ struct Notification
 // notifications are applied one at a time in order: one that arrives while another is
 // being applied (say, while its message box runs a nested event loop) waits until that
 // one has returned.
+class QSocketNotifier;
+
 class NotifyQueue : public QObject
 {
 public:
     using Handler = std::function<void(const Notification &)>;
 
-    explicit NotifyQueue(QObject *parent = nullptr) : QObject(parent) {}
+    // Must be created on the main thread.
+    explicit NotifyQueue(QObject *parent = nullptr);
 
     void setHandler(Handler handler) { m_handler = std::move(handler); }
     void post(Notification notification);
@@ -45,7 +50,9 @@ private:
 
     std::mutex m_mutex;
     std::deque<Notification> m_queue;
-    bool m_wakePosted = false;
+    // Wakes the main thread's event loop; only plain values cross the threads.
+    Waker m_waker;
+    QSocketNotifier *m_notifier = nullptr;
     bool m_applying = false; // main thread only
     Handler m_handler;
 };

@@ -25,7 +25,8 @@ std::optional<QByteArray> PendingLine::take()
     if (!m_sendPending)
         return std::nullopt;
     m_sendPending = false;
-    return m_outMessage;
+    // A copy of its own for the taking thread: no buffer is shared across threads.
+    return QByteArray(m_outMessage.constData(), m_outMessage.size());
 }
 
 void PendingLine::reset()
