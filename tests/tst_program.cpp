@@ -1,1 +1,284 @@
-int main(){return 0;}
+// The real program in a real window: each run starts an Xvfb of its own and drives the
+// program with xdotool, as a player would with the keyboard.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+constexpr int kTimeout = 15000;
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+// One copy of the program, in a working directory of its own.
+class Program
+{
+public:
+    Program(const QString &display, quint16 port)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(dir.path());
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(KODARIX_BINARY),
+                      {"--port", QString::number(port), "--bind", "127.0.0.1"});
+        process.waitForStarted(kTimeout);
+    }
+    ~Program()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(kTimeout);
+        }
+    }
+
+    // The program may have ended already, while the test ran events.
+    bool waitForExit()
+    {
+        return process.state() == QProcess::NotRunning || process.waitForFinished(kTimeout);
+    }
+
+    QString file(const QString &name) const { return QDir(dir.path()).filePath(name); }
+    QByteArray read(const QString &name) const
+    {
+        QFile f(file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir dir;
+    QProcess process;
+};
+
+} // namespace
+
+class TestProgram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // A display number nobody uses; Xvfb exits at once when it is taken.
+        for (int attempt = 0; attempt < 20 && m_display.isEmpty(); ++attempt) {
+            const int number = 100 + QRandomGenerator::global()->bounded(800);
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+                continue;
+            m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), "-screen", "0",
+                                                  "1024x768x24", "-nolisten", "tcp", "-noreset"});
+            if (!m_xvfb.waitForStarted(kTimeout))
+                QSKIP("Xvfb is not installed");
+            QElapsedTimer timer;
+            timer.start();
+            while (timer.elapsed() < 5000 && m_xvfb.state() == QProcess::Running
+                   && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+                QTest::qWait(20);
+            if (m_xvfb.state() == QProcess::Running)
+                m_display = QStringLiteral(":%1").arg(number);
+        }
+        QVERIFY2(!m_display.isEmpty(), "no Xvfb display could be started");
+        QVERIFY2(!xdotool({"version"}).isEmpty(), "xdotool is missing");
+    }
+
+    void cleanupTestCase()
+    {
+        m_xvfb.terminate();
+        if (!m_xvfb.waitForFinished(kTimeout))
+            m_xvfb.kill();
+    }
+
+    void theWindowAppearsAndClosesCleanly()
+    {
+        Program program(m_display, freePort());
+        const QString window = waitForNewWindow(program, {});
+        QVERIFY(!window.isEmpty());
+        QCOMPARE(xdotool({"getwindowname", window}).trimmed(), QByteArray("Kodarix"));
+        const QMap<QString, int> g = geometry(window);
+        // The 361 x 506 board, with the menu bar above it.
+        QCOMPARE(g["WIDTH"], 361);
+        QVERIFY2(g["HEIGHT"] > 506 && g["HEIGHT"] <= 506 + 40, qPrintable(QString::number(g["HEIGHT"])));
+        // Centred on the 1024 x 768 screen.
+        QVERIFY(qAbs(g["X"] - (1024 - g["WIDTH"]) / 2) <= 1);
+        QVERIFY(qAbs(g["Y"] - (768 - g["HEIGHT"]) / 2) <= 1);
+
+        // Bestand, then Up to its last item, "Afsluiten".
+        keys(window, {"alt+b", "Up", "Return"});
+        QVERIFY(program.waitForExit());
+        QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.process.exitCode(), 0);
+    }
+
+    void aPortInUseEndsTheProgramBeforeItsWindowShows()
+    {
+        QTcpServer occupant;
+        QVERIFY(occupant.listen(QHostAddress::LocalHost));
+        Program program(m_display, occupant.serverPort());
+        const QString box = waitForNewWindow(program, {});
+        QVERIFY(!box.isEmpty());
+        QVERIFY(geometry(box)["WIDTH"] != 361); // the message, not the board
+        keys(box, {"Return"});
+        QVERIFY(program.waitForExit());
+        QCOMPARE(program.process.exitCode(), 1);
+    }
+
+    void twoCopiesPlayAGame()
+    {
+        const quint16 makerPort = freePort();
+        Program maker(m_display, makerPort);
+        Program breaker(m_display, freePort());
+        {
+            QFile code(maker.file("code"));
+            QVERIFY(code.open(QIODevice::WriteOnly));
+            for (qint32 index : {1, 3, 3, 8}) { // gbbs
+                char record[4];
+                qToLittleEndian(index, record);
+                code.write(record, 4);
+            }
+        }
+        const QString makerWindow = waitForNewWindow(maker, {});
+        const QString breakerWindow = waitForNewWindow(breaker, {});
+        QVERIFY(!makerWindow.isEmpty() && !breakerWindow.isEmpty());
+
+        // The breaker connects to the maker: "Verbinden...", the address, OK.
+        keys(breakerWindow, {"alt+b", "v"});
+        const QString addressBox = waitForNewWindow(breaker, {breakerWindow});
+        QVERIFY(!addressBox.isEmpty());
+        type(addressBox, QStringLiteral("127.0.0.1:%1").arg(makerPort));
+        keys(addressBox, {"Return"});
+        QVERIFY(waitForGone(breaker, addressBox));
+        QVERIFY(answerBox(breaker, breakerWindow)); // "verbonden.."
+        QVERIFY(answerBox(maker, makerWindow));     // "verbonden.."
+
+        // The maker sends its code; the breaker receives it.
+        keys(makerWindow, {"alt+s", "m"});
+        QVERIFY(answerBox(maker, makerWindow));     // "Spel Verzonden..."
+        QVERIFY(answerBox(breaker, breakerWindow)); // "Verborgen code ontvangen"
+
+        // The breaker takes its role and types the right code into the code line.
+        keys(breakerWindow, {"alt+s", "b"});
+        xdotool({"mousemove", "--window", breakerWindow, "60", "35", "click", "1"});
+        keys(breakerWindow, {"ctrl+a"});
+        type(breakerWindow, "!gbbs");
+        keys(breakerWindow, {"Return"});
+        QVERIFY(answerBox(breaker, breakerWindow)); // "Code klopt!\nJij wint!"
+
+        // The try reached the maker: cracked, the end message, then the offer to save.
+        QVERIFY(answerBox(maker, makerWindow));     // "Spel is afgelopen!..."
+        QVERIFY(answerBox(maker, makerWindow));     // Yes: save, then close
+        QVERIFY(maker.waitForExit());
+        QCOMPARE(maker.process.exitCode(), 0);
+        QVERIFY(maker.read("console.txt").startsWith("gbbs\r\n----\r\n"));
+        QVERIFY(maker.read("rewimode.txt").startsWith("rrrr--------"));
+
+        // The breaker saves its board: the same try, four red pegs, its role.
+        keys(breakerWindow, {"alt+b", "s"});
+        QTRY_VERIFY_WITH_TIMEOUT(breaker.read("console.txt").startsWith("gbbs\r\n----\r\n"), kTimeout);
+        const QByteArray modes = breaker.read("rewimode.txt");
+        QVERIFY(modes.startsWith("rrrr--------"));
+        QVERIFY(modes.contains("CodeMaker=false\r\nCodeBreaker=true\r\n"));
+        keys(breakerWindow, {"alt+b", "Up", "Return"});
+        QVERIFY(breaker.waitForExit());
+        QCOMPARE(breaker.process.exitCode(), 0);
+    }
+
+private:
+    QByteArray xdotool(const QStringList &arguments)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xdotool"), arguments);
+        if (!p.waitForFinished(kTimeout))
+            p.kill();
+        return p.readAllStandardOutput();
+    }
+
+    QStringList visibleWindows(Program &program)
+    {
+        const QString pid = QString::number(program.process.processId());
+        return QString::fromLatin1(xdotool({"search", "--onlyvisible", "--pid", pid}))
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    // A visible window of the program that is not among those known.
+    QString waitForNewWindow(Program &program, const QStringList &known)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < kTimeout && program.process.state() == QProcess::Running) {
+            for (const QString &w : visibleWindows(program))
+                if (!known.contains(w))
+                    return w;
+            QTest::qWait(50);
+        }
+        return {};
+    }
+
+    bool waitForGone(Program &program, const QString &window)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < kTimeout) {
+            if (!visibleWindows(program).contains(window))
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
+    // Waits for the next message box of the program and answers it with Enter.
+    bool answerBox(Program &program, const QString &mainWindow)
+    {
+        const QString box = waitForNewWindow(program, {mainWindow});
+        if (box.isEmpty())
+            return false;
+        keys(box, {"Return"});
+        return waitForGone(program, box);
+    }
+
+    void keys(const QString &window, const QStringList &sequence)
+    {
+        xdotool({"windowfocus", "--sync", window});
+        for (const QString &key : sequence) {
+            xdotool({"key", "--clearmodifiers", key});
+            QTest::qWait(100);
+        }
+    }
+
+    void type(const QString &window, const QString &text)
+    {
+        xdotool({"windowfocus", "--sync", window});
+        xdotool({"type", "--delay", "20", text});
+    }
+
+    QMap<QString, int> geometry(const QString &window)
+    {
+        QMap<QString, int> values;
+        for (const QByteArray &line : xdotool({"getwindowgeometry", "--shell", window}).split('\n')) {
+            const QList<QByteArray> kv = line.split('=');
+            if (kv.size() == 2)
+                values[QString::fromLatin1(kv[0])] = kv[1].toInt();
+        }
+        return values;
+    }
+
+    QProcess m_xvfb;
+    QString m_display;
+};
+
+QTEST_GUILESS_MAIN(TestProgram)
+#include "tst_program.moc"
