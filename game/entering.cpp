@@ -41,7 +41,7 @@ void TForm19::Button1Click()
     if (t < kRows)
         setRowLabel(t + 1, true);
     // The board shows the try before scoring may block on a sound or a message.
-    m_board->repaint();
+    repaintNow();
 
     if (Auto1->isChecked())
         Compare1Click();

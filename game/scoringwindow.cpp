@@ -18,7 +18,7 @@ void TForm19::Compare1Click()
     const Code &attempt = TryCodes[t];
     const Score score = scoreTry(reference, attempt);
 
-    m_board->repaint();
+    repaintNow();
     for (int column = 1; column <= score.reds + score.whites; ++column) {
         const char peg = column <= score.reds ? 'r' : 'w';
         setCellColor(scoreCell(t, column), pegColor(peg));
@@ -26,7 +26,7 @@ void TForm19::Compare1Click()
         ScorePegs[pegIndex(t, column)] = peg;
     }
     // The new pegs show before any sound or message.
-    m_board->repaint();
+    repaintNow();
 
     Sound &sound = m_services.sound;
     Dialogs &dialogs = m_services.dialogs;

@@ -276,6 +276,14 @@ void TForm19::FormPaint()
         setRowLabel(CurrentTry, true);
 }
 
+void TForm19::repaintNow()
+{
+    FormPaint();
+    // What is already on screen needs no new paint: flushing the pending updates paints
+    // just the changed parts, synchronously.
+    QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+}
+
 void TForm19::setRowLabel(int row, bool highlighted)
 {
     if (row >= 1 && row <= kRows)

@@ -100,6 +100,9 @@ public:
     void FormDeactivate();
     bool FormCloseQuery();
     void FormPaint();
+    // Repaints the window at once, before the command goes on: the paint handler runs,
+    // and everything changed since the last paint is on screen when this returns.
+    void repaintNow();
 
     // Board and entering.
     void SetEditsColor(const QColor &color);

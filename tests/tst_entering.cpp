@@ -199,10 +199,10 @@ private slots:
     void contextMenuIsSuppressedOnTheBoardOnly()
     {
         TForm19 &form = m_f->form();
-        QContextMenuEvent onCell(QContextMenuEvent::Keyboard, QPoint(3, 3));
+        QContextMenuEvent onCell(QContextMenuEvent::Keyboard, QPoint(3, 3), form.cell(20)->mapToGlobal(QPoint(3, 3)));
         QApplication::sendEvent(form.cell(20), &onCell);
         QVERIFY(!QApplication::activePopupWidget());
-        QContextMenuEvent onLine(QContextMenuEvent::Keyboard, QPoint(3, 3));
+        QContextMenuEvent onLine(QContextMenuEvent::Keyboard, QPoint(3, 3), form.Edit1->mapToGlobal(QPoint(3, 3)));
         QApplication::sendEvent(form.Edit1, &onLine);
         QVERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
     }

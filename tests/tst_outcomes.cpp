@@ -3,6 +3,7 @@
 #include "game/tframe23.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -112,6 +113,24 @@ private slots:
             QCOMPARE(form.Edit2->text(), QString::number(std::min(row + 1, 12)));
             QVERIFY(form.Save1->isEnabled());
         }
+    }
+
+    void theNewPegsArePaintedBeforeAnySound()
+    {
+        TForm19 &form = m_f->form();
+        form.Computer1->trigger();
+        QApplication::processEvents();
+        PaintCounter pegCell(form.scoreCell(1, 1));
+        PaintCounter guessCell(form.guessCell(1, 4));
+        int pegPaintsAtSound = -1, guessPaintsAtSound = -1;
+        m_f->sound.onPlay = [&](Sound::Clip, Sound::Mode) {
+            pegPaintsAtSound = pegCell.paints;
+            guessPaintsAtSound = guessCell.paints;
+        };
+        m_f->setCodeLine("!gbbo");
+        form.Button1Click(); // no event loop runs before the sound
+        QVERIFY(pegPaintsAtSound >= 1);
+        QVERIFY(guessPaintsAtSound >= 1);
     }
 
     void onlyOkHidesThePanel()

@@ -54,6 +54,8 @@ void FakeSound::play(Clip clip, Mode mode)
     m_log.add(QStringLiteral("play %1 %2")
                   .arg(QLatin1String(clipName(clip)),
                        mode == Mode::Sync ? QStringLiteral("sync") : QStringLiteral("async")));
+    if (onPlay)
+        onPlay(clip, mode);
 }
 
 void FakeSound::beep()

@@ -73,6 +73,8 @@ public:
     void play(Clip clip, Mode mode) override;
     void beep() override;
     int beeps = 0;
+    // Runs as a clip starts.
+    std::function<void(Clip, Mode)> onPlay;
 
 private:
     EventLog &m_log;

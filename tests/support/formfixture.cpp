@@ -81,7 +81,7 @@ bool FormFixture::highlighted(int row) const
 
 QList<int> FormFixture::highlightedRows()
 {
-    m_form->board()->repaint();
+    QApplication::processEvents(); // the pending repaints
     QList<int> rows;
     for (int row = 1; row <= kRows; ++row)
         if (highlighted(row))

@@ -4,6 +4,7 @@
 #include "game/tform19.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -54,6 +55,22 @@ private:
     QTemporaryDir m_dir;
     QString m_oldDir;
     std::unique_ptr<TForm19> m_form;
+};
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
 };
 
 // The letter whose display colour this is; '?' when none.
