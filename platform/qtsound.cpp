@@ -1,6 +1,8 @@
 #include "platform/qtsound.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QtEndian>
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QSoundEffect>
@@ -27,21 +29,26 @@ const char *clipName(Sound::Clip clip)
 
 namespace {
 
-// How long a synchronous clip may hold the caller beyond its own length, whatever the
-// device does.
-constexpr int kSyncSlackMs = 500;
+// The device's own latency, on top of a clip's length, that a synchronous clip waits.
+constexpr int kLatencyMs = 100;
 
+QString clipUrl(Sound::Clip clip)
+{
+    return QStringLiteral("qrc:/sounds/%1.wav").arg(QLatin1String(clipName(clip)));
+}
+
+// The playing time of a RIFF WAVE clip of the resources, from its header; 0 when unknown.
 int clipLengthMs(Sound::Clip clip)
 {
-    switch (clip) {
-    case Sound::Clip::GameOver:
-        return 1041;
-    case Sound::Clip::VideoG2:
-        return 3200;
-    case Sound::Clip::Video:
-        return 537;
-    }
-    return 0;
+    QFile file(QStringLiteral(":/sounds/%1.wav").arg(QLatin1String(clipName(clip))));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = file.read(44);
+    if (header.size() < 44 || !header.startsWith("RIFF") || header.mid(36, 4) != "data")
+        return 0;
+    const quint32 byteRate = qFromLittleEndian<quint32>(header.constData() + 28);
+    const quint32 dataSize = qFromLittleEndian<quint32>(header.constData() + 40);
+    return byteRate == 0 ? 0 : int(qint64(dataSize) * 1000 / byteRate);
 }
 
 } // namespace
@@ -56,9 +63,11 @@ public:
         if (device.isNull())
             return;
         for (auto clip : {Sound::Clip::GameOver, Sound::Clip::VideoG2, Sound::Clip::Video}) {
+            const int index = static_cast<int>(clip);
+            m_lengthsMs[index] = clipLengthMs(clip);
             auto effect = std::make_unique<QSoundEffect>(device);
             QSoundEffect *e = effect.get();
-            effect->setSource(QUrl(QStringLiteral("qrc:/sounds/%1.wav").arg(clipName(clip))));
+            effect->setSource(QUrl(clipUrl(clip)));
             QObject::connect(e, &QSoundEffect::playingChanged, this, [this, e] {
                 if (!e->isPlaying() && e == m_syncEffect)
                     finishSync();
@@ -67,7 +76,7 @@ public:
                 if (e->status() == QSoundEffect::Error && e == m_syncEffect)
                     finishSync();
             });
-            m_effects[static_cast<int>(clip)] = std::move(effect);
+            m_effects[index] = std::move(effect);
         }
     }
 
@@ -85,7 +94,9 @@ public:
         m_syncEffect = sync ? effect : nullptr;
         effect->play();
         if (sync) {
-            QTimer::singleShot(clipLengthMs(clip) + kSyncSlackMs, this, [this, effect] {
+            // The effect may report its end long after the clip has been heard.
+            const int length = m_lengthsMs[static_cast<int>(clip)] + kLatencyMs;
+            QTimer::singleShot(length, Qt::PreciseTimer, this, [this, effect] {
                 if (m_syncEffect == effect)
                     finishSync();
             });
@@ -99,11 +110,11 @@ public:
         m_syncRunning = true;
     }
 
-    void waitForSync(Sound::Clip clip)
+    // Returns when the clip has ended, or at the latest after the longest clip could.
+    void waitForSync()
     {
         std::unique_lock lock(m_mutex);
-        m_cond.wait_for(lock, std::chrono::milliseconds(clipLengthMs(clip) + 2 * kSyncSlackMs),
-                        [this] { return !m_syncRunning; });
+        m_cond.wait_for(lock, std::chrono::milliseconds(kWaitLimitMs), [this] { return !m_syncRunning; });
         m_syncRunning = false;
     }
 
@@ -116,7 +127,9 @@ private:
         m_cond.notify_all();
     }
 
+    static constexpr int kWaitLimitMs = 5000;
     std::array<std::unique_ptr<QSoundEffect>, 3> m_effects;
+    std::array<int, 3> m_lengthsMs{};
     QSoundEffect *m_syncEffect = nullptr;
     std::mutex m_mutex;
     std::condition_variable m_cond;
@@ -148,7 +161,7 @@ void QtSound::play(Clip clip, Mode mode)
     QMetaObject::invokeMethod(m_worker, [w = m_worker, clip, sync] { w->play(clip, sync); },
                               Qt::QueuedConnection);
     if (sync)
-        m_worker->waitForSync(clip);
+        m_worker->waitForSync();
 }
 
 void QtSound::beep()
