@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 namespace {
@@ -114,8 +115,8 @@ private slots:
         TForm19 &form = m_f->form();
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
-        m_f->dialogs.inputs.push_back(QStringLiteral("127.0.0.1:%1").arg(server.serverPort()));
-        form.FileConnectItem->trigger();
+        auto peer = m_f->connectWindowTo(server);
+        QVERIFY(peer);
         form.FileListenItem->trigger();
         QVERIFY(form.isClientConnected() && form.isListening());
         m_f->setCodeLine("!rgby");

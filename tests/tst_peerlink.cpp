@@ -420,9 +420,7 @@ private slots:
         TForm19 &form = m_f->form();
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
-        m_f->dialogs.inputs.push_back(QStringLiteral("127.0.0.1:%1").arg(server.serverPort()));
-        form.FileConnectItem->trigger();
-        auto peer = acceptPeer(server);
+        auto peer = m_f->connectWindowTo(server);
         QVERIFY(peer);
         peer->write("gbbs\r\n");
         QVERIFY(peer->waitForBytesWritten(kTimeout));
@@ -439,19 +437,16 @@ private slots:
         TForm19 &form = m_f->form();
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
-        m_f->dialogs.inputs.push_back(QStringLiteral("127.0.0.1:%1").arg(server.serverPort()));
-        form.FileConnectItem->trigger();
-        auto peer = acceptPeer(server);
+        auto peer = m_f->connectWindowTo(server);
         QVERIFY(peer);
         peer->write(QByteArray(20000, 'x'));
         QVERIFY(waitForClose(*peer));
         QTRY_VERIFY_WITH_TIMEOUT(!form.isClientConnected(), kTimeout);
         QTRY_COMPARE_WITH_TIMEOUT(m_f->sound.beeps, 2, kTimeout);
         QCOMPARE(m_f->dialogs.messages, QStringList{"verbonden.."});
-        // A later try is not left pending for a connection that nobody serves.
-        m_f->dialogs.inputs.push_back(QStringLiteral("127.0.0.1:%1").arg(server.serverPort()));
-        form.FileConnectItem->trigger();
-        QVERIFY(form.isClientConnected());
+        // The copy can connect again at once.
+        auto again = m_f->connectWindowTo(server);
+        QVERIFY(again && form.isClientConnected());
     }
 
     void onlyAMoveToAnotherNonModalWindowDisconnects()
@@ -459,9 +454,8 @@ private slots:
         TForm19 &form = m_f->form();
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
-        m_f->dialogs.inputs.push_back(QStringLiteral("127.0.0.1:%1").arg(server.serverPort()));
-        form.FileConnectItem->trigger();
-        QVERIFY(form.isClientConnected());
+        auto peer = m_f->connectWindowTo(server);
+        QVERIFY(peer && form.isClientConnected());
         const int beeps = m_f->sound.beeps;
 
         // A modal box takes the focus and gives it back: the connection stays.

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include "examplegame.h"
+
 namespace {
 
 PegLine pegsOf(const QByteArray &text)
@@ -22,14 +24,6 @@ RowCodes codesOf(const QList<QByteArray> &rows)
     return codes;
 }
 
-const QByteArray kExampleRewimode = "rw--rrr-rrww------------------------------------\r\n"
-                                    "[mode]\r\n"
-                                    "Automatic=true\r\n"
-                                    "Computer Opponent=false\r\n"
-                                    "CodeMaker=false\r\n"
-                                    "CodeBreaker=true\r\n";
-const QByteArray kExampleConsole = "rrgg\r\nrgbb\r\nbgyr\r\n"
-                                   "----\r\n----\r\n----\r\n----\r\n----\r\n----\r\n----\r\n----\r\n----\r\n";
 
 } // namespace
 

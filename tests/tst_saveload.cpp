@@ -1,3 +1,4 @@
+#include "examplegame.h"
 #include "formfixture.h"
 #include "game/cells.h"
 
@@ -9,14 +10,6 @@
 
 namespace {
 
-const QByteArray kExampleRewimode = "rw--rrr-rrww------------------------------------\r\n"
-                                    "[mode]\r\n"
-                                    "Automatic=true\r\n"
-                                    "Computer Opponent=false\r\n"
-                                    "CodeMaker=false\r\n"
-                                    "CodeBreaker=true\r\n";
-const QByteArray kExampleConsole = "rrgg\r\nrgbb\r\nbgyr\r\n"
-                                   "----\r\n----\r\n----\r\n----\r\n----\r\n----\r\n----\r\n----\r\n----\r\n";
 
 QByteArray rewimode(const QByteArray &pegs, const QByteArray &modeLines)
 {

@@ -2,12 +2,16 @@
 
 #include "game/cells.h"
 
+#include <QAction>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QtEndian>
 
@@ -113,6 +117,16 @@ QByteArray FormFixture::readFile(const QString &name) const
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray("<missing>");
     return file.readAll();
+}
+
+std::unique_ptr<QTcpSocket> FormFixture::connectWindowTo(QTcpServer &server)
+{
+    dialogs.inputs.push_back(QStringLiteral("127.0.0.1:%1").arg(server.serverPort()));
+    m_form->FileConnectItem->trigger();
+    // The server may have taken the connection while the window waited for it.
+    if (!server.hasPendingConnections() && !server.waitForNewConnection(5000))
+        return nullptr;
+    return std::unique_ptr<QTcpSocket>(server.nextPendingConnection());
 }
 
 void FormFixture::setCodeLine(const QString &text)

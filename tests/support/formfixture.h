@@ -12,6 +12,8 @@
 
 class QLabel;
 class QLineEdit;
+class QTcpServer;
+class QTcpSocket;
 
 // A real main window in a temporary working directory, with scripted dialogs and a
 // recording sound, listening on 127.0.0.1 at a free port.
@@ -38,6 +40,10 @@ public:
     void writeCodeFile(const QList<qint32> &indexes) const;
     void writeFile(const QString &name, const QByteArray &bytes) const;
     QByteArray readFile(const QString &name) const;
+
+    // Connects the window to a test server with "Verbinden..." and returns the server's
+    // end of the connection; nothing when none was made.
+    std::unique_ptr<QTcpSocket> connectWindowTo(QTcpServer &server);
 
     void setCodeLine(const QString &text);
     void clickToevoegen();
