@@ -367,13 +367,13 @@ bool TForm19::cellEvent(int number, QEvent *event)
         return false;
     }
     case QEvent::MouseButtonDblClick: {
+        // The second press of a double-click has come as a press already; only the
+        // guess cells' click handler also takes the double-click itself.
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton) {
             m_skipRelease = true;
             if (guess)
                 guarded([&] { Edit3Click(number - 2); });
-        } else {
-            guarded([&] { Edit3MouseDown(mouse->button()); });
         }
         return false;
     }

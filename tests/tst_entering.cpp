@@ -188,6 +188,19 @@ private slots:
         QCOMPARE(form.Edit2->text(), adds ? QStringLiteral("2") : QStringLiteral("1"));
     }
 
+    void aRightDoubleClickAddsTwoTries()
+    {
+        TForm19 &form = m_f->form();
+        m_f->setCodeLine("!rgby");
+        form.Computer1->setChecked(true); // the code line keeps the try
+        m_f->doubleClick(form.cell(30), Qt::RightButton);
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        QCOMPARE(form.TryCodes[2], QByteArray("rgby"));
+        QCOMPARE(form.TryCodes[3], QByteArray("----"));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("3"));
+    }
+
     void leftButtonOnTheBackgroundAddsNothing()
     {
         TForm19 &form = m_f->form();

@@ -150,11 +150,11 @@ void FormFixture::leftClick(QWidget *widget)
     QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5));
 }
 
-void FormFixture::doubleClick(QWidget *widget)
+void FormFixture::doubleClick(QWidget *widget, Qt::MouseButton button)
 {
     const QPoint at(5, 5);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
-    QTest::mousePress(widget, Qt::LeftButton, {}, at);
-    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    QTest::mouseClick(widget, button, {}, at);
+    QTest::mousePress(widget, button, {}, at);
+    QTest::mouseDClick(widget, button, {}, at);
+    QTest::mouseRelease(widget, button, {}, at);
 }

@@ -50,7 +50,7 @@ public:
     void rightClick(QWidget *widget);
     void leftClick(QWidget *widget);
     // The events of a real double-click: press, release, press, double-click, release.
-    void doubleClick(QWidget *widget);
+    void doubleClick(QWidget *widget, Qt::MouseButton button = Qt::LeftButton);
 
     EventLog log;
     FakeDialogs dialogs{log};
