@@ -1,5 +1,6 @@
 #include "peer/notifyqueue.h"
 
+#include <QScopedValueRollback>
 #include <QSocketNotifier>
 
 NotifyQueue::NotifyQueue(QObject *parent) : QObject(parent)
@@ -34,12 +35,7 @@ void NotifyQueue::drain()
 {
     if (m_applying)
         return; // the outer drain takes the rest once the current one has returned
-    m_applying = true;
-    struct Reset
-    {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset{m_applying};
+    const QScopedValueRollback applying(m_applying, true);
     while (auto n = pop()) {
         try {
             if (m_handler)

@@ -6,6 +6,7 @@
 #include "platform/sound.h"
 
 #include <QAction>
+#include <QScopedValueRollback>
 
 void TForm19::FileListenItemClick()
 {
@@ -42,12 +43,8 @@ void TForm19::FileConnectItemClick()
     try {
         if (!addressError.isEmpty())
             throw GameError(addressError);
-        m_connecting = true;
-        struct Done
-        {
-            bool &flag;
-            ~Done() { flag = false; }
-        } done{m_connecting};
+        // Closing the window waits until the attempt is over.
+        const QScopedValueRollback connecting(m_connecting, true);
         m_client.connectToHost();
     } catch (const GameError &e) {
         m_services.dialogs.message(QStringLiteral(">>>kon niet verbinden: ") + e.message());
