@@ -309,6 +309,33 @@ private slots:
         QVERIFY(form.isListening());
     }
 
+    void luisterenOnATakenPortReportsAndKeepsTheMark()
+    {
+        quint16 port;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            port = probe.serverPort();
+        }
+        TForm19 form({m_f->dialogs, m_f->sound, m_f->desktop}, {port, QStringLiteral("127.0.0.1")});
+        form.startListening();
+        form.Disconnect1->trigger();
+        form.FileListenItem->setChecked(false);
+        QTcpServer occupant;
+        QVERIFY(occupant.listen(QHostAddress::LocalHost, port));
+
+        form.FileListenItem->trigger();
+        QCOMPARE(m_f->dialogs.messages,
+                 QStringList{"Could not bind socket. Address and port are already in use."});
+        QVERIFY(!form.FileListenItem->isChecked());
+        QVERIFY(!form.isListening());
+
+        occupant.close();
+        form.FileListenItem->trigger();
+        QVERIFY(form.isListening());
+        QVERIFY(form.FileListenItem->isChecked());
+    }
+
     // Connecting side.
 
     void verbindenConnectsToHostAndPort()
