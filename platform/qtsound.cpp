@@ -14,19 +14,6 @@
 #include <condition_variable>
 #include <mutex>
 
-const char *clipName(Sound::Clip clip)
-{
-    switch (clip) {
-    case Sound::Clip::GameOver:
-        return "gameover";
-    case Sound::Clip::VideoG2:
-        return "videog2";
-    case Sound::Clip::Video:
-        return "video";
-    }
-    return "";
-}
-
 namespace {
 
 // The device's own latency, on top of a clip's length, that a synchronous clip waits.

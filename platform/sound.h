@@ -17,4 +17,5 @@ public:
     virtual void beep() = 0;
 };
 
+// The clip's name among the program's resources: "gameover", "videog2", "video".
 const char *clipName(Sound::Clip clip);
