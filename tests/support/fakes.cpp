@@ -33,9 +33,12 @@ std::optional<QString> FakeDialogs::inputText(const QString &caption, const QStr
         m_log.add(QStringLiteral("unexpected input"));
         return std::nullopt;
     }
-    auto answer = inputs.front();
+    const bool ok = inputs.front().has_value();
+    const QString text = inputs.front().value_or(QString());
     inputs.pop_front();
-    return answer;
+    if (!ok)
+        return std::nullopt;
+    return text;
 }
 
 void FakeDialogs::execDialog(QDialog &dialog)
