@@ -18,6 +18,13 @@ inline constexpr int kCodeLength = 4;
 inline const Code kEmptyCode = QByteArrayLiteral("----");
 inline const QByteArray kEmptyCodeLine = QByteArrayLiteral("!----");
 
+// The score pegs of the board, four per row in column order: 'r', 'w' or '-'.
+using PegLine = std::array<char, kRows * kColumns>;
+// The code of each row, indexed 1 to 12; entry 0 is unused.
+using RowCodes = std::array<Code, kRows + 1>;
+
+inline bool isRow(int row) { return row >= 1 && row <= kRows; }
+
 // Index 1 to 8 of a colour letter, 0 for anything else (upper case included).
 int colorIndex(char letter);
 bool isColorLetter(char letter);

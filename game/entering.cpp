@@ -3,8 +3,6 @@
 #include "game/tform19.h"
 #include "platform/error.h"
 
-#include <QLabel>
-
 void TForm19::Button1Click()
 {
     const QByteArray line = codeLineBytes();
@@ -25,7 +23,7 @@ void TForm19::Button1Click()
             Edit2->setText(QStringLiteral("1"));
         }
         const int t = CurrentTry;
-        if (t < 1 || t > kRows)
+        if (!isRow(t))
             throw GameError(QStringLiteral("Rij %1 bestaat niet").arg(t));
         TryCodes[t] = makeCode(line.mid(1));
         for (int i = 2; i <= 5; ++i) {
@@ -97,7 +95,7 @@ void TForm19::ClearTry1Click()
 {
     const int n = readTryCounter();
     CurrentTry = n;
-    if (n >= 1 && n <= kRows)
+    if (isRow(n))
         TryCodes[n] = kEmptyCode;
     Edit1->setText(QString());
     ClrEditsColor(Qt::black);
@@ -108,7 +106,7 @@ void TForm19::ClrEditsColor(const QColor &color)
 {
     try {
         const int n = readTryCounter();
-        if (n < 1 || n > kRows)
+        if (!isRow(n))
             return;
         for (int column = 1; column <= kColumns; ++column) {
             setCellColor(guessCell(n, column), color);

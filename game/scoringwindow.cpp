@@ -11,7 +11,7 @@ void TForm19::Compare1Click()
 {
     const int t = readTryCounter();
     CurrentTry = t;
-    if (t > kRows || t < 1)
+    if (!isRow(t))
         return;
 
     const Code reference = CodeMaker1->isChecked() ? ReadCodeFile() : HiddenCode;

@@ -270,8 +270,7 @@ void TForm19::FormPaint()
         palette.setColor(QPalette::Text, Qt::black);
         Edit1->setPalette(palette);
     }
-    if (CurrentTry >= 1 && CurrentTry <= kRows)
-        setRowLabel(CurrentTry, true);
+    setRowLabel(CurrentTry, true);
 }
 
 void TForm19::repaintNow()
@@ -284,7 +283,7 @@ void TForm19::repaintNow()
 
 void TForm19::setRowLabel(int row, bool highlighted)
 {
-    if (row >= 1 && row <= kRows)
+    if (isRow(row))
         setRowLabelLook(m_labels[row], highlighted, palette().color(QPalette::WindowText));
 }
 

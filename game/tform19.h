@@ -48,8 +48,8 @@ public:
 
     // Game state.
     int CurrentTry = 1;
-    std::array<Code, kRows + 1> TryCodes;        // rows 1 to 12
-    std::array<char, kRows * kColumns> ScorePegs; // 'r', 'w' or '-'
+    RowCodes TryCodes;
+    PegLine ScorePegs;
     std::array<int, kRows * kColumns + 1> CellColors{};
     Code HiddenCode;
     QString HostAddress;

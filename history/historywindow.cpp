@@ -9,11 +9,9 @@
 
 void TForm19::Save1Click()
 {
-    PegLine pegs;
-    std::copy(ScorePegs.begin(), ScorePegs.end(), pegs.begin());
     const SavedModes modes{Auto1->isChecked(), Computer1->isChecked(), CodeMaker1->isChecked(),
                            CodeBreaker1->isChecked()};
-    writeFilesWhole({{QString::fromLatin1(kRewimodeFile), formatRewimode(pegs, modes)},
+    writeFilesWhole({{QString::fromLatin1(kRewimodeFile), formatRewimode(ScorePegs, modes)},
                      {QString::fromLatin1(kConsoleFile), formatConsole(TryCodes)}});
     Save1->setEnabled(false);
 }
@@ -29,18 +27,12 @@ void TForm19::Load1Click()
     CodeMaker1->setChecked(saved.modes.codeMaker);
     CodeBreaker1->setChecked(saved.modes.codeBreaker);
 
-    const PegLine pegs = restoredPegs(saved.pegLine);
-    for (int row = 1; row <= kRows; ++row) {
-        for (int column = 1; column <= kColumns; ++column) {
-            const char peg = pegs[size_t(pegIndex(row, column))];
-            ScorePegs[pegIndex(row, column)] = peg;
-            setCellColor(scoreCell(row, column), pegColor(peg));
-        }
-    }
-
-    const RowCodes codes = parseConsole(readFileBytes(QString::fromLatin1(kConsoleFile)));
+    ScorePegs = restoredPegs(saved.pegLine);
     for (int row = 1; row <= kRows; ++row)
-        TryCodes[row] = codes[row];
+        for (int column = 1; column <= kColumns; ++column)
+            setCellColor(scoreCell(row, column), pegColor(ScorePegs[pegIndex(row, column)]));
+
+    TryCodes = parseConsole(readFileBytes(QString::fromLatin1(kConsoleFile)));
 
     // Each row is added again through "Toevoegen", which paints it as it was entered.
     for (int row = 1; row <= kRows; ++row) {

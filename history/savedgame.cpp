@@ -64,19 +64,8 @@ Rewimode parseRewimode(const QByteArray &bytes)
 RowCodes parseConsole(const QByteArray &bytes)
 {
     RowCodes codes;
-    qsizetype start = 0;
-    for (int row = 1; row <= kRows; ++row) {
-        if (start >= bytes.size())
-            continue; // past the end: an empty code
-        qsizetype end = bytes.indexOf('\n', start);
-        const qsizetype next = end < 0 ? bytes.size() : end + 1;
-        if (end < 0)
-            end = bytes.size();
-        else if (end > start && bytes.at(end - 1) == '\r')
-            --end;
-        codes[row] = makeCode(bytes.mid(start, end - start));
-        start = next;
-    }
+    for (int row = 1; row <= kRows; ++row)
+        codes[row] = makeCode(textLine(bytes, row));
     return codes;
 }
 

@@ -10,9 +10,6 @@
 inline constexpr const char *kRewimodeFile = "rewimode.txt";
 inline constexpr const char *kConsoleFile = "console.txt";
 
-using PegLine = std::array<char, kRows * kColumns>;
-using RowCodes = std::array<Code, kRows + 1>; // rows 1 to 12; entry 0 unused
-
 struct SavedModes
 {
     bool automatic = false;

@@ -16,8 +16,6 @@ public:
     ~PeerClient();
 
     void setHost(const QByteArray &host, quint16 port);
-    QByteArray host() const { return m_host; }
-    quint16 port() const { return m_port; }
 
     // Connects to the host; the caller waits, while the window still repaints but takes
     // no input. Throws GameError with the system's text, or "Already connected." while a

@@ -64,7 +64,7 @@ void LineSession::run()
 void LineSession::serve()
 {
     bool peerClosed = false;
-    QByteArray chunk;
+    char chunk[16384];
     while (!m_stopping) {
         if (auto line = m_pending.take())
             sendAll(m_fd, *line + "\r\n");
@@ -82,9 +82,9 @@ void LineSession::serve()
         const bool readable = waitForInput(m_fd, m_waker);
         m_waker.clear();
         if (readable && !m_stopping) {
-            chunk.clear();
-            peerClosed = !receiveSome(m_fd, chunk);
-            m_buffer.append(chunk);
+            const qsizetype got = receiveSome(m_fd, chunk, sizeof chunk);
+            peerClosed = got == 0;
+            m_buffer.append(chunk, got);
         }
     }
 }

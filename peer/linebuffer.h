@@ -19,7 +19,6 @@ public:
     std::optional<QByteArray> takeLine();
 
     bool isEmpty() const { return m_start == m_bytes.size(); }
-    bool hasCompleteLine() const { return m_bytes.indexOf('\n', m_start) >= 0; }
 
 private:
     QByteArray m_bytes;

@@ -2,6 +2,8 @@
 
 #include "platform/dialogs.h"
 
+namespace {
+
 QString errorMessage(const std::exception_ptr &error)
 {
     try {
@@ -14,6 +16,8 @@ QString errorMessage(const std::exception_ptr &error)
         return QStringLiteral("Onbekende fout");
     }
 }
+
+} // namespace
 
 void showUncaughtError(Dialogs &dialogs, const std::exception_ptr &error)
 {

@@ -28,9 +28,6 @@ public:
     using GameError::GameError;
 };
 
-// The message of an error that reaches an event entry point.
-QString errorMessage(const std::exception_ptr &error);
-
 // Runs one event entry point: an uncaught error is shown in a message box and the
 // event loop goes on. No exception ever crosses Qt's event loop.
 template <typename F>

@@ -230,20 +230,14 @@ bool waitForInput(int fd, const Waker &waker)
     }
 }
 
-bool receiveSome(int fd, QByteArray &buffer)
+qsizetype receiveSome(int fd, char *buffer, qsizetype size)
 {
-    char chunk[16384];
     for (;;) {
-        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-        if (n > 0) {
-            buffer.append(chunk, n);
-            return true;
-        }
-        if (n == 0)
-            return false;
-        if (errno == EINTR)
-            continue;
-        throwSocketError(errno);
+        const ssize_t n = ::recv(fd, buffer, size_t(size), 0);
+        if (n >= 0)
+            return n;
+        if (errno != EINTR)
+            throwSocketError(errno);
     }
 }
 

@@ -46,9 +46,9 @@ void sendAll(int fd, const QByteArray &bytes);
 // wakes. Returns true when fd is readable. Throws GameError.
 bool waitForInput(int fd, const Waker &waker);
 
-// Reads what has arrived into buffer, at least one byte unless the peer has closed the
-// connection; returns false on that close. Throws GameError.
-bool receiveSome(int fd, QByteArray &buffer);
+// Reads what has arrived, at most size bytes and at least one unless the peer has
+// closed the connection; returns the count, 0 on that close. Throws GameError.
+qsizetype receiveSome(int fd, char *buffer, qsizetype size);
 
 void closeSocket(int fd);
 void shutdownSocket(int fd);
