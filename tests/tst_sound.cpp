@@ -1,0 +1,53 @@
+#include "platform/qtsound.h"
+
+#include <QFile>
+#include <QTest>
+#include <QtEndian>
+
+class TestSound : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void clipsAreStereoPcmWaves_data()
+    {
+        QTest::addColumn<int>("clip");
+        QTest::addColumn<int>("size");
+        QTest::newRow("gameover") << int(Sound::Clip::GameOver) << 183704;
+        QTest::newRow("videog2") << int(Sound::Clip::VideoG2) << 564520;
+        QTest::newRow("video") << int(Sound::Clip::Video) << 94764;
+    }
+    void clipsAreStereoPcmWaves()
+    {
+        QFETCH(int, clip);
+        QFETCH(int, size);
+        QFile file(QStringLiteral(":/sounds/%1.wav").arg(QLatin1String(clipName(Sound::Clip(clip)))));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray wave = file.readAll();
+        QCOMPARE(wave.size(), size);
+        QVERIFY(wave.startsWith("RIFF") && wave.mid(8, 8) == "WAVEfmt ");
+        const char *h = wave.constData();
+        QCOMPARE(qFromLittleEndian<quint32>(h + 4), quint32(size - 8));
+        QCOMPARE(qFromLittleEndian<quint16>(h + 20), quint16(1));     // PCM
+        QCOMPARE(qFromLittleEndian<quint16>(h + 22), quint16(2));     // channels
+        QCOMPARE(qFromLittleEndian<quint32>(h + 24), quint32(44100)); // samples per second
+        QCOMPARE(qFromLittleEndian<quint16>(h + 34), quint16(16));    // bits per sample
+        QCOMPARE(wave.mid(36, 4), QByteArray("data"));
+        QCOMPARE(qFromLittleEndian<quint32>(h + 40), quint32(size - 44));
+    }
+
+    // With or without an audio device every clip plays in both modes and returns, and
+    // the player shuts down cleanly.
+    void everyClipPlaysAndReturns()
+    {
+        QtSound sound;
+        for (auto clip : {Sound::Clip::GameOver, Sound::Clip::VideoG2, Sound::Clip::Video}) {
+            sound.play(clip, Sound::Mode::Async);
+            sound.play(clip, Sound::Mode::Sync);
+        }
+        sound.play(Sound::Clip::VideoG2, Sound::Mode::Async);
+    }
+};
+
+QTEST_MAIN(TestSound)
+#include "tst_sound.moc"
