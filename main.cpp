@@ -1,9 +1,13 @@
-#include "game/startup.h"
+#include "peer/qtpeerlink.h"
 #include "platform/qtdesktop.h"
 #include "platform/qtdialogs.h"
 #include "platform/qtsound.h"
+#include "platform/workingfiles.h"
+#include "version.h"
+#include "window/startup.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <cstdio>
 
@@ -21,12 +25,15 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kodarix"));
-    QApplication::setApplicationVersion(QStringLiteral("3.13.2"));
+    QApplication::setApplicationVersion(QStringLiteral(KODARIX_VERSION));
 
+    const QString directory = QDir::currentPath();
     QtSound sound;
     QtDialogs dialogs;
-    QtDesktop desktop;
-    auto form = startUp({dialogs, sound, desktop}, commandLine.peer);
+    QtDesktop desktop(directory);
+    WorkingFiles files(directory);
+    QtPeerLink link(commandLine.peer.port, commandLine.peer.bindAddress);
+    auto form = startUp({dialogs, sound, desktop, files, link});
     if (!form)
         return 1;
     dialogs.setParentWindow(form.get());

@@ -1,39 +1,61 @@
-// Figures of the peer link, for a window connected to a scripted loopback peer:
+// Figures of the peer link, for a window connected to a scripted loopback peer that runs
+// on a thread of its own:
 //   - time from making a line pending to its last byte arriving at the peer;
 //   - CPU time and context switches per second of the idle, connected copy;
-//   - time to apply 10,000 received try lines with "Auto" off.
-#include "game/tform19.h"
+//   - time to apply 10,000 received try lines with "Auto" off;
+//   - memory while the peer floods the copy for 10 s and a message box stays open.
+#include "peer/qtpeerlink.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
+#include "platform/workingfiles.h"
+#include "window/tform19.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-struct SilentDialogs : Dialogs
+using Clock = std::chrono::steady_clock;
+
+// Message boxes that close at once, unless a box is to stay open for a while.
+struct BenchDialogs : Dialogs
 {
-    void message(const QString &) override {}
+    void message(const QString &) override
+    {
+        if (holdNextMessageMs > 0) {
+            const int ms = std::exchange(holdNextMessageMs, 0);
+            QEventLoop loop; // the nested loop of a modal box
+            QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+    }
     Answer question(const QString &, QPoint) override { return Answer::No; }
     std::optional<QString> inputText(const QString &, const QString &, const QString &, int) override
     {
         return std::nullopt;
     }
+    bool waitBox(const QString &, const QString &, Completion &c) override { return c.isDone(); }
     void execDialog(QDialog &) override {}
+    int holdNextMessageMs = 0;
 };
 
 struct SilentSound : Sound
@@ -46,8 +68,6 @@ struct NoDesktop : Desktop
 {
     void open(const QString &) override {}
 };
-
-using Clock = std::chrono::steady_clock;
 
 double millis(Clock::duration d)
 {
@@ -70,18 +90,24 @@ int connectLoopback(quint16 port)
     return fd;
 }
 
-// Reads exactly n bytes.
-void readExactly(int fd, char *buffer, size_t n)
+bool readExactly(int fd, char *buffer, size_t n)
 {
     size_t got = 0;
     while (got < n) {
         const ssize_t r = ::recv(fd, buffer + got, n - got, 0);
-        if (r <= 0) {
-            std::fprintf(stderr, "the connection closed\n");
-            std::exit(1);
-        }
+        if (r <= 0)
+            return false;
         got += size_t(r);
     }
+    return true;
+}
+
+void runUntil(const std::function<bool()> &done, int limitMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < limitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 void runFor(int ms)
@@ -91,6 +117,20 @@ void runFor(int ms)
     loop.exec();
 }
 
+long residentKiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+QByteArray numbered(int i)
+{
+    return "!" + QByteArray::number(i).rightJustified(4, '0').right(4);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -98,27 +138,42 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    SilentDialogs dialogs;
+    QTemporaryDir dir;
+    BenchDialogs dialogs;
     SilentSound sound;
     NoDesktop desktop;
-    TForm19 form({dialogs, sound, desktop}, {0, QStringLiteral("127.0.0.1")});
+    WorkingFiles files(dir.path());
+    QtPeerLink link(0, QStringLiteral("127.0.0.1"));
+    TForm19 form({dialogs, sound, desktop, files, link});
     form.startListening();
     form.FormCreate();
     form.show();
 
-    const int peer = connectLoopback(form.listeningPort());
+    const int peer = connectLoopback(link.serverPort());
     runFor(200); // the connection's effects on the window
+    bool ok = true;
 
-    // 1. Pending line to peer.
+    // 1. Pending line to peer: the peer's thread timestamps each line's last byte.
     const int samples = 2000;
     std::vector<double> latencies;
     latencies.reserve(samples);
-    char buffer[7];
-    for (int i = 0; i < samples; ++i) {
-        const auto start = Clock::now();
-        form.pendingLine.set(QByteArrayLiteral("!rgby"));
-        readExactly(peer, buffer, sizeof buffer);
-        latencies.push_back(millis(Clock::now() - start));
+    {
+        std::atomic<int> received{0};
+        std::vector<Clock::time_point> arrivals(samples);
+        std::thread reader([&] {
+            char buffer[7];
+            for (int i = 0; i < samples && readExactly(peer, buffer, sizeof buffer); ++i) {
+                arrivals[size_t(i)] = Clock::now();
+                received = i + 1;
+            }
+        });
+        for (int i = 0; i < samples; ++i) {
+            const auto start = Clock::now();
+            link.setPending(QByteArrayLiteral("!rgby"));
+            runUntil([&] { return received.load() > i; }, 5000);
+            latencies.push_back(millis(arrivals[size_t(i)] - start));
+        }
+        reader.join();
     }
     std::sort(latencies.begin(), latencies.end());
     std::printf("pending line to peer, %d lines: median %.3f ms, 99th percentile %.3f ms\n", samples,
@@ -139,31 +194,85 @@ int main(int argc, char *argv[])
                 100 * (cpu(after) - cpu(before)) / seconds, switches / seconds);
 
     // 3. Received tries applied.
-    form.Auto1->setChecked(false);
-    form.CodeMaker1->setChecked(true);
+    GameState state = form.model().state();
+    state.marks.automatic = false;
+    state.marks.codeMaker = true;
+    form.model().setState(state);
     const int lines = 10000;
     QByteArray burst;
     for (int i = 0; i < lines; ++i)
-        burst += "!" + QByteArray::number(i).rightJustified(4, '0').right(4) + "\r\n";
+        burst += numbered(i) + "\r\n";
     int applied = 0;
     bool inOrder = true;
-    QObject::connect(&form, &TForm19::lineApplied, [&](const QByteArray &line) {
-        inOrder = inOrder && line == "!" + QByteArray::number(applied).rightJustified(4, '0').right(4);
+    auto counting = QObject::connect(&form, &TForm19::lineApplied, [&](const QByteArray &line) {
+        inOrder = inOrder && line == numbered(applied);
         ++applied;
     });
     QElapsedTimer timer;
     timer.start();
-    for (qsizetype sent = 0; sent < burst.size();) {
-        const ssize_t n = ::send(peer, burst.constData() + sent, size_t(burst.size() - sent), 0);
-        if (n <= 0)
-            return 1;
-        sent += n;
-    }
-    while (applied < lines && timer.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    std::thread sender([&] { ::send(peer, burst.constData(), size_t(burst.size()), 0); });
+    runUntil([&] { return applied >= lines; }, 60000);
+    sender.join();
     std::printf("%d received tries applied with Auto off: %d applied, %s, in %.3f s\n", lines, applied,
                 inOrder ? "in order" : "OUT OF ORDER", timer.elapsed() / 1000.0);
+    ok = ok && applied == lines && inOrder;
+    QObject::disconnect(counting);
+
+    // 4. A flood while a message box stays open for 10 s: hidden codes, each numbered.
+    state = form.model().state();
+    state.marks.codeMaker = false;
+    form.model().setState(state);
+    const long residentBefore = residentKiB();
+    long residentPeak = residentBefore;
+    std::atomic<long> sent{0};
+    std::atomic<bool> flooding{true};
+    dialogs.holdNextMessageMs = 10000;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] { residentPeak = std::max(residentPeak, residentKiB()); });
+    sampler.start(100);
+    long floodApplied = 0;
+    bool floodInOrder = true;
+    QObject::connect(&form, &TForm19::lineApplied, [&](const QByteArray &line) {
+        floodInOrder = floodInOrder && line == "h" + QByteArray::number(floodApplied).rightJustified(9, '0');
+        ++floodApplied;
+    });
+    std::thread flooder([&] {
+        timeval wait{0, 100000};
+        ::setsockopt(peer, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+        const auto end = Clock::now() + std::chrono::seconds(10);
+        QByteArray chunk;
+        long next = 0;
+        while (Clock::now() < end) {
+            if (chunk.isEmpty()) {
+                for (int i = 0; i < 1000; ++i)
+                    chunk += "h" + QByteArray::number(next++).rightJustified(9, '0') + "\r\n";
+            }
+            const ssize_t n = ::send(peer, chunk.constData(), size_t(chunk.size()), 0);
+            if (n > 0)
+                chunk.remove(0, n);
+        }
+        // Finish the line in progress, so that every line sent is whole.
+        wait = {5, 0};
+        ::setsockopt(peer, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+        while (!chunk.isEmpty() && chunk.size() % 12 != 0) {
+            const ssize_t n = ::send(peer, chunk.constData(), size_t(chunk.size() % 12), 0);
+            if (n <= 0)
+                break;
+            chunk.remove(0, n);
+        }
+        sent = next - chunk.size() / 12;
+        flooding = false;
+    });
+    timer.restart();
+    runUntil([&] { return !flooding.load() && floodApplied >= sent.load(); }, 120000);
+    flooder.join();
+    sampler.stop();
+    std::printf("flood for 10 s with a box open: resident memory %ld KiB before, %ld KiB at most (+%.1f MB); "
+                "%ld lines sent, %ld applied, %s, all applied %.1f s after the flood began\n",
+                residentBefore, residentPeak, (residentPeak - residentBefore) / 1024.0, sent.load(), floodApplied,
+                floodInOrder ? "in order" : "OUT OF ORDER", timer.elapsed() / 1000.0);
+    ok = ok && floodInOrder && floodApplied == sent.load();
 
     ::close(peer);
-    return applied == lines && inOrder ? 0 : 1;
+    return ok ? 0 : 1;
 }

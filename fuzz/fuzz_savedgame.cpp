@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes as the two saved files to the parsing a load does.
-#include "history/savedgame.h"
+#include "rules/savedgame.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "help/aboutbox.h"
 
+#include "version.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -42,7 +44,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     icon->setPixmap(QPixmap(QStringLiteral(":/icons/kodarix.xpm")));
 
     aboutLabel(panel, "ProductName", QStringLiteral("Kodarix"), 88, 16);
-    aboutLabel(panel, "Version", QStringLiteral("Versie 3.13.2 beta"), 88, 35);
+    aboutLabel(panel, "Version", QStringLiteral("Versie " KODARIX_VERSION " beta"), 88, 35);
     QLabel *copyright = aboutLabel(panel, "Copyright",
                                    QStringLiteral("Copyright \u00a9 2026 de makers van Kodarix"), 8, 80);
     copyright->setFixedWidth(270);

@@ -1,11 +1,34 @@
 #pragma once
 
+#include <QObject>
 #include <QPoint>
 #include <QString>
 
 #include <optional>
 
 class QDialog;
+
+// Something under way that a box can wait for.
+class Completion : public QObject
+{
+    Q_OBJECT
+
+public:
+    bool isDone() const { return m_done; }
+    void finish()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        emit finished();
+    }
+
+signals:
+    void finished();
+
+private:
+    bool m_done = false;
+};
 
 // Every modal box the program shows goes through this, so tests can script the answers.
 class Dialogs
@@ -23,6 +46,9 @@ public:
     // A one-line input box; nothing on Cancel.
     virtual std::optional<QString> inputText(const QString &caption, const QString &prompt,
                                              const QString &value, int maxLength) = 0;
+    // A modal box with the text and one button, open until the completion finishes or
+    // the player presses the button. True when the completion finished first.
+    virtual bool waitBox(const QString &text, const QString &button, Completion &completion) = 0;
     // Shows a dialog of the program modally and returns when it is closed.
     virtual void execDialog(QDialog &dialog) = 0;
 };

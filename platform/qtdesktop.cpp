@@ -7,7 +7,7 @@
 
 void QtDesktop::open(const QString &fileName)
 {
-    const QFileInfo file(QDir::current(), fileName);
+    const QFileInfo file(QDir(m_directory), fileName);
     // A missing file is no error of ours: without this check some desktops would show
     // their own complaint.
     if (!file.exists())

@@ -2,10 +2,17 @@
 
 #include "platform/desktop.h"
 
+#include <QString>
+
 // Desktop on QDesktopServices: the file goes to the desktop's opener as a file URL
 // argument, never through a shell.
 class QtDesktop : public Desktop
 {
 public:
+    // Files are taken relative to directory.
+    explicit QtDesktop(QString directory) : m_directory(std::move(directory)) {}
     void open(const QString &fileName) override;
+
+private:
+    QString m_directory;
 };

@@ -51,3 +51,17 @@ void QtDialogs::execDialog(QDialog &dialog)
 {
     dialog.exec();
 }
+
+bool QtDialogs::waitBox(const QString &text, const QString &button, Completion &completion)
+{
+    if (completion.isDone())
+        return true;
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text,
+                    QMessageBox::NoButton, m_parent);
+    box.setObjectName(QStringLiteral("WaitBox"));
+    QPushButton *cancel = box.addButton(button, QMessageBox::RejectRole);
+    box.setEscapeButton(cancel);
+    QObject::connect(&completion, &Completion::finished, &box, [&box] { box.done(QDialog::Accepted); });
+    box.exec();
+    return completion.isDone();
+}

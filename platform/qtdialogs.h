@@ -15,6 +15,7 @@ public:
     Answer question(const QString &text, QPoint topLeft) override;
     std::optional<QString> inputText(const QString &caption, const QString &prompt,
                                      const QString &value, int maxLength) override;
+    bool waitBox(const QString &text, const QString &button, Completion &completion) override;
     void execDialog(QDialog &dialog) override;
 
 private:

@@ -1,5 +1,5 @@
-#include "game/board.h"
-#include "platform/error.h"
+#include "rules/code.h"
+#include "rules/gameerror.h"
 
 #include <QTest>
 
@@ -12,36 +12,27 @@ private slots:
     {
         QTest::addColumn<char>("letter");
         QTest::addColumn<int>("index");
-        QTest::addColumn<QColor>("color");
-        QTest::newRow("g") << 'g' << 1 << QColor(0, 255, 0);
-        QTest::newRow("r") << 'r' << 2 << QColor(255, 0, 0);
-        QTest::newRow("b") << 'b' << 3 << QColor(0, 0, 255);
-        QTest::newRow("y") << 'y' << 4 << QColor(255, 255, 0);
-        QTest::newRow("o") << 'o' << 5 << QColor(255, 173, 0);
-        QTest::newRow("p") << 'p' << 6 << QColor(255, 0, 170);
-        QTest::newRow("w") << 'w' << 7 << QColor(255, 255, 255);
-        QTest::newRow("s") << 's' << 8 << QColor(192, 192, 192);
-        QTest::newRow("- is black, no colour") << '-' << 0 << QColor(0, 0, 0);
-        QTest::newRow("upper case is no colour") << 'G' << 0 << QColor(0, 0, 0);
-        QTest::newRow("digit is no colour") << '3' << 0 << QColor(0, 0, 0);
-        QTest::newRow("byte above 0x7f") << char(0xE9) << 0 << QColor(0, 0, 0);
+        QTest::newRow("g") << 'g' << 1;
+        QTest::newRow("r") << 'r' << 2;
+        QTest::newRow("b") << 'b' << 3;
+        QTest::newRow("y") << 'y' << 4;
+        QTest::newRow("o") << 'o' << 5;
+        QTest::newRow("p") << 'p' << 6;
+        QTest::newRow("w") << 'w' << 7;
+        QTest::newRow("s") << 's' << 8;
+        QTest::newRow("- is no colour") << '-' << 0;
+        QTest::newRow("upper case is no colour") << 'G' << 0;
+        QTest::newRow("digit is no colour") << '3' << 0;
+        QTest::newRow("byte above 0x7f") << char(0xE9) << 0;
     }
     void colourLettersFollowTheTable()
     {
         QFETCH(char, letter);
         QFETCH(int, index);
-        QFETCH(QColor, color);
         QCOMPARE(colorIndex(letter), index);
-        QCOMPARE(getColor(letter), color);
+        QCOMPARE(isColorLetter(letter), index > 0);
         if (index > 0)
             QCOMPARE(ColorLetters[index], letter);
-    }
-
-    void pegColoursAreRedWhiteAndBlack()
-    {
-        QCOMPARE(pegColor('r'), QColor(255, 0, 0));
-        QCOMPARE(pegColor('w'), QColor(255, 255, 255));
-        QCOMPARE(pegColor('-'), getColor('-'));
     }
 
     void boardNumbering_data()

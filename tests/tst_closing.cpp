@@ -3,8 +3,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 namespace {
@@ -19,7 +17,7 @@ private slots:
     void init()
     {
         m_f = std::make_unique<FormFixture>();
-        m_f->form().Auto1->setChecked(false);
+        m_f->setMarks([&](ModeMarks &m) { m.automatic = false; });
     }
     void cleanup() { m_f.reset(); }
 
@@ -79,11 +77,11 @@ private slots:
         QCOMPARE(m_f->dialogs.questions[0].text, kQuestion);
         QCOMPARE(m_f->dialogs.questions[0].topLeft, QPoint(200, 200));
         QCOMPARE(form.isVisible(), !closes);
-        QCOMPARE(QFile::exists("console.txt"), saved);
+        QCOMPARE(QFile::exists(m_f->path("console.txt")), saved);
         if (saved)
             QVERIFY(m_f->readFile("console.txt").startsWith("rgby\r\n----\r\n"));
         if (!closes) {
-            QCOMPARE(form.TryCodes[1], QByteArray("rgby"));
+            QCOMPARE(m_f->state().TryCodes[1], QByteArray("rgby"));
             QVERIFY(form.Save1->isEnabled());
         }
     }
@@ -92,7 +90,7 @@ private slots:
     {
         TForm19 &form = m_f->form();
         m_f->writeFile("rewimode.txt", "old pegs\r\n");
-        QVERIFY(QFile::setPermissions("rewimode.txt", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(QFile::setPermissions(m_f->path("rewimode.txt"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         m_f->setCodeLine("!rgby");
         m_f->clickToevoegen();
         m_f->dialogs.answers.push_back(Dialogs::Answer::Yes);
@@ -103,8 +101,8 @@ private slots:
         QVERIFY(form.isVisible());
         QVERIFY(form.Save1->isEnabled());
         QCOMPARE(m_f->readFile("rewimode.txt"), QByteArray("old pegs\r\n"));
-        QVERIFY(!QFile::exists("console.txt"));
-        QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), QStringList{"rewimode.txt"});
+        QVERIFY(!QFile::exists(m_f->path("console.txt")));
+        QCOMPARE(QDir(m_f->dir()).entryList(QDir::Files | QDir::Hidden), QStringList{"rewimode.txt"});
 
         m_f->dialogs.answers.push_back(Dialogs::Answer::No);
         QVERIFY(form.close());
@@ -113,12 +111,9 @@ private slots:
     void afsluitenTakesTheLinkDownEvenWhenCancelled()
     {
         TForm19 &form = m_f->form();
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost));
-        auto peer = m_f->connectWindowTo(server);
-        QVERIFY(peer);
+        m_f->connectWindow();
         form.FileListenItem->trigger();
-        QVERIFY(form.isClientConnected() && form.isListening());
+        QVERIFY(m_f->link.isClientConnected() && m_f->link.isListening());
         m_f->setCodeLine("!rgby");
         m_f->clickToevoegen();
         const int beeps = m_f->sound.beeps;
@@ -127,8 +122,8 @@ private slots:
         form.Exit1->trigger();
 
         QVERIFY(form.isVisible());
-        QVERIFY(!form.isClientConnected());
-        QVERIFY(!form.isListening());
+        QVERIFY(!m_f->link.isClientConnected());
+        QVERIFY(!m_f->link.isListening());
         QVERIFY(form.FileListenItem->isChecked()); // the mark is left as it was
         QCOMPARE(m_f->sound.beeps, beeps + 1);      // the client's disconnect
     }
@@ -139,7 +134,7 @@ private slots:
         form.Exit1->trigger();
         QVERIFY(!form.isVisible());
         QVERIFY(m_f->dialogs.questions.isEmpty());
-        QVERIFY(!form.isListening());
+        QVERIFY(!m_f->link.isListening());
     }
 
 private:

@@ -1,11 +1,14 @@
-#include "game/codefile.h"
-#include "platform/error.h"
+#include "platform/workingfiles.h"
+#include "rules/codefile.h"
+#include "rules/gameerror.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,17 +30,8 @@ class TestCodeFile : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_oldDir = QDir::currentPath();
-        QDir::setCurrent(m_dir->path());
-    }
-    void cleanup()
-    {
-        QDir::setCurrent(m_oldDir);
-        m_dir.reset();
-    }
+    void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+    void cleanup() { m_dir.reset(); }
 
     void readsTheHiddenCode_data()
     {
@@ -61,6 +55,10 @@ private slots:
                                  << "Het bestand \"code\" is ongeldig: kleur 4 is 9, maar moet 1 tot en met 8 zijn.";
         QTest::newRow("negative index") << records({-1, 3, 3, 8}) << "" << QByteArray()
                                         << "Het bestand \"code\" is ongeldig: kleur 1 is -1, maar moet 1 tot en met 8 zijn.";
+        QTest::newRow("a pipe is not read") << QByteArray() << "fifo" << QByteArray()
+                                            << "Het bestand \"code\" is geen gewoon bestand.";
+        QTest::newRow("a link to a device is not read") << QByteArray() << "zero" << QByteArray()
+                                                        << "Het bestand \"code\" is geen gewoon bestand.";
     }
     void readsTheHiddenCode()
     {
@@ -69,10 +67,15 @@ private slots:
         QFETCH(QByteArray, code);
         QFETCH(QString, error);
 
+        const QString path = QDir(m_dir->path()).filePath("code");
         if (setup == "directory") {
-            QVERIFY(QDir().mkdir("code"));
+            QVERIFY(QDir().mkdir(path));
+        } else if (setup == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (setup == "zero") {
+            QVERIFY(QFile::link("/dev/zero", path));
         } else if (setup != "missing") {
-            QFile file("code");
+            QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(bytes);
             file.close();
@@ -80,12 +83,14 @@ private slots:
                 QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         }
 
+        const WorkingFiles files(m_dir->path());
+        auto readCodeFile = [&] { return decodeCodeFile(files.readStart("code", kCodeFileSize)); };
         if (error.isEmpty()) {
-            QCOMPARE(ReadCodeFile(), code);
-            QCOMPARE(ReadCodeFile(), code); // the same file gives the same code every time
+            QCOMPARE(readCodeFile(), code);
+            QCOMPARE(readCodeFile(), code); // the same file gives the same code every time
         } else {
             try {
-                ReadCodeFile();
+                readCodeFile();
                 QFAIL("no error");
             } catch (const GameError &e) {
                 QCOMPARE(e.message(), error);
@@ -95,7 +100,6 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_oldDir;
 };
 
 QTEST_GUILESS_MAIN(TestCodeFile)

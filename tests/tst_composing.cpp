@@ -1,5 +1,5 @@
 #include "formfixture.h"
-#include "game/cells.h"
+#include "window/cells.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +14,7 @@ private slots:
     void init()
     {
         m_f = std::make_unique<FormFixture>();
-        m_f->form().Auto1->setChecked(false);
+        m_f->setMarks([&](ModeMarks &m) { m.automatic = false; });
         QApplication::clipboard()->setText("nothing");
     }
     void cleanup() { m_f.reset(); }
@@ -26,8 +26,8 @@ private slots:
         QCOMPARE(m_f->guessColor(1, 2), getColor('g'));
         QCOMPARE(form.Edit1->text(), QStringLiteral("!-g--"));
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("!-g--"));
-        QCOMPARE(form.CellColors[0], 2);
-        QCOMPARE(form.CellColors[2], 2);
+        QCOMPARE(m_f->state().CellColors[0], 2);
+        QCOMPARE(m_f->state().CellColors[2], 2);
         QVERIFY(!form.Edit1->hasSelectedText());
         QCOMPARE(QApplication::focusWidget(), form.Edit1);
         QVERIFY(form.guessCell(1, 2)->text().isEmpty());
@@ -41,7 +41,7 @@ private slots:
         for (int i = 0; i < 9; ++i) {
             m_f->leftClick(form.guessCell(1, 4));
             QCOMPARE(letterOf(m_f->guessColor(1, 4)), colours[i]);
-            QCOMPARE(form.CellColors[4], next[i]);
+            QCOMPARE(m_f->state().CellColors[4], next[i]);
             QCOMPARE(form.Edit1->text().at(4).toLatin1(), colours[i]);
         }
     }
@@ -51,7 +51,7 @@ private slots:
         TForm19 &form = m_f->form();
         m_f->doubleClick(form.guessCell(1, 1));
         QCOMPARE(m_f->guessColor(1, 1), getColor('r'));
-        QCOMPARE(form.CellColors[1], 3);
+        QCOMPARE(m_f->state().CellColors[1], 3);
         QCOMPARE(form.Edit1->text(), QStringLiteral("!r---"));
     }
 
@@ -64,8 +64,8 @@ private slots:
         QCOMPARE(m_f->guessColor(2, 1), getColor('-'));
         QCOMPARE(form.Edit1->text(), QStringLiteral("!rg--"));
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("clip"));
-        QCOMPARE(form.CellColors[0], 5);
-        QCOMPARE(form.CellColors[5], 1);
+        QCOMPARE(m_f->state().CellColors[0], 5);
+        QCOMPARE(m_f->state().CellColors[5], 1);
         QCOMPARE(QApplication::focusWidget(), form.Edit1);
     }
 
@@ -102,11 +102,11 @@ private slots:
         QFETCH(int, nextIndex);
         QFETCH(QString, line);
         TForm19 &form = m_f->form();
-        form.CellColors[1] = 3;
+        m_f->setState([&](GameState &s) { s.CellColors[1] = 3; });
         QApplication::clipboard()->setText(clipboard);
         m_f->leftClick(form.guessCell(1, 1));
         QCOMPARE(letterOf(m_f->guessColor(1, 1)), shown);
-        QCOMPARE(form.CellColors[1], nextIndex);
+        QCOMPARE(m_f->state().CellColors[1], nextIndex);
         QCOMPARE(form.Edit1->text(), line);
         QCOMPARE(QApplication::clipboard()->text(), line);
     }
@@ -148,8 +148,8 @@ private slots:
                 m_f->leftClick(form.guessCell(1, column));
         QCOMPARE(form.Edit1->text(), QStringLiteral("!grby"));
         m_f->clickToevoegen();
-        QCOMPARE(form.TryCodes[1], QByteArray("grby"));
-        QCOMPARE(form.pendingLine.take(), std::optional<QByteArray>("!grby"));
+        QCOMPARE(m_f->state().TryCodes[1], QByteArray("grby"));
+        QCOMPARE(m_f->link.takePending(), std::optional<QByteArray>("!grby"));
     }
 
 private:

@@ -1,6 +1,6 @@
 #include "formfixture.h"
-#include "game/cells.h"
-#include "game/tframe23.h"
+#include "window/cells.h"
+#include "window/tframe23.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,7 +18,7 @@ private slots:
     void init()
     {
         m_f = std::make_unique<FormFixture>();
-        m_f->form().Auto1->setChecked(false); // entering alone, no scoring
+        m_f->setMarks([&](ModeMarks &m) { m.automatic = false; }); // entering alone, no scoring
     }
     void cleanup()
     {
@@ -71,33 +71,35 @@ private slots:
         QFETCH(int, nextCounter);
         QFETCH(QString, lineAfter);
         TForm19 &form = m_f->form();
-        form.CodeMaker1->setChecked(maker);
-        form.Computer1->setChecked(computer);
+        m_f->setMarks([&](ModeMarks &m) { m.codeMaker = maker; });
+        m_f->setMarks([&](ModeMarks &m) { m.computer = computer; });
         form.Edit2->setText(QString::number(counter));
         const int row = std::max(counter, 1);
-        form.CurrentTry = row; // as the program keeps them
-        for (int column = 1; column <= 4; ++column)
-            setCellColor(form.guessCell(row, column), getColor('o'));
+        m_f->setState([&](GameState &s) {
+            s.CurrentTry = row; // as the program keeps them
+            for (int column = 1; column <= 4; ++column)
+                s.shownLetters[4 * (row - 1) + column] = 'o';
+        });
 
         m_f->setCodeLine(line);
         m_f->clickToevoegen();
 
         QCOMPARE(m_f->rowLetters(row), painted);
-        QCOMPARE(form.TryCodes[row], stored);
+        QCOMPARE(m_f->state().TryCodes[row], stored);
         QCOMPARE(m_f->rowPegColors(row), QByteArray("----")); // no score cell touched
-        const std::optional<QByteArray> sent = form.pendingLine.take();
+        const std::optional<QByteArray> sent = m_f->link.takePending();
         if (pending == "<none>")
             QVERIFY(!sent);
         else
             QCOMPARE(sent, std::optional<QByteArray>(pending.toLatin1()));
         QCOMPARE(form.Edit2->text(), QString::number(nextCounter));
-        QCOMPARE(form.CurrentTry, nextCounter);
+        QCOMPARE(m_f->state().CurrentTry, nextCounter);
         QCOMPARE(form.Edit1->text(), lineAfter);
         QVERIFY(form.Save1->isEnabled());
         QCOMPARE(m_f->highlightedRows(), QList<int>{nextCounter});
         for (int other = 1; other <= 12; ++other)
             if (other != row)
-                QCOMPARE(form.TryCodes[other], QByteArray("----"));
+                QCOMPARE(m_f->state().TryCodes[other], QByteArray("----"));
     }
 
     void twelveTriesFillTheBoardAndTheLastIsReplaced()
@@ -110,8 +112,8 @@ private slots:
             m_f->clickToevoegen();
         }
         for (int row = 1; row <= 11; ++row)
-            QCOMPARE(form.TryCodes[row], QByteArray(tries[row - 1]));
-        QCOMPARE(form.TryCodes[12], QByteArray("opws")); // the thirteenth replaced the twelfth
+            QCOMPARE(m_f->state().TryCodes[row], QByteArray(tries[row - 1]));
+        QCOMPARE(m_f->state().TryCodes[12], QByteArray("opws")); // the thirteenth replaced the twelfth
         QCOMPARE(m_f->rowLetters(12), QByteArray("opws"));
         QCOMPARE(form.Edit2->text(), QStringLiteral("12"));
         QCOMPARE(m_f->highlightedRows(), QList<int>{12});
@@ -125,11 +127,11 @@ private slots:
         bool returnPressed = false;
         connect(form.Edit1, &QLineEdit::returnPressed, this, [&] { returnPressed = true; });
         QTest::keyClick(form.Edit1, Qt::Key_Return);
-        QCOMPARE(form.TryCodes[1], QByteArray("gbbs"));
+        QCOMPARE(m_f->state().TryCodes[1], QByteArray("gbbs"));
         QCOMPARE(form.Edit2->text(), QStringLiteral("2"));
         QVERIFY(!returnPressed); // the key is consumed
         QTest::keyClick(form.Edit1, Qt::Key_Enter); // keypad Enter too
-        QCOMPARE(form.TryCodes[2], QByteArray("----"));
+        QCOMPARE(m_f->state().TryCodes[2], QByteArray("----"));
         QCOMPARE(form.Edit2->text(), QStringLiteral("3"));
     }
 
@@ -144,7 +146,7 @@ private slots:
         QTest::keyClicks(form.Edit2, "7");
         m_f->setCodeLine("!pppp");
         QTest::keyClick(form.Edit2, Qt::Key_Return);
-        QCOMPARE(form.TryCodes[7], QByteArray("pppp"));
+        QCOMPARE(m_f->state().TryCodes[7], QByteArray("pppp"));
         QCOMPARE(form.Edit2->text(), QStringLiteral("8"));
     }
 
@@ -184,7 +186,7 @@ private slots:
         QTest::mouseRelease(widget, Qt::RightButton, {}, at);
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
-        QCOMPARE(form.TryCodes[1] == "rgby", adds);
+        QCOMPARE(m_f->state().TryCodes[1] == "rgby", adds);
         QCOMPARE(form.Edit2->text(), adds ? QStringLiteral("2") : QStringLiteral("1"));
     }
 
@@ -192,12 +194,12 @@ private slots:
     {
         TForm19 &form = m_f->form();
         m_f->setCodeLine("!rgby");
-        form.Computer1->setChecked(true); // the code line keeps the try
+        m_f->setMarks([&](ModeMarks &m) { m.computer = true; }); // the code line keeps the try
         m_f->doubleClick(form.cell(30), Qt::RightButton);
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
-        QCOMPARE(form.TryCodes[2], QByteArray("rgby"));
-        QCOMPARE(form.TryCodes[3], QByteArray("----"));
+        QCOMPARE(m_f->state().TryCodes[2], QByteArray("rgby"));
+        QCOMPARE(m_f->state().TryCodes[3], QByteArray("----"));
         QCOMPARE(form.Edit2->text(), QStringLiteral("3"));
     }
 
@@ -206,7 +208,7 @@ private slots:
         TForm19 &form = m_f->form();
         m_f->setCodeLine("!rgby");
         QTest::mouseClick(form.board(), Qt::LeftButton, {}, QPoint(190, 100));
-        QCOMPARE(form.TryCodes[1], QByteArray("----"));
+        QCOMPARE(m_f->state().TryCodes[1], QByteArray("----"));
     }
 
     void contextMenuIsSuppressedOnTheBoardOnly()
@@ -227,7 +229,7 @@ private slots:
         for (int column = 1; column <= 4; ++column) {
             setCellColor(form.guessCell(3, column), getColor('p'));
             setCellColor(form.scoreCell(3, column), pegColor('w'));
-            form.ScorePegs[pegIndex(3, column)] = 'w';
+            m_f->setState([&](GameState &s) { s.ScorePegs[pegIndex(3, column)] = 'w'; });
         }
         QApplication::clipboard()->setText("!oooorgb");
         QTest::mouseClick(form.Button3, Qt::LeftButton);
@@ -235,8 +237,8 @@ private slots:
         QCOMPARE(m_f->rowLetters(3), QByteArray("oooo"));
         QCOMPARE(m_f->rowPegColors(3), QByteArray("----"));
         QCOMPARE(m_f->pegs(3), QByteArray("----"));
-        QCOMPARE(form.TryCodes[3], QByteArray("oooo"));
-        QCOMPARE(form.pendingLine.take(), std::optional<QByteArray>("!oooo"));
+        QCOMPARE(m_f->state().TryCodes[3], QByteArray("oooo"));
+        QCOMPARE(m_f->link.takePending(), std::optional<QByteArray>("!oooo"));
         QCOMPARE(form.Edit2->text(), QStringLiteral("4"));
         QCOMPARE(form.Edit1->text(), QStringLiteral("!----"));
     }
@@ -249,8 +251,8 @@ private slots:
         QApplication::clipboard()->setText("!oooorgb");
         QTest::mouseClick(form.Button3, Qt::LeftButton);
         QCOMPARE(form.Edit1->text(), QStringLiteral("!oooorgb"));
-        QCOMPARE(form.TryCodes[1], QByteArray("----"));
-        QVERIFY(!form.pendingLine.SendPending());
+        QCOMPARE(m_f->state().TryCodes[1], QByteArray("----"));
+        QVERIFY(!m_f->link.hasPending());
         QVERIFY(!form.Save1->isEnabled());
         form.Pastewithadding1->trigger();
         QVERIFY(form.Pastewithadding1->isChecked());
@@ -262,15 +264,15 @@ private slots:
         m_f->setCodeLine("!rgby");
         m_f->clickToevoegen(); // row 1; the counter now names row 2
         form.Edit2->setText("1");
-        form.ScorePegs[pegIndex(1, 2)] = 'r';
+        m_f->setState([&](GameState &s) { s.ScorePegs[pegIndex(1, 2)] = 'r'; });
         form.Save1->setEnabled(false);
         form.ClearTry1Click();
-        QCOMPARE(form.TryCodes[1], QByteArray("----"));
+        QCOMPARE(m_f->state().TryCodes[1], QByteArray("----"));
         QCOMPARE(m_f->rowLetters(1), QByteArray("----"));
         QCOMPARE(m_f->pegs(1), QByteArray("----"));
         QCOMPARE(form.Edit1->text(), QString());
         QVERIFY(form.Save1->isEnabled());
-        QCOMPARE(form.CurrentTry, 1);
+        QCOMPARE(m_f->state().CurrentTry, 1);
     }
 
     void aCounterThatIsNoNumberStopsWithAMessage()
@@ -281,9 +283,9 @@ private slots:
         m_f->clickToevoegen();
         QCOMPARE(m_f->dialogs.messages, QStringList{"'x' is not a valid integer value"});
         // The line was made pending before the counter was read.
-        QCOMPARE(form.pendingLine.take(), std::optional<QByteArray>("!rgby"));
+        QCOMPARE(m_f->link.takePending(), std::optional<QByteArray>("!rgby"));
         for (int row = 1; row <= 12; ++row)
-            QCOMPARE(form.TryCodes[row], QByteArray("----"));
+            QCOMPARE(m_f->state().TryCodes[row], QByteArray("----"));
         QVERIFY(!form.Save1->isEnabled());
     }
 

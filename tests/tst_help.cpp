@@ -18,7 +18,7 @@ private slots:
     void overShowsAFreshAboutBoxEachTime()
     {
         TForm19 &form = m_f->form();
-        form.Auto1->setChecked(false);
+        m_f->setMarks([&](ModeMarks &m) { m.automatic = false; });
         m_f->setCodeLine("!rgby");
         m_f->clickToevoegen();
 
@@ -34,7 +34,7 @@ private slots:
         QVERIFY(texts.filter("Comments=").size() == 1);
         QCOMPARE(m_f->dialogs.dialogs.last(), texts);
         // The board and the game are unchanged.
-        QCOMPARE(form.TryCodes[1], QByteArray("rgby"));
+        QCOMPARE(m_f->state().TryCodes[1], QByteArray("rgby"));
         QCOMPARE(form.Edit2->text(), QStringLiteral("2"));
     }
 

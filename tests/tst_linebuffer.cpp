@@ -1,5 +1,5 @@
-#include "peer/linebuffer.h"
-#include "platform/error.h"
+#include "rules/linebuffer.h"
+#include "rules/gameerror.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "game/startup.h"
+#include "window/startup.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "formfixture.h"
-#include "game/cells.h"
-#include "game/tframe23.h"
+#include "window/cells.h"
+#include "window/tframe23.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,12 +86,12 @@ private slots:
         QFETCH(bool, panel);
         QFETCH(bool, open);
         TForm19 &form = m_f->form();
-        form.CodeMaker1->setChecked(marks[0] == '1');
-        form.CodeBreaker1->setChecked(marks[1] == '1');
-        form.Computer1->setChecked(marks[2] == '1');
-        form.HiddenCode = hidden;
+        m_f->setMarks([&](ModeMarks &m) { m.codeMaker = marks[0] == '1'; });
+        m_f->setMarks([&](ModeMarks &m) { m.codeBreaker = marks[1] == '1'; });
+        m_f->setMarks([&](ModeMarks &m) { m.computer = marks[2] == '1'; });
+        m_f->setState([&](GameState &s) { s.HiddenCode = hidden; });
         form.Edit2->setText(QString::number(row));
-        form.CurrentTry = row;
+        m_f->setState([&](GameState &s) { s.CurrentTry = row; });
         m_f->dialogs.answers.push_back(Dialogs::Answer::No);
         m_f->log.takeAll();
 
@@ -138,7 +138,7 @@ private slots:
         TForm19 &form = m_f->form();
         form.Computer1->trigger();
         form.Edit2->setText("12");
-        form.CurrentTry = 12;
+        m_f->setState([&](GameState &s) { s.CurrentTry = 12; });
         m_f->setCodeLine("!rrrr");
         m_f->clickToevoegen();
         QVERIFY(form.Frame231->isVisible());
@@ -151,7 +151,7 @@ private slots:
     void makerLosingClosesAfterTheOfferToSave()
     {
         TForm19 &form = m_f->form();
-        form.CodeMaker1->setChecked(true);
+        m_f->setMarks([&](ModeMarks &m) { m.codeMaker = true; });
         m_f->dialogs.answers.push_back(Dialogs::Answer::Cancel);
         m_f->setCodeLine("!gbbs");
         m_f->clickToevoegen();
@@ -166,14 +166,14 @@ private slots:
     {
         TForm19 &form = m_f->form();
         form.Computer1->trigger();
-        QFile::remove("code");
+        QFile::remove(m_f->path("code"));
         m_f->log.takeAll();
         m_f->setCodeLine("!gbbs");
         m_f->clickToevoegen();
 
         QCOMPARE(m_f->log.events, QStringList{"message: File not found"});
         QCOMPARE(m_f->rowLetters(1), QByteArray("gbbs")); // stored and drawn before scoring
-        QCOMPARE(form.TryCodes[1], QByteArray("gbbs"));
+        QCOMPARE(m_f->state().TryCodes[1], QByteArray("gbbs"));
         QCOMPARE(m_f->rowPegColors(1), QByteArray("----"));
         QCOMPARE(m_f->pegs(1), QByteArray("----"));
         // What comes after scoring did not run.
@@ -197,7 +197,7 @@ private slots:
         for (int column = 2; column <= 4; ++column)
             m_f->leftClick(form.scoreCell(1, column));
         form.Edit2->setText("1");
-        form.CurrentTry = 1;
+        m_f->setState([&](GameState &s) { s.CurrentTry = 1; });
         form.Edit1->setText("!bgyy"); // two white
         m_f->clickToevoegen();
         QCOMPARE(m_f->pegs(1), QByteArray("wwww"));
@@ -211,7 +211,7 @@ private slots:
         form.Edit2->setText("13");
         m_f->log.takeAll();
         form.Compare1Click();
-        QCOMPARE(form.CurrentTry, 13);
+        QCOMPARE(m_f->state().CurrentTry, 13);
         QVERIFY(m_f->log.events.isEmpty());
         for (int row = 1; row <= 12; ++row)
             QCOMPARE(m_f->pegs(row), QByteArray("----"));

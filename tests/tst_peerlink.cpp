@@ -1,75 +1,17 @@
+// The window's side of the peer link, against a scripted link: what the player sees
+// and what the window asks the link to send.
 #include "formfixture.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
 constexpr int kTimeout = 5000;
-
-// A scripted peer on the other end of a loopback connection.
-std::unique_ptr<QTcpSocket> connectPeer(quint16 port)
-{
-    auto socket = std::make_unique<QTcpSocket>();
-    socket->connectToHost(QHostAddress::LocalHost, port);
-    if (!socket->waitForConnected(kTimeout))
-        return nullptr;
-    return socket;
-}
-
-// Everything the peer receives within the time given.
-QByteArray readFor(QTcpSocket &socket, int ms)
-{
-    QByteArray got;
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        socket.waitForReadyRead(20);
-        got += socket.readAll();
-    }
-    return got;
-}
-
-// Reads until `bytes` have arrived or the time-out passes.
-QByteArray readBytes(QTcpSocket &socket, qsizetype bytes)
-{
-    QByteArray got;
-    QElapsedTimer timer;
-    timer.start();
-    while (got.size() < bytes && timer.elapsed() < kTimeout) {
-        socket.waitForReadyRead(50);
-        got += socket.readAll();
-    }
-    return got;
-}
-
-// The connection our window made to the test's server.
-std::unique_ptr<QTcpSocket> acceptPeer(QTcpServer &server)
-{
-    // The server may already have accepted it while the window waited for the attempt.
-    if (!server.hasPendingConnections() && !server.waitForNewConnection(kTimeout))
-        return nullptr;
-    return std::unique_ptr<QTcpSocket>(server.nextPendingConnection());
-}
-
-bool waitForClose(QTcpSocket &socket)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (socket.state() != QAbstractSocket::UnconnectedState && timer.elapsed() < kTimeout) {
-        socket.waitForReadyRead(50);
-        socket.readAll();
-    }
-    return socket.state() == QAbstractSocket::UnconnectedState;
-}
 
 } // namespace
 
@@ -91,192 +33,129 @@ private slots:
     {
         TForm19 &form = m_f->form();
         form.Computer1->trigger();
-        auto peer = connectPeer(form.listeningPort());
-        QVERIFY(peer);
-        QTRY_COMPARE_WITH_TIMEOUT(m_f->dialogs.messages, QStringList{"verbonden.."}, kTimeout);
+        QVERIFY(form.FileListenItem->isChecked());
+        m_f->link.acceptPeer();
+        QCOMPARE(m_f->dialogs.messages, QStringList{"verbonden.."});
         QVERIFY(!form.FileListenItem->isChecked());
         QVERIFY(!form.Computer1->isChecked());
         QCOMPARE(m_f->sound.beeps, 1);
 
         form.Computer1->trigger();
-        peer->write("gbbs\r\n");
-        QTRY_COMPARE_WITH_TIMEOUT(form.HiddenCode, QByteArray("gbbs"), kTimeout);
+        m_f->link.receive("gbbs");
+        QCOMPARE(m_f->state().HiddenCode, QByteArray("gbbs"));
         QCOMPARE(m_f->log.events.mid(m_f->log.events.size() - 2),
                  (QStringList{"beep", "message: Verborgen code ontvangen"}));
         QVERIFY(!form.Computer1->isChecked());
-        QCOMPARE(form.TryCodes[1], QByteArray("----"));
+        QCOMPARE(m_f->state().TryCodes[1], QByteArray("----"));
     }
 
     void receivedLines_data()
     {
         QTest::addColumn<bool>("maker");
-        QTest::addColumn<QByteArray>("wire");
+        QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QByteArray>("hidden");
         QTest::addColumn<QByteArray>("row1");
-        QTest::newRow("a try for the code maker") << true << QByteArray("!gbbo\r\n") << QByteArray() << QByteArray("gbbo");
-        QTest::newRow("LF alone") << true << QByteArray("!gbbo\n") << QByteArray() << QByteArray("gbbo");
-        QTest::newRow("a try for a breaker is a hidden code") << false << QByteArray("!rgby\r\n") << QByteArray("!rgb") << QByteArray("----");
-        QTest::newRow("a code line for the maker is a hidden code") << true << QByteArray("gbbs\r\n") << QByteArray("gbbs") << QByteArray("----");
-        QTest::newRow("short hidden code") << false << QByteArray("gb\r\n") << QByteArray("gb") << QByteArray("----");
-        QTest::newRow("long hidden code") << false << QByteArray("gbbsy\r\n") << QByteArray("gbbs") << QByteArray("----");
-        QTest::newRow("8-bit bytes stay single bytes") << false << QByteArray("\xe9\xff\x80s\r\n") << QByteArray("\xe9\xff\x80s") << QByteArray("----");
+        QTest::newRow("a try for the code maker") << true << QByteArray("!gbbo") << QByteArray() << QByteArray("gbbo");
+        QTest::newRow("a try for a breaker is a hidden code") << false << QByteArray("!rgby") << QByteArray("!rgb") << QByteArray("----");
+        QTest::newRow("a code line for the maker is a hidden code") << true << QByteArray("gbbs") << QByteArray("gbbs") << QByteArray("----");
+        QTest::newRow("short hidden code") << false << QByteArray("gb") << QByteArray("gb") << QByteArray("----");
+        QTest::newRow("long hidden code") << false << QByteArray("gbbsy") << QByteArray("gbbs") << QByteArray("----");
+        QTest::newRow("8-bit bytes stay single bytes") << false << QByteArray("\xe9\xff\x80s") << QByteArray("\xe9\xff\x80s") << QByteArray("----");
     }
     void receivedLines()
     {
         QFETCH(bool, maker);
-        QFETCH(QByteArray, wire);
+        QFETCH(QByteArray, line);
         QFETCH(QByteArray, hidden);
         QFETCH(QByteArray, row1);
         TForm19 &form = m_f->form();
-        form.CodeMaker1->setChecked(maker);
-        auto peer = connectPeer(form.listeningPort());
-        QVERIFY(peer);
-        QTRY_COMPARE_WITH_TIMEOUT(m_f->dialogs.messages.size(), 1, kTimeout);
+        m_f->setMarks([&](ModeMarks &m) { m.codeMaker = maker; });
+        m_f->link.acceptPeer();
         QSignalSpy applied(&form, &TForm19::lineApplied);
-        peer->write(wire);
-        QTRY_COMPARE_WITH_TIMEOUT(applied.size(), 1, kTimeout);
-        QCOMPARE(form.HiddenCode, hidden);
-        QCOMPARE(form.TryCodes[1], row1);
+        m_f->link.receive(line);
+        QCOMPARE(applied.size(), 1);
+        QCOMPARE(m_f->state().HiddenCode, hidden);
+        QCOMPARE(m_f->state().TryCodes[1], row1);
         // Nothing is ever sent in reply.
-        QCOMPARE(readFor(*peer, 150), QByteArray());
+        QVERIFY(m_f->link.sent.isEmpty());
     }
 
     void theMakerScoresTheOpponentsTry()
     {
         TForm19 &form = m_f->form();
-        form.CodeMaker1->setChecked(true);
-        auto peer = connectPeer(form.listeningPort());
-        QVERIFY(peer);
-        peer->write("!gbbo\r\n");
-        QTRY_COMPARE_WITH_TIMEOUT(form.TryCodes[1], QByteArray("gbbo"), kTimeout);
+        m_f->setMarks([&](ModeMarks &m) { m.codeMaker = true; });
+        m_f->link.acceptPeer();
+        m_f->link.receive("!gbbo");
+        QCOMPARE(m_f->state().TryCodes[1], QByteArray("gbbo"));
         QCOMPARE(m_f->pegs(1), QByteArray("rrr-"));
         QCOMPARE(m_f->rowLetters(1), QByteArray("gbbo"));
+        QCOMPARE(m_f->rowPegColors(1), QByteArray("rrr-"));
         QVERIFY(m_f->log.events.contains("play video sync"));
         QVERIFY(form.Save1->isEnabled());
     }
 
     void theBreakersTryGoesToThePeer()
     {
-        TForm19 &form = m_f->form();
-        auto peer = connectPeer(form.listeningPort());
-        QVERIFY(peer);
-        QTRY_COMPARE_WITH_TIMEOUT(m_f->dialogs.messages.size(), 1, kTimeout);
+        m_f->link.acceptPeer();
         m_f->setCodeLine(QString::fromLatin1("!rgb\xe9"));
         m_f->clickToevoegen();
-        QCOMPARE(readBytes(*peer, 7), QByteArray("!rgb\xe9\r\n"));
+        QCOMPARE(m_f->link.sent, QList<QByteArray>{"!rgb\xe9"});
     }
 
     void aCodeMadePendingEarlierLeavesWhenAPeerConnects()
     {
-        TForm19 &form = m_f->form();
-        form.CodeMaker1->trigger();
+        m_f->form().CodeMaker1->trigger();
         QCOMPARE(m_f->dialogs.messages, QStringList{"Spel Verzonden..."});
-        auto peer = connectPeer(form.listeningPort());
-        QVERIFY(peer);
-        QCOMPARE(readBytes(*peer, 6), QByteArray("gbbs\r\n"));
+        QCOMPARE(m_f->link.pendingText(), QByteArray("gbbs"));
+        m_f->link.acceptPeer();
+        QCOMPARE(m_f->link.sent, QList<QByteArray>{"gbbs"});
     }
 
-    void twoTriesBeforeThePeerComesSendOnlyTheSecond()
+    void theServerConnectionsEndsWithTwoMessagesOnAnError()
     {
-        TForm19 &form = m_f->form();
-        form.Auto1->setChecked(false);
-        m_f->setCodeLine("!rrrr");
-        m_f->clickToevoegen();
-        m_f->setCodeLine("!gggg");
-        m_f->clickToevoegen();
-        auto peer = connectPeer(form.listeningPort());
-        QVERIFY(peer);
-        QCOMPARE(readFor(*peer, 300), QByteArray("!gggg\r\n"));
-    }
-
-    void aSecondPeerIsClosedAtOnceAndTheFirstGoesOn()
-    {
-        TForm19 &form = m_f->form();
-        auto first = connectPeer(form.listeningPort());
-        QVERIFY(first);
-        QTRY_COMPARE_WITH_TIMEOUT(m_f->dialogs.messages.size(), 1, kTimeout);
-        auto second = connectPeer(form.listeningPort());
-        QVERIFY(second);
-        QVERIFY(waitForClose(*second));
-        QCOMPARE(second->bytesAvailable(), 0);
-
-        first->write("gbbs\r\n");
-        QTRY_COMPARE_WITH_TIMEOUT(form.HiddenCode, QByteArray("gbbs"), kTimeout);
-        QCOMPARE(m_f->dialogs.messages, (QStringList{"verbonden..", "Verborgen code ontvangen"}));
-        QCOMPARE(m_f->sound.beeps, 2);
-        QCOMPARE(first->state(), QAbstractSocket::ConnectedState);
-    }
-
-    void anOverLongLineEndsTheConnectionWithTwoMessages()
-    {
-        TForm19 &form = m_f->form();
-        auto peer = connectPeer(form.listeningPort());
-        QVERIFY(peer);
-        peer->write(QByteArray(16385, 'g'));
-        QVERIFY(waitForClose(*peer));
-        QTRY_COMPARE_WITH_TIMEOUT(m_f->sound.beeps, 2, kTimeout);
+        m_f->link.acceptPeer();
+        m_f->link.deliver({PeerEvent::Kind::ServerError, "Line longer than 16384 bytes."});
+        m_f->link.deliver({PeerEvent::Kind::ServerDisconnected, {}});
         QCOMPARE(m_f->log.events.mid(m_f->log.events.size() - 4),
                  (QStringList{"message: verbonden..", "message: 500-Onbekende Interne Fout",
                               "message: 500 Line longer than 16384 bytes.", "beep"}));
-        QVERIFY(form.HiddenCode.isEmpty());
-
-        // The server goes on listening.
-        auto next = connectPeer(form.listeningPort());
-        QVERIFY(next);
-        next->write("gbbs\n");
-        QTRY_COMPARE_WITH_TIMEOUT(form.HiddenCode, QByteArray("gbbs"), kTimeout);
     }
 
-    void thePeerClosingBeepsAndTheServerListensAgain()
+    void aTwoLineErrorIsShownOnOneLine()
     {
-        TForm19 &form = m_f->form();
-        auto peer = connectPeer(form.listeningPort());
-        QVERIFY(peer);
-        peer->write("gbbs\r\n!rgby\r\n");
-        QVERIFY(peer->waitForBytesWritten(kTimeout));
-        peer->disconnectFromHost();
-        peer.reset();
-        QTRY_COMPARE_WITH_TIMEOUT(m_f->sound.beeps, 4, kTimeout); // connect, two codes, end
-        QCOMPARE(form.HiddenCode, QByteArray("!rgb")); // complete lines are still read
-        QVERIFY(!form.FileListenItem->isChecked());
-        auto again = connectPeer(form.listeningPort());
-        QVERIFY(again);
-        QTRY_COMPARE_WITH_TIMEOUT(m_f->dialogs.messages.count("verbonden.."), 2, kTimeout);
+        m_f->link.deliver({PeerEvent::Kind::ServerError, "Socket Error # 104\r\nConnection reset by peer"});
+        QCOMPARE(m_f->dialogs.messages.last(), QStringLiteral("500 Socket Error # 104 Connection reset by peer"));
     }
 
     void anEmptyLineIsIgnoredAndFailingLinesAreNotShown()
     {
         TForm19 &form = m_f->form();
-        form.CodeMaker1->setChecked(true);
-        QFile::remove("code"); // scoring the try will fail
-        auto peer = connectPeer(form.listeningPort());
-        QVERIFY(peer);
+        m_f->setMarks([&](ModeMarks &m) { m.codeMaker = true; });
+        QFile::remove(m_f->path("code")); // scoring the try will fail
+        m_f->link.acceptPeer();
         QSignalSpy applied(&form, &TForm19::lineApplied);
-        peer->write("\r\n!gbbo\r\ngbbs\r\n");
-        QTRY_COMPARE_WITH_TIMEOUT(applied.size(), 3, kTimeout);
-        QCOMPARE(form.TryCodes[1], QByteArray("gbbo"));
-        QCOMPARE(form.HiddenCode, QByteArray("gbbs"));
+        m_f->link.receive("");
+        m_f->link.receive("!gbbo");
+        m_f->link.receive("gbbs");
+        QCOMPARE(applied.size(), 3);
+        QCOMPARE(m_f->state().TryCodes[1], QByteArray("gbbo"));
+        QCOMPARE(m_f->state().HiddenCode, QByteArray("gbbs"));
         QCOMPARE(m_f->dialogs.messages, (QStringList{"verbonden..", "Verborgen code ontvangen"}));
     }
 
     void linesWaitWhileAMessageOfAnEarlierLineIsOpen()
     {
-        TForm19 &form = m_f->form();
-        auto peer = connectPeer(form.listeningPort());
-        QVERIFY(peer);
-        QTRY_COMPARE_WITH_TIMEOUT(m_f->dialogs.messages.size(), 1, kTimeout);
+        m_f->link.acceptPeer();
         QByteArray seenWhileOpen;
         m_f->dialogs.whileMessageShown = [&](const QString &text) {
             if (text != "Verborgen code ontvangen" || !seenWhileOpen.isEmpty())
                 return;
-            // The box "stays open" for a while, running events as a modal box does.
-            peer->write("ryop\r\n");
-            peer->flush();
-            QTest::qWait(300);
-            seenWhileOpen = form.HiddenCode;
+            // The box "stays open": the next line arrives meanwhile.
+            m_f->link.receive("ryop");
+            seenWhileOpen = m_f->state().HiddenCode;
         };
-        peer->write("gbbs\r\n");
-        QTRY_COMPARE_WITH_TIMEOUT(form.HiddenCode, QByteArray("ryop"), kTimeout);
+        m_f->link.receive("gbbs");
+        QCOMPARE(m_f->state().HiddenCode, QByteArray("ryop"));
         QCOMPARE(seenWhileOpen, QByteArray("gbbs"));
         QCOMPARE(m_f->dialogs.messages.count("Verborgen code ontvangen"), 2);
     }
@@ -284,122 +163,116 @@ private slots:
     void luisterenWhileListeningOnlySetsTheMark()
     {
         TForm19 &form = m_f->form();
-        const quint16 port = form.listeningPort();
-        form.FileListenItem->setChecked(false);
+        m_f->setMarks([&](ModeMarks &m) { m.listening = false; });
         form.FileListenItem->trigger();
         QVERIFY(form.FileListenItem->isChecked());
-        QCOMPARE(form.listeningPort(), port);
+        QVERIFY(m_f->link.isListening());
         QVERIFY(m_f->dialogs.messages.isEmpty());
     }
 
-    void verbrekenStopsListening()
+    void verbrekenStopsListeningAndDropsThePendingLine()
     {
         TForm19 &form = m_f->form();
-        const quint16 port = form.listeningPort();
-        form.pendingLine.set("!rgby");
+        m_f->link.setPending("!rgby");
         form.Disconnect1->trigger();
-        QVERIFY(!form.isListening());
+        QVERIFY(!m_f->link.isListening());
         QVERIFY(form.FileListenItem->isChecked()); // the mark stays
-        QVERIFY(!form.pendingLine.SendPending());
+        QVERIFY(!m_f->link.hasPending());
         QCOMPARE(m_f->sound.beeps, 0);
-        QTcpSocket refused;
-        refused.connectToHost(QHostAddress::LocalHost, port);
-        QVERIFY(!refused.waitForConnected(kTimeout));
         form.FileListenItem->trigger();
-        QVERIFY(form.isListening());
+        QVERIFY(m_f->link.isListening());
     }
 
-    void luisterenOnATakenPortReportsAndKeepsTheMark()
+    void luisterenThatFailsReportsAndKeepsTheMark()
     {
-        quint16 port;
-        {
-            QTcpServer probe;
-            QVERIFY(probe.listen(QHostAddress::LocalHost));
-            port = probe.serverPort();
-        }
-        TForm19 form({m_f->dialogs, m_f->sound, m_f->desktop}, {port, QStringLiteral("127.0.0.1")});
-        form.startListening();
+        TForm19 &form = m_f->form();
         form.Disconnect1->trigger();
-        form.FileListenItem->setChecked(false);
-        QTcpServer occupant;
-        QVERIFY(occupant.listen(QHostAddress::LocalHost, port));
-
+        m_f->setMarks([&](ModeMarks &m) { m.listening = false; });
+        m_f->link.listenError = QStringLiteral("Could not bind socket. Address and port are already in use.");
         form.FileListenItem->trigger();
         QCOMPARE(m_f->dialogs.messages,
                  QStringList{"Could not bind socket. Address and port are already in use."});
         QVERIFY(!form.FileListenItem->isChecked());
-        QVERIFY(!form.isListening());
+        QVERIFY(!m_f->link.isListening());
 
-        occupant.close();
+        m_f->link.listenError.reset();
         form.FileListenItem->trigger();
-        QVERIFY(form.isListening());
+        QVERIFY(m_f->link.isListening());
         QVERIFY(form.FileListenItem->isChecked());
     }
 
     // Connecting side.
 
+    void verbindenConnectsToHostAndPort_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("attempt");
+        QTest::newRow("IPv4 and port") << "127.0.0.1:1201" << "127.0.0.1 1201";
+        QTest::newRow("a name") << "localhost" << "localhost 1200";
+        QTest::newRow("IPv6") << "::1" << "::1 1200";
+        QTest::newRow("IPv6 and port") << "[::1]:1201" << "::1 1201";
+    }
     void verbindenConnectsToHostAndPort()
     {
+        QFETCH(QString, typed);
+        QFETCH(QString, attempt);
         TForm19 &form = m_f->form();
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost));
-        const QString address = QStringLiteral("127.0.0.1:%1").arg(server.serverPort());
-        m_f->dialogs.inputs.push_back(address);
-        form.Computer1->setChecked(true);
-        form.pendingLine.set("gbbs");
+        m_f->dialogs.inputs.push_back(typed);
+        m_f->link.attemptResults.push_back(QString());
+        m_f->setMarks([&](ModeMarks &m) { m.computer = true; });
+        m_f->link.setPending("gbbs");
 
         form.FileConnectItem->trigger();
 
+        QCOMPARE(m_f->link.attempts, QStringList{attempt});
         QCOMPARE(m_f->dialogs.inputRequests.size(), 1);
         QCOMPARE(m_f->dialogs.inputRequests[0].caption, QStringLiteral("IP-adres"));
         QCOMPARE(m_f->dialogs.inputRequests[0].prompt, QStringLiteral("Server adres om naar te verbinden: "));
         QCOMPARE(m_f->dialogs.inputRequests[0].value, QString());
         QCOMPARE(m_f->dialogs.inputRequests[0].maxLength, 255);
-        QCOMPARE(m_f->readFile("host.txt"), address.toLatin1());
-        QCOMPARE(form.HostAddress, address);
+        QCOMPARE(m_f->readFile("host.txt"), typed.toLatin1());
+        QCOMPARE(m_f->state().HostAddress, typed);
         QCOMPARE(m_f->dialogs.messages, QStringList{"verbonden.."});
         QCOMPARE(m_f->sound.beeps, 1);
         QVERIFY(!form.FileListenItem->isChecked());
         QVERIFY(!form.Computer1->isChecked());
-        QVERIFY(!form.isListening());
-        QVERIFY(form.isClientConnected());
-
-        auto peer = acceptPeer(server);
-        QVERIFY(peer);
+        QVERIFY(!m_f->link.isListening());
+        QVERIFY(m_f->link.clientReceiving);
         // The code made pending before the connection is not sent on it.
-        QCOMPARE(readFor(*peer, 150), QByteArray());
-        peer->write("gbbs\r\n");
-        QTRY_COMPARE_WITH_TIMEOUT(form.HiddenCode, QByteArray("gbbs"), kTimeout);
-        m_f->setCodeLine("!gbbo");
-        m_f->clickToevoegen();
-        QCOMPARE(readBytes(*peer, 7), QByteArray("!gbbo\r\n"));
+        QVERIFY(m_f->link.sent.isEmpty());
+        QVERIFY(!m_f->link.hasPending());
+        // No wait box for an attempt that ends at once.
+        QVERIFY(!m_f->log.events.join('\n').contains("wait:"));
+    }
 
-        // "Verbinden..." again while connected.
-        m_f->dialogs.inputs.push_back(address);
+    void verbindenWhileConnectedKeepsTheConnection()
+    {
+        TForm19 &form = m_f->form();
+        m_f->connectWindow();
+        m_f->dialogs.inputs.push_back(QStringLiteral("127.0.0.1:1201"));
         form.FileConnectItem->trigger();
-        QCOMPARE(m_f->dialogs.inputRequests.last().value, address); // from host.txt
+        QCOMPARE(m_f->dialogs.inputRequests.last().value, QStringLiteral("127.0.0.1:1201")); // from host.txt
         QCOMPARE(m_f->dialogs.messages.last(), QStringLiteral(">>>kon niet verbinden: Already connected."));
-        QVERIFY(form.isClientConnected());
+        QCOMPARE(m_f->link.attempts.size(), 1);
+        QVERIFY(m_f->link.isClientConnected());
         m_f->setCodeLine("!rgby");
         m_f->clickToevoegen();
-        QCOMPARE(readBytes(*peer, 7), QByteArray("!rgby\r\n"));
+        QCOMPARE(m_f->link.sent, QList<QByteArray>{"!rgby"});
 
-        // "Verbinding Verbreken": one beep, and the peer sees the close.
+        // "Verbinding Verbreken": one beep.
         const int beeps = m_f->sound.beeps;
         form.Disconnect1->trigger();
         QCOMPARE(m_f->sound.beeps, beeps + 1);
-        QVERIFY(!form.isClientConnected());
-        QVERIFY(waitForClose(*peer));
-        QTest::qWait(100);
-        QCOMPARE(m_f->sound.beeps, beeps + 1);
+        QVERIFY(!m_f->link.isClientConnected());
+        form.Disconnect1->trigger();
+        QCOMPARE(m_f->sound.beeps, beeps + 1); // no connection was open
     }
 
     void hostFileGivesTheAddressWithoutItsLineEnd()
     {
-        TForm19 &form = m_f->form();
         m_f->writeFile("host.txt", "127.0.0.1:1\r\nignored\r\n");
         m_f->dialogs.inputs.push_back(std::nullopt);
-        form.FileConnectItem->trigger();
+        m_f->form().FileConnectItem->trigger();
         QCOMPARE(m_f->dialogs.inputRequests.last().value, QStringLiteral("127.0.0.1:1"));
         QCOMPARE(m_f->readFile("host.txt"), QByteArray("127.0.0.1:1\r\nignored\r\n")); // Cancel writes nothing
     }
@@ -407,82 +280,102 @@ private slots:
     void cancelLeavesTheCopyNeitherListeningNorConnected()
     {
         TForm19 &form = m_f->form();
-        form.pendingLine.set("!rgby");
+        m_f->link.setPending("!rgby");
         m_f->dialogs.inputs.push_back(std::nullopt);
         form.FileConnectItem->trigger();
-        QVERIFY(!form.isListening());
+        QVERIFY(!m_f->link.isListening());
         QVERIFY(!form.FileListenItem->isChecked());
-        QVERIFY(!form.pendingLine.SendPending());
-        QVERIFY(!form.isClientConnected());
+        QVERIFY(!m_f->link.hasPending());
+        QVERIFY(m_f->link.attempts.isEmpty());
         QCOMPARE(m_f->readFile("host.txt"), QByteArray("<missing>"));
         QVERIFY(m_f->dialogs.messages.isEmpty());
     }
 
-    void aRefusedPortIsReported()
+    void aFailedAttemptIsReported_data()
     {
-        TForm19 &form = m_f->form();
-        quint16 closedPort;
-        {
-            QTcpServer probe;
-            QVERIFY(probe.listen(QHostAddress::LocalHost));
-            closedPort = probe.serverPort();
-        }
-        m_f->dialogs.inputs.push_back(QStringLiteral("127.0.0.1:%1").arg(closedPort));
-        form.FileConnectItem->trigger();
-        QCOMPARE(m_f->dialogs.messages,
-                 QStringList{">>>kon niet verbinden: Socket Error # 111\r\nConnection refused"});
-        QVERIFY(!form.isClientConnected());
-        QVERIFY(!form.isListening());
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused") << "127.0.0.1:1201" << "Connection refused"
+                                 << ">>>kon niet verbinden: Connection refused";
+        QTest::newRow("timed out") << "192.0.2.1" << "Connection timed out after 10 seconds."
+                                   << ">>>kon niet verbinden: Connection timed out after 10 seconds.";
+        QTest::newRow("bad port") << "127.0.0.1:port" << "" << ">>>kon niet verbinden: Ongeldig poortnummer: port";
     }
-
-    void aBadPortIsReported()
+    void aFailedAttemptIsReported()
     {
-        m_f->dialogs.inputs.push_back(QStringLiteral("127.0.0.1:port"));
+        QFETCH(QString, typed);
+        QFETCH(QString, error);
+        QFETCH(QString, message);
+        m_f->dialogs.inputs.push_back(typed);
+        m_f->link.attemptResults.push_back(error);
         m_f->form().FileConnectItem->trigger();
-        QCOMPARE(m_f->dialogs.messages, QStringList{">>>kon niet verbinden: Ongeldig poortnummer: port"});
+        QCOMPARE(m_f->dialogs.messages, QStringList{message});
+        QVERIFY(!m_f->link.isClientConnected());
+        QVERIFY(!m_f->link.isListening());
+        QCOMPARE(m_f->readFile("host.txt"), typed.toLatin1());
     }
 
-    void thePeerClosingEndsTheReceiveThreadWithABeep()
+    void aSlowAttemptShowsABoxThatCancels()
     {
-        TForm19 &form = m_f->form();
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost));
-        auto peer = m_f->connectWindowTo(server);
-        QVERIFY(peer);
-        peer->write("gbbs\r\n");
-        QVERIFY(peer->waitForBytesWritten(kTimeout));
-        peer->disconnectFromHost();
-        QTRY_COMPARE_WITH_TIMEOUT(m_f->sound.beeps, 3, kTimeout); // connected, hidden code, end
-        QCOMPARE(form.HiddenCode, QByteArray("gbbs"));
-        QTRY_VERIFY_WITH_TIMEOUT(!form.isClientConnected(), kTimeout);
-        form.Disconnect1->trigger();
-        QCOMPARE(m_f->sound.beeps, 3); // no connection was open
+        m_f->dialogs.inputs.push_back(QStringLiteral("[::1]:1201"));
+        m_f->link.attemptResults.push_back(std::nullopt); // never ends by itself
+        m_f->dialogs.waitAnswers.push_back(false);       // "Annuleren"
+        m_f->form().FileConnectItem->trigger();
+        QCOMPARE(m_f->log.events.mid(m_f->log.events.size() - 3),
+                 (QStringList{"connect: ::1 1201", "wait: Verbinden met [::1]:1201... [Annuleren]",
+                              "connect aborted"}));
+        QVERIFY(m_f->dialogs.messages.isEmpty());
+        QVERIFY(!m_f->link.isConnecting());
+        QVERIFY(!m_f->link.isClientConnected());
     }
 
-    void anErrorInTheReceiveThreadClosesTheConnection()
+    void aSlowAttemptThatSucceedsClosesItsBox()
     {
-        TForm19 &form = m_f->form();
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost));
-        auto peer = m_f->connectWindowTo(server);
-        QVERIFY(peer);
-        peer->write(QByteArray(20000, 'x'));
-        QVERIFY(waitForClose(*peer));
-        QTRY_VERIFY_WITH_TIMEOUT(!form.isClientConnected(), kTimeout);
-        QTRY_COMPARE_WITH_TIMEOUT(m_f->sound.beeps, 2, kTimeout);
+        m_f->dialogs.inputs.push_back(QStringLiteral("localhost"));
+        m_f->link.attemptResults.push_back(std::nullopt);
+        // While the box is open the attempt succeeds.
+        m_f->dialogs.whileWaiting = [&] {
+            m_f->link.connecting = false;
+            m_f->link.clientConnected = true;
+            emit m_f->link.attemptFinished(QString());
+        };
+        m_f->form().FileConnectItem->trigger();
         QCOMPARE(m_f->dialogs.messages, QStringList{"verbonden.."});
-        // The copy can connect again at once.
-        auto again = m_f->connectWindowTo(server);
-        QVERIFY(again && form.isClientConnected());
+        QVERIFY(m_f->link.clientReceiving);
+    }
+
+    void closingTheWindowWhileConnectingEndsTheAttemptThenAsks()
+    {
+        TForm19 &form = m_f->form();
+        m_f->setState([](GameState &s) { s.historyChanged = true; });
+        m_f->dialogs.answers.push_back(Dialogs::Answer::No);
+        m_f->dialogs.inputs.push_back(QStringLiteral("127.0.0.1"));
+        m_f->link.attemptResults.push_back(std::nullopt);
+        m_f->dialogs.whileWaiting = [&] { form.close(); };
+        form.FileConnectItem->trigger();
+        QCOMPARE(m_f->log.events.mid(m_f->log.events.size() - 3),
+                 (QStringList{"wait: Verbinden met 127.0.0.1... [Annuleren]", "connect aborted",
+                              "question: Console geschiedenis is veranderd.\nWil je de gegevens opslaan?"}));
+        QVERIFY(!form.isVisible());
+        QVERIFY(m_f->dialogs.messages.isEmpty());
+    }
+
+    void thePeerEndingTheConnectionBeeps()
+    {
+        m_f->connectWindow();
+        m_f->link.receive("gbbs");
+        m_f->link.clientConnected = false;
+        m_f->link.deliver({PeerEvent::Kind::ClientEnded, {}});
+        QCOMPARE(m_f->sound.beeps, 3); // connected, hidden code, end
+        QCOMPARE(m_f->state().HiddenCode, QByteArray("gbbs"));
     }
 
     void onlyAMoveToAnotherNonModalWindowDisconnects()
     {
         TForm19 &form = m_f->form();
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost));
-        auto peer = m_f->connectWindowTo(server);
-        QVERIFY(peer && form.isClientConnected());
+        m_f->connectWindow();
+        QVERIFY(m_f->link.isClientConnected());
         const int beeps = m_f->sound.beeps;
 
         // A modal box takes the focus and gives it back: the connection stays.
@@ -491,12 +384,14 @@ private slots:
         box->open();
         box->activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), box);
-        QTest::qWait(50);
         box->close();
         form.activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), &form);
-        QTest::qWait(50);
-        QVERIFY(form.isClientConnected());
+        // The deactivation check runs from the event loop: a later zero timer follows it.
+        bool marker = false;
+        QTimer::singleShot(0, [&] { marker = true; });
+        QTRY_VERIFY(marker);
+        QVERIFY(m_f->link.isClientConnected());
         QCOMPARE(m_f->sound.beeps, beeps);
 
         // Another, non-modal window of the program: the connection is dropped.
@@ -504,7 +399,7 @@ private slots:
         other.show();
         other.activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), &other);
-        QTRY_VERIFY(!form.isClientConnected());
+        QTRY_VERIFY(!m_f->link.isClientConnected());
         QCOMPARE(m_f->sound.beeps, beeps + 1);
     }
 

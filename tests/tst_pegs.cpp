@@ -1,5 +1,5 @@
 #include "formfixture.h"
-#include "game/cells.h"
+#include "window/cells.h"
 
 #include <QAction>
 #include <QTest>
@@ -28,16 +28,16 @@ private slots:
         const char expected[] = {'w', 'r', '-', 'w'};
         for (char peg : expected) {
             m_f->leftClick(form.scoreCell(row, column));
-            QCOMPARE(form.ScorePegs[pegIndex(row, column)], peg);
+            QCOMPARE(m_f->state().ScorePegs[pegIndex(row, column)], peg);
             QCOMPARE(m_f->scoreColor(row, column), pegColor(peg));
         }
         // Nothing else changes.
         QVERIFY(!form.Save1->isEnabled());
-        QVERIFY(!form.pendingLine.SendPending());
+        QVERIFY(!m_f->link.hasPending());
         QCOMPARE(form.Edit2->text(), QStringLiteral("1"));
         QVERIFY(form.scoreCell(row, column)->text().isEmpty());
         int changed = 0;
-        for (char peg : form.ScorePegs)
+        for (char peg : m_f->state().ScorePegs)
             changed += peg != '-';
         QCOMPARE(changed, 1);
     }
@@ -46,27 +46,27 @@ private slots:
     {
         TForm19 &form = m_f->form();
         m_f->doubleClick(form.scoreCell(2, 2));
-        QCOMPARE(form.ScorePegs[pegIndex(2, 2)], 'w');
+        QCOMPARE(m_f->state().ScorePegs[pegIndex(2, 2)], 'w');
     }
 
     void scoredPegsCycleOnFromTheirLetter()
     {
         TForm19 &form = m_f->form();
-        form.ScorePegs[pegIndex(1, 1)] = 'r';
+        m_f->setState([&](GameState &s) { s.ScorePegs[pegIndex(1, 1)] = 'r'; });
         setCellColor(form.scoreCell(1, 1), pegColor('r'));
         m_f->leftClick(form.scoreCell(1, 1));
-        QCOMPARE(form.ScorePegs[pegIndex(1, 1)], '-');
+        QCOMPARE(m_f->state().ScorePegs[pegIndex(1, 1)], '-');
         QCOMPARE(m_f->scoreColor(1, 1), pegColor('-'));
     }
 
     void theRightButtonAddsATryInsteadOfAPeg()
     {
         TForm19 &form = m_f->form();
-        form.Auto1->setChecked(false);
+        m_f->setMarks([&](ModeMarks &m) { m.automatic = false; });
         m_f->setCodeLine("!rgby");
         m_f->rightClick(form.scoreCell(5, 1));
-        QCOMPARE(form.ScorePegs[pegIndex(5, 1)], '-');
-        QCOMPARE(form.TryCodes[1], QByteArray("rgby"));
+        QCOMPARE(m_f->state().ScorePegs[pegIndex(5, 1)], '-');
+        QCOMPARE(m_f->state().TryCodes[1], QByteArray("rgby"));
     }
 
 private:

@@ -49,27 +49,27 @@ private slots:
     {
         TForm19 &form = m_f->form();
         form.Computer1->trigger();
-        form.pendingLine.drop();
+        m_f->link.dropPending();
         form.CodeMaker1->trigger();
-        QCOMPARE(form.pendingLine.take(), std::optional<QByteArray>("gbbs"));
+        QCOMPARE(m_f->link.takePending(), std::optional<QByteArray>("gbbs"));
         QCOMPARE(m_f->dialogs.messages, QStringList{"Spel Verzonden..."});
-        QVERIFY(form.HiddenCode.isEmpty());
+        QVERIFY(m_f->state().HiddenCode.isEmpty());
         QVERIFY(!form.Save1->isEnabled());
 
         // Again: the file is read again and its code replaces a line not yet sent.
         m_f->writeCodeFile({2, 4, 5, 6});
-        form.pendingLine.set("!old!");
+        m_f->link.setPending("!old!");
         form.CodeMaker1->trigger();
-        QCOMPARE(form.pendingLine.take(), std::optional<QByteArray>("ryop"));
+        QCOMPARE(m_f->link.takePending(), std::optional<QByteArray>("ryop"));
     }
 
     void codeMakerWithoutAFileShowsTheErrorAndSendsNothing()
     {
         TForm19 &form = m_f->form();
-        QFile::remove("code");
+        QFile::remove(m_f->path("code"));
         form.Computer1->trigger();      // all three checked
         form.CodeBreaker1->trigger();   // maker off, breaker and computer on
-        form.pendingLine.set("!rgby");
+        m_f->link.setPending("!rgby");
 
         form.CodeMaker1->trigger();
 
@@ -77,7 +77,7 @@ private slots:
         QVERIFY(form.CodeMaker1->isChecked());
         QVERIFY(!form.CodeBreaker1->isChecked());
         QVERIFY(form.Computer1->isChecked());
-        QCOMPARE(form.pendingLine.take(), std::optional<QByteArray>("!rgby"));
+        QCOMPARE(m_f->link.takePending(), std::optional<QByteArray>("!rgby"));
     }
 
     void anIndexOutsideTheTableIsRefusedByName()
@@ -86,7 +86,7 @@ private slots:
         m_f->form().CodeMaker1->trigger();
         QCOMPARE(m_f->dialogs.messages.size(), 1);
         QVERIFY(m_f->dialogs.messages.first().contains("\"code\""));
-        QVERIFY(!m_f->form().pendingLine.SendPending());
+        QVERIFY(!m_f->link.hasPending());
     }
 
 private:

@@ -1,4 +1,4 @@
-#include "history/savedgame.h"
+#include "rules/savedgame.h"
 
 #include <QTest>
 

@@ -17,7 +17,7 @@ private slots:
     void init()
     {
         m_f = std::make_unique<FormFixture>();
-        m_f->form().Auto1->setChecked(false);
+        m_f->setMarks([&](ModeMarks &m) { m.automatic = false; });
         m_f->writeFile("rewimode.txt", kOldRewimode);
         m_f->writeFile("console.txt", kOldConsole);
         m_f->setCodeLine("!rgby");
@@ -46,7 +46,7 @@ private slots:
     {
         // The new "rewimode.txt" is written to its temporary file before "console.txt"
         // turns out to be protected; the first file must not be replaced alone.
-        QVERIFY(QFile::setPermissions("console.txt", QFile::ReadOwner));
+        QVERIFY(QFile::setPermissions(m_f->path("console.txt"), QFile::ReadOwner));
         m_f->form().Save1->trigger();
         QCOMPARE(m_f->dialogs.messages, QStringList{"File access denied"});
         checkOldGameIntact();
@@ -54,12 +54,12 @@ private slots:
 
     void aDirectoryInTheFilesPlace()
     {
-        QVERIFY(QFile::remove("console.txt"));
-        QVERIFY(QDir().mkdir("console.txt"));
+        QVERIFY(QFile::remove(m_f->path("console.txt")));
+        QVERIFY(QDir().mkdir(m_f->path("console.txt")));
         m_f->form().Save1->trigger();
         QCOMPARE(m_f->dialogs.messages, QStringList{"File access denied"});
         QCOMPARE(m_f->readFile("rewimode.txt"), kOldRewimode);
-        QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), QStringList{"rewimode.txt"});
+        QCOMPARE(QDir(m_f->dir()).entryList(QDir::Files | QDir::Hidden), QStringList{"rewimode.txt"});
     }
 
 private:
@@ -67,7 +67,7 @@ private:
     {
         QCOMPARE(m_f->readFile("rewimode.txt"), kOldRewimode);
         QCOMPARE(m_f->readFile("console.txt"), kOldConsole);
-        QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden | QDir::System),
+        QCOMPARE(QDir(m_f->dir()).entryList(QDir::Files | QDir::Hidden | QDir::System),
                  (QStringList{"console.txt", "rewimode.txt"}));
         QVERIFY(m_f->form().Save1->isEnabled());
     }

@@ -1,12 +1,14 @@
 #include "examplegame.h"
 #include "formfixture.h"
-#include "game/cells.h"
+#include "window/cells.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -60,8 +62,8 @@ private slots:
             pegColours << m_f->rowPegColors(row);
         }
         form.Clear1->trigger();
-        form.CodeBreaker1->setChecked(false);
-        form.Auto1->setChecked(false);
+        m_f->setMarks([&](ModeMarks &m) { m.codeBreaker = false; });
+        m_f->setMarks([&](ModeMarks &m) { m.automatic = false; });
         m_f->log.takeAll();
 
         form.Load1->trigger();
@@ -70,19 +72,19 @@ private slots:
             QCOMPARE(m_f->rowLetters(row), letters[row - 1]);
             QCOMPARE(m_f->rowPegColors(row), pegColours[row - 1]);
         }
-        QCOMPARE(QByteArray(form.ScorePegs.data(), 48), QByteArray("rw--rrr-rrww") + QByteArray(13, '-') + "w" + QByteArray(22, '-'));
-        QCOMPARE(form.TryCodes[3], QByteArray("bgyr"));
+        QCOMPARE(QByteArray(m_f->state().ScorePegs.data(), 48), QByteArray("rw--rrr-rrww") + QByteArray(13, '-') + "w" + QByteArray(22, '-'));
+        QCOMPARE(m_f->state().TryCodes[3], QByteArray("bgyr"));
         QVERIFY(form.Auto1->isChecked() && form.CodeBreaker1->isChecked());
         QVERIFY(!form.CodeMaker1->isChecked() && !form.Computer1->isChecked());
         QCOMPARE(form.Edit2->text(), QStringLiteral("4"));
-        QCOMPARE(form.CurrentTry, 4);
+        QCOMPARE(m_f->state().CurrentTry, 4);
         QCOMPARE(m_f->highlightedRows(), QList<int>{4});
         QVERIFY(!form.Save1->isEnabled());
         // Only the last played row was scored again, after the replay.
         QCOMPARE(m_f->log.events, QStringList{"play video sync"});
         QCOMPARE(m_f->dialogs.messages, QStringList{});
         // A copy that is no code maker sent each replayed row: the last one waits.
-        QCOMPARE(form.pendingLine.take(), std::optional<QByteArray>("!----"));
+        QCOMPARE(m_f->link.takePending(), std::optional<QByteArray>("!----"));
         QCOMPARE(form.Edit1->text(), QStringLiteral("!----"));
     }
 
@@ -146,7 +148,7 @@ private slots:
         QFETCH(QList<int>, highlighted);
         QFETCH(bool, autoChecked);
         TForm19 &form = m_f->form();
-        form.CodeMaker1->setChecked(true); // replaced by the file's marks
+        m_f->setMarks([&](ModeMarks &m) { m.codeMaker = true; }); // replaced by the file's marks
         m_f->writeFile("rewimode.txt", rewimodeFile);
         m_f->writeFile("console.txt", consoleFile);
         m_f->log.takeAll();
@@ -155,55 +157,90 @@ private slots:
 
         QCOMPARE(m_f->dialogs.messages, QStringList{});
         for (int row = 1; row <= 12; ++row) {
-            QCOMPARE(form.TryCodes[row], codes[row - 1]);
+            QCOMPARE(m_f->state().TryCodes[row], codes[row - 1]);
             QByteArray painted = codes[row - 1].left(4);
             while (painted.size() < 4)
                 painted += '-'; // a short code leaves the rest of the row black
             QCOMPARE(m_f->rowLetters(row), painted);
         }
-        QCOMPARE(QByteArray(form.ScorePegs.data(), 48), pegs);
+        QCOMPARE(QByteArray(m_f->state().ScorePegs.data(), 48), pegs);
         for (int row = 1; row <= 12; ++row)
             QCOMPARE(m_f->rowPegColors(row), pegs.mid((row - 1) * 4, 4));
         // Scored at most once, after the replay.
         QCOMPARE(m_f->log.events, autoChecked ? QStringList{"play video sync"} : QStringList{});
         QCOMPARE(form.Edit2->text(), counter);
-        QCOMPARE(form.CurrentTry, currentTry);
+        QCOMPARE(m_f->state().CurrentTry, currentTry);
         QCOMPARE(m_f->highlightedRows(), highlighted);
         QCOMPARE(form.Auto1->isChecked(), autoChecked);
         QVERIFY(!form.CodeMaker1->isChecked());
         QVERIFY(!form.Save1->isEnabled());
     }
 
-    void loadingWithoutFilesClearsTheBoardAndReports()
+    void aFailedLoadLeavesTheGameInHand_data()
     {
-        TForm19 &form = m_f->form();
-        form.CodeBreaker1->setChecked(true);
-        m_f->setCodeLine("!rgby");
-        m_f->clickToevoegen();
-        form.Load1->trigger();
-        QCOMPARE(m_f->dialogs.messages, QStringList{"File not found"});
-        QCOMPARE(form.TryCodes[1], QByteArray("----"));
-        QCOMPARE(m_f->rowLetters(1), QByteArray("----"));
-        QVERIFY(!form.Auto1->isChecked());
-        QVERIFY(form.CodeBreaker1->isChecked());
-        QVERIFY(!form.Save1->isEnabled());
+        QTest::addColumn<QString>("rewimodeFile");
+        QTest::addColumn<QString>("consoleFile");
+        QTest::addColumn<QString>("message");
+        const QString tooLarge = "Het bestand \"%1\" is te groot: meer dan 65536 bytes.";
+        const QString notRegular = "Het bestand \"%1\" is geen gewoon bestand.";
+        QTest::newRow("console.txt missing") << "good" << "missing" << "File not found";
+        QTest::newRow("rewimode.txt missing") << "missing" << "good" << "File not found";
+        QTest::newRow("both missing") << "missing" << "missing" << "File not found";
+        QTest::newRow("a directory for console.txt") << "good" << "directory" << "File access denied";
+        QTest::newRow("a directory for rewimode.txt") << "directory" << "good" << "File access denied";
+        QTest::newRow("rewimode.txt over the limit") << "large" << "good" << tooLarge.arg("rewimode.txt");
+        QTest::newRow("console.txt over the limit") << "good" << "large" << tooLarge.arg("console.txt");
+        QTest::newRow("console.txt a link to /dev/zero") << "good" << "zero" << notRegular.arg("console.txt");
+        QTest::newRow("rewimode.txt a pipe") << "fifo" << "good" << notRegular.arg("rewimode.txt");
     }
-
-    void loadingWithoutConsoleRestoresMarksAndPegsOnly()
+    void aFailedLoadLeavesTheGameInHand()
     {
+        QFETCH(QString, rewimodeFile);
+        QFETCH(QString, consoleFile);
+        QFETCH(QString, message);
         TForm19 &form = m_f->form();
-        m_f->writeFile("rewimode.txt",
-                       rewimode("rw" + QByteArray(46, '-'),
-                                "Automatic=true\r\nComputer Opponent=true\r\nCodeMaker=true\r\nCodeBreaker=true\r\n"));
-        form.Load1->trigger();
-        QCOMPARE(m_f->dialogs.messages, QStringList{"File not found"});
-        QVERIFY(form.Computer1->isChecked() && form.CodeMaker1->isChecked() && form.CodeBreaker1->isChecked());
-        QVERIFY(!form.Auto1->isChecked());
+        // A game in hand: a scored try, "Opslaan" enabled, a composed cell on row 2.
+        m_f->setState([](GameState &s) { s.HiddenCode = "rgyb"; });
+        m_f->setMarks([](ModeMarks &m) { m.codeBreaker = true; });
+        m_f->setCodeLine("!rrgg");
+        m_f->clickToevoegen();
+        m_f->leftClick(form.guessCell(2, 3));
+        const GameState before = m_f->state();
+        const QString codeLine = form.Edit1->text();
+        const QString counter = form.Edit2->text();
+        QVERIFY(form.Save1->isEnabled());
         QCOMPARE(m_f->rowPegColors(1), QByteArray("rw--"));
-        for (int row = 1; row <= 12; ++row) {
-            QCOMPARE(form.TryCodes[row], QByteArray("----"));
-            QCOMPARE(m_f->rowLetters(row), QByteArray("----"));
-        }
+
+        auto place = [&](const QString &name, const QString &how, const QByteArray &good) {
+            const QString path = m_f->path(name);
+            if (how == "good")
+                m_f->writeFile(name, good);
+            else if (how == "directory")
+                QVERIFY(QDir().mkdir(path));
+            else if (how == "large")
+                m_f->writeFile(name, good + QByteArray(65536, '-'));
+            else if (how == "zero")
+                QVERIFY(QFile::link("/dev/zero", path));
+            else if (how == "fifo")
+                QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        };
+        place("rewimode.txt", rewimodeFile,
+              rewimode("rw" + QByteArray(46, '-'),
+                       "Automatic=true\r\nComputer Opponent=true\r\nCodeMaker=true\r\nCodeBreaker=true\r\n"));
+        place("console.txt", consoleFile, "oooo\r\n");
+
+        form.Load1->trigger();
+
+        QCOMPARE(m_f->dialogs.messages, QStringList{message});
+        QVERIFY(m_f->state() == before);
+        QCOMPARE(form.Edit1->text(), codeLine);
+        QCOMPARE(form.Edit2->text(), counter);
+        QCOMPARE(m_f->rowLetters(1), QByteArray("rrgg"));
+        QCOMPARE(m_f->rowPegColors(1), QByteArray("rw--"));
+        QCOMPARE(m_f->rowLetters(2), QByteArray("--g-"));
+        QVERIFY(form.Save1->isEnabled());
+        QVERIFY(form.Auto1->isChecked() && form.CodeBreaker1->isChecked());
+        QVERIFY(!form.CodeMaker1->isChecked() && !form.Computer1->isChecked());
     }
 
     void aMissingCodeFileAtTheFinalScoringLeavesTheRebuiltBoard()
@@ -222,7 +259,7 @@ private slots:
         QVERIFY(form.Auto1->isChecked());
         QVERIFY(!form.Save1->isEnabled());
         QCOMPARE(form.Edit2->text(), QStringLiteral("2"));
-        QCOMPARE(form.CurrentTry, 2);
+        QCOMPARE(m_f->state().CurrentTry, 2);
     }
 
     void onlyTheChangingEventsEnableOpslaan()
@@ -253,12 +290,12 @@ private:
     {
         TForm19 &form = m_f->form();
         form.CodeBreaker1->trigger();
-        form.HiddenCode = "rgyb";
+        m_f->setState([&](GameState &s) { s.HiddenCode = "rgyb"; });
         for (const char *code : {"!rrgg", "!rgbb", "!bgyr"}) {
             m_f->setCodeLine(code);
             m_f->clickToevoegen();
         }
-        QCOMPARE(QByteArray(form.ScorePegs.data(), 12), QByteArray("rw--rrr-rrww"));
+        QCOMPARE(QByteArray(m_f->state().ScorePegs.data(), 12), QByteArray("rw--rrr-rrww"));
     }
 
     std::unique_ptr<FormFixture> m_f;

@@ -1,6 +1,6 @@
 #include "formfixture.h"
-#include "game/cells.h"
-#include "game/tframe23.h"
+#include "window/cells.h"
+#include "window/tframe23.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,26 +29,26 @@ private slots:
         for (int row = 1; row <= 12; ++row) {
             QCOMPARE(m_f->rowLetters(row), QByteArray("----"));
             QCOMPARE(m_f->rowPegColors(row), QByteArray("----"));
-            QCOMPARE(form.TryCodes[row], QByteArray("----"));
+            QCOMPARE(m_f->state().TryCodes[row], QByteArray("----"));
             QCOMPARE(form.rowLabel(row)->text(), QString::number(row));
             for (int column = 1; column <= 4; ++column) {
                 QVERIFY(form.guessCell(row, column)->text().isEmpty());
                 QVERIFY(form.scoreCell(row, column)->text().isEmpty());
             }
         }
-        QCOMPARE(QByteArray(form.ScorePegs.data(), 48), QByteArray(48, '-'));
-        QCOMPARE(form.CurrentTry, 1);
+        QCOMPARE(QByteArray(m_f->state().ScorePegs.data(), 48), QByteArray(48, '-'));
+        QCOMPARE(m_f->state().CurrentTry, 1);
         QCOMPARE(form.Edit2->text(), QStringLiteral("1"));
         QVERIFY(form.Edit2->isHidden());
         QCOMPARE(form.Edit1->text(), QStringLiteral("!----"));
-        QCOMPARE(form.CellColors[0], 0);
+        QCOMPARE(m_f->state().CellColors[0], 0);
         for (int tag = 1; tag <= 48; ++tag)
-            QCOMPARE(form.CellColors[tag], 1);
-        QVERIFY(form.HiddenCode.isEmpty());
-        QVERIFY(!form.pendingLine.SendPending());
+            QCOMPARE(m_f->state().CellColors[tag], 1);
+        QVERIFY(m_f->state().HiddenCode.isEmpty());
+        QVERIFY(!m_f->link.hasPending());
         QVERIFY(form.Frame231->isHidden());
         QCOMPARE(m_f->highlightedRows(), QList<int>{1});
-        QVERIFY(form.isListening());
+        QVERIFY(m_f->link.isListening());
     }
 
     void controlsStandAtTheirPlaces_data()
@@ -183,8 +183,8 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), &form);
 
         QCOMPARE(m_f->rowLetters(1), QByteArray("rgby"));
-        QCOMPARE(form.TryCodes[1], QByteArray("rgby"));
-        QCOMPARE(form.CurrentTry, 2);
+        QCOMPARE(m_f->state().TryCodes[1], QByteArray("rgby"));
+        QCOMPARE(m_f->state().CurrentTry, 2);
     }
 
     void allesWissenClearsTheGameButKeepsRolesAndLink()
@@ -194,31 +194,31 @@ private slots:
         form.Computer1->trigger(); // play against the computer: all three marks
         m_f->setCodeLine("!gbbo");
         m_f->clickToevoegen();
-        form.HiddenCode = "rgby";
-        form.Frame231->show();
-        form.pendingLine.set("!gbbs");
+        m_f->setState([&](GameState &s) { s.HiddenCode = "rgby"; });
+        m_f->setState([&](GameState &s) { s.panelCode = "rgby"; });
+        m_f->link.setPending("!gbbs");
         QVERIFY(form.Save1->isEnabled());
-        QCOMPARE(form.CellColors[0], 0);
-        form.CellColors[5] = 4;
+        QCOMPARE(m_f->state().CellColors[0], 0);
+        m_f->setState([&](GameState &s) { s.CellColors[5] = 4; });
 
         form.Clear1->trigger();
 
         QCOMPARE(m_f->rowLetters(1), QByteArray("----"));
         QCOMPARE(m_f->rowPegColors(1), QByteArray("----"));
         QCOMPARE(m_f->pegs(1), QByteArray("----"));
-        QCOMPARE(form.TryCodes[1], QByteArray("----"));
-        QCOMPARE(form.CurrentTry, 1);
+        QCOMPARE(m_f->state().TryCodes[1], QByteArray("----"));
+        QCOMPARE(m_f->state().CurrentTry, 1);
         QCOMPARE(form.Edit2->text(), QStringLiteral("1"));
         QCOMPARE(form.Edit1->text(), QStringLiteral("!----"));
         QVERIFY(!form.Save1->isEnabled());
-        QCOMPARE(form.CellColors[5], 1);
+        QCOMPARE(m_f->state().CellColors[5], 1);
         QCOMPARE(m_f->highlightedRows(), QList<int>{1});
         // What the command leaves alone.
         QVERIFY(form.Computer1->isChecked() && form.CodeMaker1->isChecked() && form.CodeBreaker1->isChecked());
-        QCOMPARE(form.HiddenCode, QByteArray("rgby"));
+        QCOMPARE(m_f->state().HiddenCode, QByteArray("rgby"));
         QVERIFY(form.Frame231->isVisible());
-        QCOMPARE(form.pendingLine.take(), std::optional<QByteArray>("!gbbs"));
-        QVERIFY(form.isListening());
+        QCOMPARE(m_f->link.takePending(), std::optional<QByteArray>("!gbbs"));
+        QVERIFY(m_f->link.isListening());
     }
 
 private:

@@ -1,7 +1,12 @@
 #include "fakes.h"
 
+#include "rules/gameerror.h"
+
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QTest>
+#include <QTimer>
 
 void FakeDialogs::message(const QString &text)
 {
@@ -41,6 +46,23 @@ std::optional<QString> FakeDialogs::inputText(const QString &caption, const QStr
     return text;
 }
 
+bool FakeDialogs::waitBox(const QString &text, const QString &button, Completion &completion)
+{
+    m_log.add(QStringLiteral("wait: %1 [%2]").arg(text, button));
+    if (whileWaiting)
+        whileWaiting();
+    const bool wait = waitAnswers.empty() || waitAnswers.front();
+    if (!waitAnswers.empty())
+        waitAnswers.pop_front();
+    if (wait) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!completion.isDone() && timer.elapsed() < 5000)
+            QTest::qWait(10);
+    }
+    return completion.isDone();
+}
+
 void FakeDialogs::execDialog(QDialog &dialog)
 {
     QStringList texts{dialog.windowTitle()};
@@ -65,4 +87,87 @@ void FakeSound::beep()
 {
     ++beeps;
     m_log.add(QStringLiteral("beep"));
+}
+
+void FakePeerLink::listen()
+{
+    if (listenError)
+        throw GameError(*listenError);
+    listening = true;
+}
+
+void FakePeerLink::stopListening()
+{
+    if (!listening)
+        return;
+    listening = false;
+    if (serverConnected) {
+        serverConnected = false;
+        post({PeerEvent::Kind::ServerDisconnected, {}});
+    }
+}
+
+void FakePeerLink::connectToHost(const QString &host, quint16 port)
+{
+    attempts << QStringLiteral("%1 %2").arg(host).arg(port);
+    m_log.add(QStringLiteral("connect: %1 %2").arg(host).arg(port));
+    connecting = true;
+    if (attemptResults.empty())
+        return;
+    const std::optional<QString> result = attemptResults.front();
+    attemptResults.pop_front();
+    if (!result)
+        return;
+    // Like a socket, the attempt ends from the event loop, never within this call.
+    QTimer::singleShot(0, this, [this, error = *result] {
+        if (!connecting)
+            return;
+        connecting = false;
+        clientConnected = error.isEmpty();
+        clientReceiving = false;
+        emit attemptFinished(error);
+    });
+}
+
+void FakePeerLink::abortConnect()
+{
+    if (connecting)
+        m_log.add(QStringLiteral("connect aborted"));
+    connecting = false;
+}
+
+void FakePeerLink::startReceiving()
+{
+    clientReceiving = clientConnected;
+}
+
+bool FakePeerLink::disconnectClient()
+{
+    const bool was = clientConnected;
+    clientConnected = false;
+    clientReceiving = false;
+    return was;
+}
+
+void FakePeerLink::setPending(const QByteArray &line)
+{
+    pendingLine = line;
+    pending = true;
+    sendPending();
+}
+
+void FakePeerLink::sendPending()
+{
+    if (pending && ((clientConnected && clientReceiving) || serverConnected)) {
+        pending = false;
+        sent << pendingLine;
+    }
+}
+
+void FakePeerLink::acceptPeer()
+{
+    serverConnected = true;
+    queue({PeerEvent::Kind::ServerConnected, {}});
+    sendPending();
+    applyEvents();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
+#include "platform/peerlink.h"
 #include "platform/sound.h"
 
 #include <QList>
@@ -34,9 +35,15 @@ public:
     Answer question(const QString &text, QPoint topLeft) override;
     std::optional<QString> inputText(const QString &caption, const QString &prompt,
                                      const QString &value, int maxLength) override;
+    bool waitBox(const QString &text, const QString &button, Completion &completion) override;
     void execDialog(QDialog &dialog) override;
 
     QStringList messages;
+    // How each wait box ends: true waits for its completion (up to 5 s), false presses
+    // its button. A box with nothing queued waits.
+    std::deque<bool> waitAnswers;
+    // Runs while a wait box is "on screen", before it ends.
+    std::function<void()> whileWaiting;
     std::deque<Answer> answers;
     std::deque<std::optional<QString>> inputs;
 
@@ -85,4 +92,67 @@ class FakeDesktop : public Desktop
 public:
     void open(const QString &fileName) override { opened << fileName; }
     QStringList opened;
+};
+
+// A peer link that records what the window asks of it, and whose peer the test plays:
+// events are delivered through the same one-at-a-time queue as the real link's.
+class FakePeerLink : public PeerLink
+{
+public:
+    explicit FakePeerLink(EventLog &log) : m_log(log) {}
+
+    void listen() override;
+    void stopListening() override;
+    bool isListening() const override { return listening; }
+
+    void connectToHost(const QString &host, quint16 port) override;
+    void abortConnect() override;
+    bool isConnecting() const override { return connecting; }
+    void startReceiving() override;
+    bool disconnectClient() override;
+    bool isClientConnected() const override { return clientConnected; }
+
+    void setPending(const QByteArray &line) override;
+    void dropPending() override { pending = false; }
+    void resetPending() override
+    {
+        pendingLine.clear();
+        pending = false;
+    }
+    QByteArray pendingText() const override { return pendingLine; }
+    // What a connection would take now: the pending line, which is then no longer pending.
+    std::optional<QByteArray> takePending()
+    {
+        if (!pending)
+            return std::nullopt;
+        pending = false;
+        return pendingLine;
+    }
+    bool hasPending() const override { return pending; }
+
+    // The test's peer.
+    void acceptPeer();          // a peer connects to the listening side
+    void deliver(const PeerEvent &event) { post(event); }
+    void receive(const QByteArray &line) { post({PeerEvent::Kind::Line, line}); }
+
+    // How each connection attempt ends, in order: "" connects, a text fails with it, and
+    // nothing leaves it under way until it is aborted. An attempt with nothing queued
+    // stays under way.
+    std::deque<std::optional<QString>> attemptResults;
+    // Listening fails with this text.
+    std::optional<QString> listenError;
+
+    bool listening = false;
+    bool connecting = false;
+    bool clientConnected = false;
+    bool clientReceiving = false;
+    bool serverConnected = false;
+    QByteArray pendingLine;
+    bool pending = false;
+    QStringList attempts; // "host port"
+    QList<QByteArray> sent;
+
+private:
+    void sendPending();
+    EventLog &m_log;
 };

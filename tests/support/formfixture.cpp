@@ -1,6 +1,6 @@
 #include "formfixture.h"
 
-#include "game/cells.h"
+#include "window/cells.h"
 
 #include <QAction>
 
@@ -10,16 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QtEndian>
 
-FormFixture::FormFixture() : m_oldDir(QDir::currentPath())
+FormFixture::FormFixture()
 {
-    QDir::setCurrent(m_dir.path());
-    m_form = std::make_unique<TForm19>(Services{dialogs, sound, desktop},
-                                       PeerOptions{0, QStringLiteral("127.0.0.1")});
+    m_form = std::make_unique<TForm19>(Services{dialogs, sound, desktop, m_files, link});
     m_form->startListening();
     m_form->FormCreate();
     m_form->show();
@@ -32,7 +28,11 @@ FormFixture::FormFixture() : m_oldDir(QDir::currentPath())
 FormFixture::~FormFixture()
 {
     m_form.reset();
-    QDir::setCurrent(m_oldDir);
+}
+
+QString FormFixture::path(const QString &name) const
+{
+    return QDir(m_dir.path()).filePath(name);
 }
 
 QColor FormFixture::guessColor(int row, int column) const
@@ -75,7 +75,7 @@ QByteArray FormFixture::rowPegColors(int row) const
 
 QByteArray FormFixture::pegs(int row) const
 {
-    return QByteArray(m_form->ScorePegs.data() + pegIndex(row, 1), kColumns);
+    return QByteArray(state().ScorePegs.data() + pegIndex(row, 1), kColumns);
 }
 
 bool FormFixture::highlighted(int row) const
@@ -119,14 +119,13 @@ QByteArray FormFixture::readFile(const QString &name) const
     return file.readAll();
 }
 
-std::unique_ptr<QTcpSocket> FormFixture::connectWindowTo(QTcpServer &server)
+void FormFixture::connectWindow()
 {
-    dialogs.inputs.push_back(QStringLiteral("127.0.0.1:%1").arg(server.serverPort()));
+    dialogs.inputs.push_back(QStringLiteral("127.0.0.1:1201"));
+    link.attemptResults.push_back(QString());
     m_form->FileConnectItem->trigger();
-    // The server may have taken the connection while the window waited for it.
-    if (!server.hasPendingConnections() && !server.waitForNewConnection(5000))
-        return nullptr;
-    return std::unique_ptr<QTcpSocket>(server.nextPendingConnection());
+    if (!link.clientConnected)
+        qWarning("the window did not connect");
 }
 
 void FormFixture::setCodeLine(const QString &text)

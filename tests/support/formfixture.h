@@ -1,7 +1,8 @@
 #pragma once
 
 #include "fakes.h"
-#include "game/tform19.h"
+#include "platform/workingfiles.h"
+#include "window/tform19.h"
 
 #include <QColor>
 #include <QEvent>
@@ -12,11 +13,9 @@
 
 class QLabel;
 class QLineEdit;
-class QTcpServer;
-class QTcpSocket;
 
-// A real main window in a temporary working directory, with scripted dialogs and a
-// recording sound, listening on 127.0.0.1 at a free port.
+// A real main window whose working directory is a temporary folder, with scripted
+// dialogs, a recording sound and desktop, and a scripted peer link.
 class FormFixture
 {
 public:
@@ -24,7 +23,23 @@ public:
     ~FormFixture();
 
     TForm19 &form() { return *m_form; }
+    GameModel &model() { return m_form->model(); }
+    const GameState &state() const { return m_form->model().state(); }
+    // Changes the model's state as a test's starting position.
+    template <typename F>
+    void setState(F &&change)
+    {
+        GameState s = state();
+        change(s);
+        model().setState(s);
+    }
+    template <typename F>
+    void setMarks(F &&change)
+    {
+        setState([&](GameState &s) { change(s.marks); });
+    }
     QString dir() const { return m_dir.path(); }
+    QString path(const QString &name) const;
 
     QColor guessColor(int row, int column) const;
     QColor scoreColor(int row, int column) const;
@@ -41,9 +56,8 @@ public:
     void writeFile(const QString &name, const QByteArray &bytes) const;
     QByteArray readFile(const QString &name) const;
 
-    // Connects the window to a test server with "Verbinden..." and returns the server's
-    // end of the connection; nothing when none was made.
-    std::unique_ptr<QTcpSocket> connectWindowTo(QTcpServer &server);
+    // Connects the window with "Verbinden..." to the scripted peer.
+    void connectWindow();
 
     void setCodeLine(const QString &text);
     void clickToevoegen();
@@ -56,10 +70,11 @@ public:
     FakeDialogs dialogs{log};
     FakeSound sound{log};
     FakeDesktop desktop;
+    FakePeerLink link{log};
 
 private:
     QTemporaryDir m_dir;
-    QString m_oldDir;
+    WorkingFiles m_files{m_dir.path()};
     std::unique_ptr<TForm19> m_form;
 };
 

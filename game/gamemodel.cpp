@@ -1,0 +1,437 @@
+#include "game/gamemodel.h"
+
+#include "platform/dialogs.h"
+#include "platform/peerlink.h"
+#include "platform/sound.h"
+#include "platform/workingfiles.h"
+#include "rules/codefile.h"
+#include "rules/gameerror.h"
+#include "rules/scoring.h"
+
+#include <QScopeGuard>
+
+GameModel::GameModel(Dialogs &dialogs, Sound &sound, WorkingFiles &files, PeerLink &link,
+                     QObject *parent)
+    : QObject(parent), m_dialogs(dialogs), m_sound(sound), m_files(files), m_link(link)
+{
+}
+
+void GameModel::setState(const GameState &state)
+{
+    m_state = state;
+    emit changed();
+}
+
+int GameModel::readTryCounter() const
+{
+    bool ok = false;
+    const int value = m_state.tryCounter.toInt(&ok, 10);
+    if (!ok)
+        throw GameError(QStringLiteral("'%1' is not a valid integer value").arg(m_state.tryCounter));
+    return value;
+}
+
+Code GameModel::ReadCodeFile() const
+{
+    return decodeCodeFile(m_files.readStart(QString::fromLatin1(kCodeFile), kCodeFileSize));
+}
+
+void GameModel::show()
+{
+    emit showNow();
+}
+
+// The counter's text changes as the player's edits do: a "0" becomes "1", and every
+// change takes the highlight off all rows until the next repaint marks the current one.
+void GameModel::setCounterText(const QString &text)
+{
+    if (text == m_state.tryCounter)
+        return;
+    m_state.tryCounter = text == QStringLiteral("0") ? QStringLiteral("1") : text;
+    m_state.highlightedRows.fill(false);
+}
+
+void GameModel::setCounter(int value)
+{
+    setCounterText(QString::number(value));
+}
+
+void GameModel::setTryCounter(const QString &text)
+{
+    const auto done = qScopeGuard([this] { emit changed(); });
+    setCounterText(text);
+}
+
+void GameModel::highlight(int row, bool on)
+{
+    if (isRow(row))
+        m_state.highlightedRows[row] = on;
+}
+
+void GameModel::markCurrentRow()
+{
+    if (isRow(m_state.CurrentTry) && !m_state.highlightedRows[m_state.CurrentTry]) {
+        highlight(m_state.CurrentTry, true);
+        emit changed();
+    }
+}
+
+// The board of a new game: no pegs, no tries, every cell black, row 1 current.
+void GameModel::clearBoard()
+{
+    m_state.ScorePegs = GameState::emptyPegs();
+    m_state.shownLetters = GameState::emptyLetters();
+    m_state.TryCodes = GameState::emptyRows();
+    m_state.CurrentTry = 1;
+}
+
+void GameModel::create()
+{
+    const auto done = qScopeGuard([this] { emit changed(); });
+    m_link.resetPending();
+    m_state.CellColors = GameState::firstColors();
+}
+
+void GameModel::activate()
+{
+    const auto done = qScopeGuard([this] { emit changed(); });
+    clearBoard();
+}
+
+void GameModel::clearAll()
+{
+    const auto done = qScopeGuard([this] { emit changed(); });
+    clearBoard();
+    setCounter(1);
+    m_state.historyChanged = false;
+    m_state.CellColors = GameState::firstColors();
+    m_state.codeLine = kEmptyCodeLine;
+}
+
+void GameModel::addTry()
+{
+    const auto done = qScopeGuard([this] { emit changed(); });
+    const QByteArray line = m_state.codeLine;
+
+    // The line leaves before the board is drawn; the code maker's own tries stay here.
+    if (!m_state.marks.codeMaker)
+        m_link.setPending(line);
+
+    m_state.CurrentTry = readTryCounter();
+    setCounter(m_state.CurrentTry);
+
+    // Storing and painting stop at the first failure: a position past the end of a short
+    // code line, or a counter that names no row.
+    if (m_state.CurrentTry == 0) {
+        m_state.CurrentTry = 1;
+        setCounter(1);
+    }
+    const int t = m_state.CurrentTry;
+    if (isRow(t)) {
+        m_state.TryCodes[t] = makeCode(line.mid(1));
+        for (int i = 2; i <= 5 && i <= line.size(); ++i) {
+            const char letter = line.at(i - 1);
+            if (isPaintLetter(letter))
+                m_state.shownLetters[4 * (t - 1) + i - 1] = letter;
+        }
+    }
+
+    highlight(t, false);
+    if (t < kRows)
+        highlight(t + 1, true);
+    // The board shows the try before scoring may block on a sound or a message.
+    show();
+
+    if (m_state.marks.automatic)
+        compare();
+
+    m_state.historyChanged = true;
+    m_state.CurrentTry = std::min(m_state.CurrentTry + 1, kRows);
+    setCounter(m_state.CurrentTry);
+    if (!m_state.marks.computer)
+        m_state.codeLine = kEmptyCodeLine;
+}
+
+void GameModel::pasted()
+{
+    if (!m_state.marks.pasteWithAdding) {
+        emit changed();
+        return;
+    }
+    const int n = readTryCounter();
+    m_state.CurrentTry = n;
+    const QByteArray kept = m_state.codeLine;
+    clearTry();
+    setCounter(n);
+    m_state.codeLine = kept.left(5);
+    addTry();
+}
+
+void GameModel::togglePasteWithAdding()
+{
+    m_state.marks.pasteWithAdding = !m_state.marks.pasteWithAdding;
+    emit changed();
+}
+
+void GameModel::clearTry()
+{
+    const auto done = qScopeGuard([this] { emit changed(); });
+    const int n = readTryCounter();
+    m_state.CurrentTry = n;
+    if (isRow(n))
+        m_state.TryCodes[n] = kEmptyCode;
+    m_state.codeLine.clear();
+    clearRowColors();
+    m_state.historyChanged = true;
+}
+
+// The current row's guess and score cells go black and lose their pegs; a counter that
+// names no row leaves the board as it is.
+void GameModel::clearRowColors()
+{
+    bool ok = false;
+    const int n = m_state.tryCounter.toInt(&ok, 10);
+    if (!ok || !isRow(n))
+        return;
+    for (int column = 1; column <= kColumns; ++column) {
+        m_state.shownLetters[4 * (n - 1) + column] = '-';
+        m_state.ScorePegs[pegIndex(n, column)] = '-';
+    }
+}
+
+std::optional<QByteArray> GameModel::composeClick(int tag, const QByteArray &clipboard)
+{
+    const auto done = qScopeGuard([this] { emit changed(); });
+    m_state.CellColors[0] = tag;
+    const int t = m_state.CurrentTry;
+    if (tag < 4 * t - 3 || tag > 4 * t)
+        return std::nullopt;
+
+    // A six-character clipboard text picks the colour of this one click.
+    const bool fromClipboard = clipboard.size() == 6;
+    const char letter = fromClipboard ? clipboard.at(5) : ColorLetters[m_state.CellColors[tag]];
+
+    // "!" and four positions; a line shortened by hand is filled up with empty ones.
+    QByteArray newLine = m_state.codeLine.left(5);
+    if (newLine.isEmpty())
+        newLine = "!";
+    while (newLine.size() < 5)
+        newLine.append('-');
+
+    m_state.shownLetters[tag] = letter;
+    newLine[tagColumn(tag)] = letter;
+    if (fromClipboard && isColorLetter(letter))
+        m_state.CellColors[tag] = colorIndex(letter);
+    m_state.CellColors[tag] = m_state.CellColors[tag] % kColorCount + 1;
+    m_state.codeLine = newLine;
+    return newLine;
+}
+
+void GameModel::scoreCellClick(int number)
+{
+    char &peg = m_state.ScorePegs[number - scoreCellNumber(1, 1)];
+    switch (peg) {
+    case '-':
+        peg = 'w';
+        break;
+    case 'w':
+        peg = 'r';
+        break;
+    case 'r':
+        peg = '-';
+        break;
+    default:
+        return;
+    }
+    emit changed();
+}
+
+void GameModel::compare()
+{
+    const auto done = qScopeGuard([this] { emit changed(); });
+    const int t = readTryCounter();
+    m_state.CurrentTry = t;
+    if (!isRow(t))
+        return;
+
+    const Code reference = m_state.marks.codeMaker ? ReadCodeFile() : m_state.HiddenCode;
+    const Code attempt = m_state.TryCodes[t];
+    const Score score = scoreTry(reference, attempt);
+
+    show();
+    for (int column = 1; column <= score.reds + score.whites; ++column)
+        m_state.ScorePegs[pegIndex(t, column)] = column <= score.reds ? 'r' : 'w';
+    // The new pegs show before any sound or message.
+    show();
+
+    const ModeMarks &m = m_state.marks;
+    switch (decideOutcome(t, reference, attempt, score, {m.codeMaker, m.codeBreaker, m.computer})) {
+    case Outcome::BreakerLoses:
+        m_sound.play(Sound::Clip::GameOver, Sound::Mode::Async);
+        m_state.panelCode = reference;
+        break;
+    case Outcome::MakerLoses:
+        m_sound.play(Sound::Clip::GameOver, Sound::Mode::Async);
+        m_dialogs.message(QStringLiteral(
+            "Spel is afgelopen!\nJe verliest!\nTegenspeler kraakt je code.\nProgramma gaat sluiten."));
+        m_state.historyChanged = true;
+        emit changed();
+        emit closeRequested();
+        break;
+    case Outcome::MakerWinsThenGoOn:
+        m_sound.play(Sound::Clip::VideoG2, Sound::Mode::Async);
+        m_dialogs.message(QStringLiteral("Je wint!\nCode is niet geraden."));
+        // The try differs from the code, so the breaker cannot have won: the game goes
+        // on, and "video" cuts "videog2" short.
+        m_sound.play(Sound::Clip::Video, Sound::Mode::Sync);
+        break;
+    case Outcome::BreakerWins:
+        m_sound.play(Sound::Clip::VideoG2, Sound::Mode::Async);
+        m_dialogs.message(QStringLiteral("Code klopt!\nJij wint!"));
+        break;
+    case Outcome::GoOn:
+        m_sound.play(Sound::Clip::Video, Sound::Mode::Sync);
+        break;
+    }
+}
+
+void GameModel::hidePanel()
+{
+    m_state.panelCode.reset();
+    emit changed();
+}
+
+void GameModel::codeMakerClick()
+{
+    const auto done = qScopeGuard([this] { emit changed(); });
+    m_state.marks.codeMaker = true;
+    m_state.marks.codeBreaker = false;
+    m_link.setPending(ReadCodeFile());
+    m_state.marks.computer = false;
+    show();
+    m_dialogs.message(QStringLiteral("Spel Verzonden..."));
+}
+
+void GameModel::codeBreakerClick()
+{
+    m_state.marks.codeMaker = false;
+    m_state.marks.codeBreaker = true;
+    emit changed();
+}
+
+void GameModel::computerClick()
+{
+    ModeMarks &m = m_state.marks;
+    if (m.computer) {
+        m.computer = false;
+        m.codeMaker = false;
+    } else {
+        m.computer = true;
+        m.codeMaker = true;
+        m.codeBreaker = true;
+    }
+    emit changed();
+}
+
+void GameModel::setMarks(const ModeMarks &marks)
+{
+    m_state.marks = marks;
+    emit changed();
+}
+
+void GameModel::peerConnected()
+{
+    m_state.marks.listening = false;
+    m_state.marks.computer = false;
+    show();
+    m_sound.beep();
+    m_dialogs.message(QStringLiteral("verbonden.."));
+}
+
+void GameModel::receiveLine(const QByteArray &line)
+{
+    // An empty line carries nothing: it is neither a try nor a code.
+    if (line.isEmpty())
+        return;
+    if (line.front() == '!' && m_state.marks.codeMaker) {
+        m_state.codeLine = line;
+        addTry();
+        return;
+    }
+    m_state.marks.computer = false;
+    m_state.HiddenCode = makeCode(line);
+    show();
+    m_sound.beep();
+    m_dialogs.message(QStringLiteral("Verborgen code ontvangen"));
+}
+
+void GameModel::setListening(bool listening)
+{
+    m_state.marks.listening = listening;
+    emit changed();
+}
+
+QString GameModel::setHostAddress(const QString &address)
+{
+    m_state.HostAddress = address;
+    if (address.isEmpty())
+        return {};
+    const HostPort target = parseHostAddress(address);
+    if (target.error.isEmpty())
+        m_state.target = target;
+    return target.error;
+}
+
+SavedGame GameModel::savedGame() const
+{
+    const ModeMarks &m = m_state.marks;
+    return {m_state.ScorePegs, {m.automatic, m.computer, m.codeMaker, m.codeBreaker}, m_state.TryCodes};
+}
+
+void GameModel::markSaved()
+{
+    m_state.historyChanged = false;
+    emit changed();
+}
+
+void GameModel::load(const SavedGame &game)
+{
+    const auto done = qScopeGuard([this] { emit changed(); });
+    m_state.marks.automatic = false;
+    clearAll();
+
+    // The marks are set directly: no role command runs, nothing is read or sent.
+    m_state.marks.computer = game.modes.computer;
+    m_state.marks.codeMaker = game.modes.codeMaker;
+    m_state.marks.codeBreaker = game.modes.codeBreaker;
+    m_state.ScorePegs = game.pegs;
+    m_state.TryCodes = game.codes;
+
+    // Each row is added again through "Toevoegen", which paints it as it was entered.
+    for (int row = 1; row <= kRows; ++row) {
+        m_state.codeLine = "!" + game.codes[row];
+        setCounter(row);
+        addTry();
+    }
+
+    const int last = lastPlayedRow(game.codes);
+    if (last > 0)
+        setCounter(last);
+    m_state.historyChanged = false;
+
+    m_state.marks.automatic = game.modes.automatic;
+    if (last == 0) {
+        // A saved game without tries resumes on row 1; there is no try to score.
+        m_state.CurrentTry = 1;
+        setCounter(1);
+        return;
+    }
+    if (game.modes.automatic)
+        compare();
+    m_state.historyChanged = false;
+
+    m_state.CurrentTry = readTryCounter() + 1;
+    setCounter(m_state.CurrentTry);
+    if (m_state.tryCounter == QStringLiteral("13"))
+        setCounterText(QStringLiteral("12")); // a full board: CurrentTry stays 13
+}

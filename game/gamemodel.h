@@ -1,0 +1,99 @@
+#pragma once
+
+#include "game/gamestate.h"
+#include "rules/savedgame.h"
+
+#include <QObject>
+
+#include <optional>
+
+class Dialogs;
+class PeerLink;
+class Sound;
+class WorkingFiles;
+
+// The game: the board's state and the rules' steps, without widgets. The window calls a
+// step for each command and paints the state whenever changed() or showNow() says so.
+class GameModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    GameModel(Dialogs &dialogs, Sound &sound, WorkingFiles &files, PeerLink &link,
+              QObject *parent = nullptr);
+
+    const GameState &state() const { return m_state; }
+    // Sets every part of the state at once, as a test or a restored session needs it.
+    void setState(const GameState &state);
+
+    // The try counter's value; throws GameError "'x' is not a valid integer value".
+    int readTryCounter() const;
+    // The hidden code of the "code" file; throws IoError or GameError.
+    Code ReadCodeFile() const;
+
+    // Start-up, first activation and "Alles Wissen".
+    void create();
+    void activate();
+    void clearAll();
+
+    // Entering.
+    void setCodeLine(const QByteArray &line) { m_state.codeLine = line; }
+    void setTryCounter(const QString &text);
+    void addTry();
+    // "Plakken": the code line holds what was pasted.
+    void pasted();
+    void togglePasteWithAdding();
+    void clearTry();
+
+    // Composing: a left click on a guess cell, given the clipboard text. The new code
+    // line, which also belongs on the clipboard; nothing when the cell is not on the
+    // current row.
+    std::optional<QByteArray> composeClick(int tag, const QByteArray &clipboard);
+    // Pegs by hand: a click on score cell Edit51 to Edit98.
+    void scoreCellClick(int number);
+    // The repaint marks the current row.
+    void markCurrentRow();
+
+    // Scoring and roles.
+    void compare();
+    void hidePanel();
+    void codeMakerClick();
+    void codeBreakerClick();
+    void computerClick();
+    void setMarks(const ModeMarks &marks);
+
+    // The peer link.
+    void peerConnected();
+    void receiveLine(const QByteArray &line);
+    void setListening(bool listening);
+    // The address the player typed; an address with an error keeps the last target.
+    // The address's error, empty when there is none.
+    QString setHostAddress(const QString &address);
+
+    // Saved games.
+    SavedGame savedGame() const;
+    void markSaved();
+    void load(const SavedGame &game);
+
+signals:
+    // The state changed; the window paints it when it next gets to it.
+    void changed();
+    // The state must be on screen now, before a sound or a message.
+    void showNow();
+    // The code maker lost: the program closes.
+    void closeRequested();
+
+private:
+    void clearBoard();
+    void setCounter(int value);
+    void setCounterText(const QString &text);
+    void clearRowColors();
+    void highlight(int row, bool on);
+    void show();
+
+    Dialogs &m_dialogs;
+    Sound &m_sound;
+    WorkingFiles &m_files;
+    PeerLink &m_link;
+    GameState m_state;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "rules/code.h"
+#include "rules/hostaddress.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// The check marks of the menus: the roles, the modes of play and "Luisteren".
+struct ModeMarks
+{
+    bool codeMaker = false;       // "Codemaker/ Zend Nieuw Spel"
+    bool codeBreaker = false;     // "Codebreker"
+    bool computer = false;        // "Computer"
+    bool automatic = true;        // "Auto": a try is scored as it is added
+    bool pasteWithAdding = true;  // "Plakken met toevoegen"
+    bool listening = false;       // "Luisteren"
+    bool operator==(const ModeMarks &) const = default;
+};
+
+// Everything the board shows and the rules' steps use.
+struct GameState
+{
+    // The try counter: the number of the row the next try goes to, as the text the
+    // player could edit. CurrentTry is its value as the commands last read it.
+    QString tryCounter = QStringLiteral("1");
+    int CurrentTry = 1;
+    RowCodes TryCodes = emptyRows();
+    PegLine ScorePegs = emptyPegs();
+    // Entry 0: the tag of the guess cell clicked last (0: none); entries 1 to 48: the
+    // colour index that the next click on that cell applies.
+    std::array<int, kRows * kColumns + 1> CellColors = firstColors();
+    Code HiddenCode;
+    // The letter each guess cell shows, by tag; '-' (black) when empty.
+    std::array<char, kRows * kColumns + 1> shownLetters = emptyLetters();
+    // Which row labels stand out as the current row.
+    std::array<bool, kRows + 1> highlightedRows = firstRowHighlighted();
+    QByteArray codeLine = kEmptyCodeLine;
+    ModeMarks marks;
+    // The history changed since the last save, load or clear ("Opslaan" is enabled).
+    bool historyChanged = false;
+    // The game-over panel, with the code it shows.
+    std::optional<Code> panelCode;
+    // The server address last entered, and where "Verbinden..." connects to.
+    QString HostAddress;
+    HostPort target{QStringLiteral("127.0.0.1"), 1200, {}};
+    bool operator==(const GameState &) const = default;
+
+    static RowCodes emptyRows()
+    {
+        RowCodes rows;
+        rows.fill(kEmptyCode);
+        return rows;
+    }
+    static PegLine emptyPegs()
+    {
+        PegLine pegs;
+        pegs.fill('-');
+        return pegs;
+    }
+    static std::array<int, kRows * kColumns + 1> firstColors()
+    {
+        std::array<int, kRows * kColumns + 1> colors;
+        colors.fill(1);
+        colors[0] = 0;
+        return colors;
+    }
+    static std::array<char, kRows * kColumns + 1> emptyLetters()
+    {
+        std::array<char, kRows * kColumns + 1> letters;
+        letters.fill('-');
+        return letters;
+    }
+    static std::array<bool, kRows + 1> firstRowHighlighted()
+    {
+        std::array<bool, kRows + 1> rows{};
+        rows[1] = true;
+        return rows;
+    }
+};

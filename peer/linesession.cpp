@@ -1,0 +1,68 @@
+#include "peer/linesession.h"
+
+#include "rules/gameerror.h"
+
+#include <QTcpSocket>
+
+LineSession::LineSession(QTcpSocket *socket, QObject *parent) : QObject(parent), m_socket(socket)
+{
+    m_socket->setParent(this);
+    m_socket->setReadBufferSize(kReadBuffer);
+    connect(m_socket, &QTcpSocket::readyRead, this, &LineSession::activity);
+    connect(m_socket, &QTcpSocket::disconnected, this, &LineSession::activity);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        // The peer closing is the normal end, not a failure.
+        if (error != QAbstractSocket::RemoteHostClosedError && m_error.isEmpty())
+            m_error = m_socket->errorString();
+        emit activity();
+    });
+}
+
+void LineSession::send(const QByteArray &line)
+{
+    if (m_finished)
+        return;
+    m_socket->write(line + "\r\n");
+    // Out at once, not on the next pass of the event loop.
+    m_socket->flush();
+}
+
+LineSession::Step LineSession::next(QByteArray &text)
+{
+    if (m_finished)
+        return Step::Nothing;
+    try {
+        for (;;) {
+            if (auto line = m_buffer.takeLine()) {
+                text = *line;
+                return Step::Line;
+            }
+            if (m_socket->bytesAvailable() <= 0)
+                break;
+            m_buffer.append(m_socket->read(LineBuffer::kMaxLine));
+        }
+        if (!m_error.isEmpty())
+            throw GameError(m_error);
+        if (m_socket->state() == QAbstractSocket::ConnectedState)
+            return Step::Nothing;
+        if (!m_buffer.isEmpty())
+            throw GameError(QStringLiteral("Connection closed in the middle of a line."));
+        finish();
+        return Step::Closed;
+    } catch (const GameError &e) {
+        text = e.message().toUtf8();
+        finish();
+        return Step::Failed;
+    }
+}
+
+void LineSession::close()
+{
+    finish();
+}
+
+void LineSession::finish()
+{
+    m_finished = true;
+    m_socket->abort();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "rules/linebuffer.h"
+
+#include <QObject>
+
+class QTcpSocket;
+
+// One TCP connection to the peer, cut into lines. Bytes are read from the socket only
+// when the next line is asked for, and the socket buffers no more than kReadBuffer
+// bytes, so a peer that sends faster than the game applies is held back by TCP.
+class LineSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr qint64 kReadBuffer = 64 * 1024;
+
+    enum class Step {
+        Nothing, // no complete line yet
+        Line,    // text is the next line
+        Closed,  // the peer closed the connection, and every complete line was taken
+        Failed   // the connection failed; text is the error
+    };
+
+    // Takes over the connected socket.
+    explicit LineSession(QTcpSocket *socket, QObject *parent = nullptr);
+
+    // Writes a line and its CR LF.
+    void send(const QByteArray &line);
+    // The next step of the connection; once it has closed or failed, Nothing.
+    Step next(QByteArray &text);
+    // Closes the connection from our side, without a word to the peer.
+    void close();
+    // Neither side has closed it yet, nor has it failed.
+    bool isOpen() const { return !m_finished; }
+
+signals:
+    // Bytes arrived or the connection changed: next() may have something.
+    void activity();
+
+private:
+    void finish();
+
+    QTcpSocket *m_socket;
+    LineBuffer m_buffer;
+    QString m_error;
+    bool m_finished = false;
+};

@@ -1,0 +1,251 @@
+#include "peer/qtpeerlink.h"
+
+#include "peer/linesession.h"
+#include "rules/gameerror.h"
+
+#include <QHostInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace {
+
+// While no descriptor is free, accepting waits this long before it tries again.
+constexpr int kAcceptRetryMs = 250;
+
+QHostAddress bindHostAddress(const QString &bindAddress)
+{
+    if (bindAddress.isEmpty())
+        return QHostAddress::Any;
+    QHostAddress address(bindAddress);
+    if (address.isNull()) {
+        const QList<QHostAddress> found = QHostInfo::fromName(bindAddress).addresses();
+        if (found.isEmpty())
+            throw GameError(QStringLiteral("Host not found: %1").arg(bindAddress));
+        address = found.first();
+    }
+    return address;
+}
+
+} // namespace
+
+QtPeerLink::QtPeerLink(quint16 port, const QString &bindAddress, QObject *parent)
+    : PeerLink(parent), m_port(port), m_bindAddress(bindAddress)
+{
+    m_acceptRetry.setSingleShot(true);
+    m_acceptRetry.setInterval(kAcceptRetryMs);
+    connect(&m_acceptRetry, &QTimer::timeout, this, [this] {
+        if (m_server)
+            m_server->resumeAccepting();
+    });
+    m_attemptLimit.setSingleShot(true);
+    connect(&m_attemptLimit, &QTimer::timeout, this, [this] {
+        endAttempt();
+        emit attemptFinished(QStringLiteral("Connection timed out after %1 seconds.")
+                                 .arg(m_connectLimitMs / 1000.0));
+    });
+}
+
+QtPeerLink::~QtPeerLink()
+{
+    setHandler({});
+    abortConnect();
+}
+
+quint16 QtPeerLink::serverPort() const
+{
+    return m_server ? m_server->serverPort() : 0;
+}
+
+void QtPeerLink::listen()
+{
+    if (m_server)
+        return;
+    auto server = std::make_unique<QTcpServer>(this);
+    server->setListenBacklogSize(kBacklog);
+    if (!server->listen(bindHostAddress(m_bindAddress), m_port)) {
+        if (server->serverError() == QAbstractSocket::AddressInUseError)
+            throw GameError(QStringLiteral("Could not bind socket. Address and port are already in use."));
+        throw GameError(server->errorString());
+    }
+    connect(server.get(), &QTcpServer::newConnection, this, &QtPeerLink::acceptConnections);
+    // Out of descriptors: Qt pauses accepting; try again shortly rather than spin.
+    connect(server.get(), &QTcpServer::acceptError, this, [this] { m_acceptRetry.start(); });
+    m_server = server.release();
+}
+
+void QtPeerLink::stopListening()
+{
+    if (!m_server)
+        return;
+    m_acceptRetry.stop();
+    delete m_server;
+    m_server = nullptr;
+    if (m_serverSession) {
+        m_serverSession->close();
+        m_serverSession->deleteLater();
+        m_serverSession = nullptr;
+        post({PeerEvent::Kind::ServerDisconnected, {}});
+    }
+}
+
+bool QtPeerLink::isListening() const
+{
+    return m_server != nullptr;
+}
+
+void QtPeerLink::acceptConnections()
+{
+    while (m_server && m_server->hasPendingConnections()) {
+        QTcpSocket *socket = m_server->nextPendingConnection();
+        if (m_serverSession) {
+            // One peer at a time; the one connected goes on undisturbed.
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        m_serverSession = new LineSession(socket, this);
+        connect(m_serverSession, &LineSession::activity, this, &QtPeerLink::applyEvents);
+        // The connect event comes before any line of this connection.
+        queue({PeerEvent::Kind::ServerConnected, {}});
+        sendPending();
+        applyEvents();
+    }
+}
+
+void QtPeerLink::connectToHost(const QString &host, quint16 port)
+{
+    abortConnect();
+    m_attempt = new QTcpSocket(this);
+    connect(m_attempt, &QTcpSocket::connected, this, &QtPeerLink::attemptConnected);
+    connect(m_attempt, &QTcpSocket::errorOccurred, this, [this] {
+        const QString error = m_attempt->errorString();
+        endAttempt();
+        emit attemptFinished(error);
+    });
+    m_attemptLimit.start(m_connectLimitMs);
+    // A name is resolved, and its addresses are tried one after another.
+    m_attempt->connectToHost(host, port);
+}
+
+void QtPeerLink::attemptConnected()
+{
+    m_attemptLimit.stop();
+    QTcpSocket *socket = m_attempt;
+    m_attempt = nullptr;
+    socket->disconnect(this);
+    m_clientReceiving = false;
+    m_clientSession = new LineSession(socket, this);
+    emit attemptFinished(QString());
+}
+
+void QtPeerLink::abortConnect()
+{
+    if (m_attempt)
+        endAttempt();
+}
+
+void QtPeerLink::endAttempt()
+{
+    m_attemptLimit.stop();
+    QTcpSocket *socket = m_attempt;
+    m_attempt = nullptr;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void QtPeerLink::startReceiving()
+{
+    if (!m_clientSession || m_clientReceiving)
+        return;
+    m_clientReceiving = true;
+    connect(m_clientSession, &LineSession::activity, this, &QtPeerLink::applyEvents);
+    applyEvents();
+}
+
+bool QtPeerLink::disconnectClient()
+{
+    if (!m_clientSession)
+        return false;
+    const bool wasOpen = m_clientSession->isOpen();
+    m_clientSession->close();
+    m_clientSession->deleteLater();
+    m_clientSession = nullptr;
+    return wasOpen;
+}
+
+bool QtPeerLink::isClientConnected() const
+{
+    return m_clientSession && m_clientSession->isOpen();
+}
+
+void QtPeerLink::setPending(const QByteArray &line)
+{
+    m_pendingText = line;
+    m_sendPending = true;
+    sendPending();
+}
+
+void QtPeerLink::resetPending()
+{
+    m_pendingText.clear();
+    m_sendPending = false;
+}
+
+LineSession *QtPeerLink::sendingSession() const
+{
+    if (m_clientSession && m_clientReceiving && m_clientSession->isOpen())
+        return m_clientSession;
+    if (m_serverSession && m_serverSession->isOpen())
+        return m_serverSession;
+    return nullptr;
+}
+
+void QtPeerLink::sendPending()
+{
+    LineSession *session = sendingSession();
+    if (!m_sendPending || !session)
+        return;
+    m_sendPending = false;
+    session->send(m_pendingText);
+}
+
+bool QtPeerLink::pullEvents()
+{
+    QByteArray text;
+    if (m_clientSession && m_clientReceiving) {
+        switch (m_clientSession->next(text)) {
+        case LineSession::Step::Line:
+            queue({PeerEvent::Kind::Line, text});
+            return true;
+        case LineSession::Step::Closed:
+        case LineSession::Step::Failed:
+            // Closed either way, so that no later line is made pending for a connection
+            // nobody serves.
+            m_clientSession->deleteLater();
+            m_clientSession = nullptr;
+            queue({PeerEvent::Kind::ClientEnded, {}});
+            return true;
+        case LineSession::Step::Nothing:
+            break;
+        }
+    }
+    if (m_serverSession) {
+        switch (m_serverSession->next(text)) {
+        case LineSession::Step::Line:
+            queue({PeerEvent::Kind::Line, text});
+            return true;
+        case LineSession::Step::Failed:
+            queue({PeerEvent::Kind::ServerError, text});
+            [[fallthrough]];
+        case LineSession::Step::Closed:
+            m_serverSession->deleteLater();
+            m_serverSession = nullptr;
+            queue({PeerEvent::Kind::ServerDisconnected, {}});
+            return true;
+        case LineSession::Step::Nothing:
+            break;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/peerlink.h"
+
+#include <QPointer>
+#include <QTimer>
+
+class LineSession;
+class QTcpServer;
+class QTcpSocket;
+
+// The peer link on Qt Network, driven by the main thread's event loop.
+class QtPeerLink : public PeerLink
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kBacklog = 15;
+    static constexpr int kConnectLimitMs = 10000;
+
+    // An empty bindAddress listens on every IPv4 and IPv6 address.
+    QtPeerLink(quint16 port, const QString &bindAddress, QObject *parent = nullptr);
+    ~QtPeerLink() override;
+
+    // How long a connection attempt may take; tests use a short one.
+    void setConnectLimit(int ms) { m_connectLimitMs = ms; }
+    // The port listened on, also when port 0 asked for any free one.
+    quint16 serverPort() const;
+
+    void listen() override;
+    void stopListening() override;
+    bool isListening() const override;
+
+    void connectToHost(const QString &host, quint16 port) override;
+    void abortConnect() override;
+    bool isConnecting() const override { return m_attempt != nullptr; }
+    void startReceiving() override;
+    bool disconnectClient() override;
+    bool isClientConnected() const override;
+
+    void setPending(const QByteArray &line) override;
+    void dropPending() override { m_sendPending = false; }
+    void resetPending() override;
+    QByteArray pendingText() const override { return m_pendingText; }
+    bool hasPending() const override { return m_sendPending; }
+
+private:
+    bool pullEvents() override;
+    void acceptConnections();
+    void attemptConnected();
+    void endAttempt();
+    // The connection that takes the pending line: the one this copy made, else the
+    // accepted one.
+    LineSession *sendingSession() const;
+    void sendPending();
+
+    const quint16 m_port;
+    const QString m_bindAddress;
+    int m_connectLimitMs = kConnectLimitMs;
+    QTcpServer *m_server = nullptr;
+    QTimer m_acceptRetry;
+    QPointer<LineSession> m_serverSession;
+    QPointer<LineSession> m_clientSession;
+    bool m_clientReceiving = false;
+    QTcpSocket *m_attempt = nullptr;
+    QTimer m_attemptLimit;
+    QByteArray m_pendingText;
+    bool m_sendPending = false;
+};

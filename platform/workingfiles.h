@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+struct FileContent
+{
+    QString name;
+    QByteArray bytes;
+};
+
+// The files of the game's working directory. Reading is bounded and never blocks: only
+// regular files are read. Writing replaces files whole or not at all.
+class WorkingFiles
+{
+public:
+    // Far above anything the game writes.
+    static constexpr qint64 kMaxFileSize = 64 * 1024;
+
+    explicit WorkingFiles(QString directory);
+
+    const QString &directory() const { return m_directory; }
+    QString path(const QString &name) const;
+    bool exists(const QString &name) const;
+
+    // The whole file. Throws IoError: "File not found", "File access denied" (also for a
+    // directory), or a message of its own for a file larger than maxBytes or one that is
+    // no regular file (a pipe, a device).
+    QByteArray read(const QString &name, qint64 maxBytes = kMaxFileSize) const;
+    // The first bytes of the file, at most count; the rest is not read.
+    QByteArray readStart(const QString &name, qint64 count) const;
+
+    // Writes every file whole or not at all: each goes to a temporary file beside it,
+    // and the old files are replaced only after all temporaries are complete. A file
+    // that exists and is read-only, or a directory in a file's place, fails with
+    // "File access denied" before any file is replaced. Throws IoError; never leaves a
+    // temporary file behind.
+    void writeWhole(const std::vector<FileContent> &files) const;
+
+private:
+    QByteArray readBounded(const QString &name, qint64 maxBytes, bool refuseLarger) const;
+
+    QString m_directory;
+};
+
+// The player-facing text of a system error number: "File not found",
+// "File access denied", "Disk full" or "I/O error %d".
+QString ioMessage(int errorNumber);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <array>
+
+// A code: up to four colour letters or '-', one byte per position.
+using Code = QByteArray;
+
+// The colour letters, indexed 1 to 8: g r b y o p w s.
+inline constexpr char ColorLetters[] = " grbyopws";
+inline constexpr int kColorCount = 8;
+inline constexpr int kRows = 12;
+inline constexpr int kColumns = 4;
+inline constexpr int kCodeLength = 4;
+
+inline const Code kEmptyCode = QByteArrayLiteral("----");
+inline const QByteArray kEmptyCodeLine = QByteArrayLiteral("!----");
+
+// The score pegs of the board, four per row in column order: 'r', 'w' or '-'.
+using PegLine = std::array<char, kRows * kColumns>;
+// The code of each row, indexed 1 to 12; entry 0 is unused.
+using RowCodes = std::array<Code, kRows + 1>;
+
+inline bool isRow(int row) { return row >= 1 && row <= kRows; }
+
+// Index 1 to 8 of a colour letter, 0 for anything else (upper case included).
+int colorIndex(char letter);
+bool isColorLetter(char letter);
+// A colour letter or '-': the characters that paint a guess cell.
+bool isPaintLetter(char letter);
+
+// A code taken from a text: its first four characters, fewer when it is shorter.
+Code makeCode(const QByteArray &text);
+
+// The character of text at a 1-based position; a position outside the text throws
+// GameError.
+char StrToChr(const QByteArray &text, int position);
+
+// Board numbering: guess cell Edit(4t+c-2) with tag 4(t-1)+c; score cell Edit(4t+c+46)
+// with peg index 4(t-1)+c-1.
+inline int guessCellNumber(int row, int column) { return 4 * row + column - 2; }
+inline int scoreCellNumber(int row, int column) { return 4 * row + column + 46; }
+inline int tagRow(int tag) { return (tag + 3) / 4; }
+inline int tagColumn(int tag) { return (tag - 1) % 4 + 1; }
+inline int pegIndex(int row, int column) { return 4 * (row - 1) + column - 1; }

@@ -1,0 +1,26 @@
+#include "rules/codefile.h"
+
+#include "rules/gameerror.h"
+
+#include <QtEndian>
+
+namespace {
+constexpr int kRecordSize = 4;
+} // namespace
+
+Code decodeCodeFile(const QByteArray &bytes)
+{
+    if (bytes.size() < kCodeFileSize)
+        throw IoError(QStringLiteral("Read beyond end of file"));
+    Code code;
+    for (int k = 0; k < kCodeLength; ++k) {
+        const qint32 index = qFromLittleEndian<qint32>(bytes.constData() + k * kRecordSize);
+        if (index < 1 || index > kColorCount)
+            throw GameError(QStringLiteral("Het bestand \"code\" is ongeldig: kleur %1 is %2, "
+                                           "maar moet 1 tot en met 8 zijn.")
+                                .arg(k + 1)
+                                .arg(index));
+        code.append(ColorLetters[index]);
+    }
+    return code;
+}

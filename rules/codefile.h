@@ -1,0 +1,12 @@
+#pragma once
+
+#include "rules/code.h"
+
+// The "code" file: four 32-bit little-endian colour indexes 1 to 8; bytes after the
+// sixteenth are ignored.
+inline constexpr const char *kCodeFile = "code";
+inline constexpr int kCodeFileSize = 16;
+
+// The code of the file's bytes. Throws IoError "Read beyond end of file" for fewer than
+// sixteen bytes, GameError for an index outside 1 to 8.
+Code decodeCodeFile(const QByteArray &bytes);

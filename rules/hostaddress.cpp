@@ -1,0 +1,53 @@
+#include "rules/hostaddress.h"
+
+QString hostFileAddress(const QByteArray &bytes)
+{
+    QByteArray line = bytes;
+    const qsizetype end = line.indexOf('\n');
+    if (end >= 0) {
+        line.truncate(end);
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    return QString::fromLatin1(line);
+}
+
+namespace {
+
+void setPort(HostPort &result, const QString &text)
+{
+    bool ok = false;
+    const uint port = text.toUInt(&ok);
+    if (!ok || port < 1 || port > 65535)
+        result.error = QStringLiteral("Ongeldig poortnummer: %1").arg(text);
+    else
+        result.port = quint16(port);
+}
+
+} // namespace
+
+HostPort parseHostAddress(const QString &address)
+{
+    HostPort result;
+    if (address.startsWith(u'[')) {
+        const qsizetype close = address.indexOf(u']');
+        if (close > 0) {
+            result.host = address.mid(1, close - 1);
+            const QString rest = address.mid(close + 1);
+            if (rest.startsWith(u':'))
+                setPort(result, rest.mid(1));
+            else if (!rest.isEmpty())
+                result.error = QStringLiteral("Ongeldig adres: %1").arg(address);
+            return result;
+        }
+    }
+    const qsizetype colon = address.lastIndexOf(u':');
+    // Two colons or more without brackets: an IPv6 address without a port.
+    if (colon < 0 || address.indexOf(u':') != colon) {
+        result.host = address;
+        return result;
+    }
+    result.host = address.left(colon);
+    setPort(result, address.mid(colon + 1));
+    return result;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// "host.txt" keeps the last server address, without a line end.
+inline constexpr const char *kHostFile = "host.txt";
+
+// The address a "host.txt" file holds: its first line, without the line end.
+QString hostFileAddress(const QByteArray &bytes);
+
+struct HostPort
+{
+    QString host;
+    quint16 port = 1200;
+    QString error; // set when the port is not a number from 1 to 65535
+    bool operator==(const HostPort &) const = default;
+};
+
+// What the player typed as the server address: "host", "host:port", an IPv6 address
+// ("::1"), or an IPv6 address in brackets with or without a port ("[::1]:1201"). The
+// port is 1200 when none is given.
+HostPort parseHostAddress(const QString &address);

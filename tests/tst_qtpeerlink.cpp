@@ -1,0 +1,479 @@
+// The peer link over real loopback sockets, without a window.
+#include "peer/qtpeerlink.h"
+#include "rules/gameerror.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kTimeout = 5000;
+
+QString describe(const PeerEvent &e)
+{
+    switch (e.kind) {
+    case PeerEvent::Kind::Line:
+        return QStringLiteral("line ") + QString::fromLatin1(e.text.toPercentEncoding("!-"));
+    case PeerEvent::Kind::ServerConnected:
+        return QStringLiteral("connected");
+    case PeerEvent::Kind::ServerError:
+        return QStringLiteral("error ") + QString::fromUtf8(e.text);
+    case PeerEvent::Kind::ServerDisconnected:
+        return QStringLiteral("disconnected");
+    case PeerEvent::Kind::ClientEnded:
+        return QStringLiteral("ended");
+    }
+    return {};
+}
+
+// A scripted peer that connects to the link's listening side.
+std::unique_ptr<QTcpSocket> connectPeer(const QHostAddress &address, quint16 port)
+{
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->connectToHost(address, port);
+    if (!socket->waitForConnected(kTimeout))
+        return nullptr;
+    return socket;
+}
+
+// Reads until `bytes` have arrived or the time-out passes; the link runs meanwhile.
+QByteArray readBytes(QTcpSocket &socket, qsizetype bytes)
+{
+    QByteArray got;
+    QElapsedTimer timer;
+    timer.start();
+    while (got.size() < bytes && timer.elapsed() < kTimeout) {
+        QTest::qWait(10);
+        got += socket.readAll();
+    }
+    return got;
+}
+
+bool waitForClose(QTcpSocket &socket)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (socket.state() != QAbstractSocket::UnconnectedState && timer.elapsed() < kTimeout) {
+        QTest::qWait(10);
+        socket.readAll();
+    }
+    return socket.state() == QAbstractSocket::UnconnectedState;
+}
+
+// The connection the link made to a test server.
+std::unique_ptr<QTcpSocket> acceptPeer(QTcpServer &server)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!server.hasPendingConnections() && timer.elapsed() < kTimeout)
+        QTest::qWait(10);
+    return std::unique_ptr<QTcpSocket>(server.nextPendingConnection());
+}
+
+} // namespace
+
+class TestQtPeerLink : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_events.clear();
+        m_link = std::make_unique<QtPeerLink>(0, QStringLiteral("127.0.0.1"));
+        m_link->setHandler([this](const PeerEvent &e) {
+            m_events << describe(e);
+            if (m_whileApplying)
+                m_whileApplying(e);
+        });
+        m_link->listen();
+    }
+    void cleanup()
+    {
+        m_whileApplying = nullptr;
+        m_link.reset();
+    }
+
+    // Listening side.
+
+    void aPeerConnectsThenItsLinesComeInOrder_data()
+    {
+        QTest::addColumn<QByteArray>("wire");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("CR LF") << QByteArray("gbbs\r\n!rgby\r\n") << QStringList{"connected", "line gbbs", "line !rgby"};
+        QTest::newRow("LF alone") << QByteArray("gbbs\n") << QStringList{"connected", "line gbbs"};
+        QTest::newRow("a CR inside stays") << QByteArray("gb\rbs\r\r\n") << QStringList{"connected", "line gb%0Dbs%0D"};
+        QTest::newRow("8-bit bytes stay single bytes") << QByteArray("\xe9\xff\x80s\r\n")
+                                                       << QStringList{"connected", "line %E9%FF%80s"};
+        QTest::newRow("an empty line is a line") << QByteArray("\r\ngbbs\r\n") << QStringList{"connected", "line ", "line gbbs"};
+    }
+    void aPeerConnectsThenItsLinesComeInOrder()
+    {
+        QFETCH(QByteArray, wire);
+        QFETCH(QStringList, events);
+        auto peer = connectPeer(QHostAddress::LocalHost, m_link->serverPort());
+        QVERIFY(peer);
+        peer->write(wire);
+        QTRY_COMPARE_WITH_TIMEOUT(m_events, events, kTimeout);
+    }
+
+    void aLineMadePendingBeforeThePeerComesLeavesOnConnecting()
+    {
+        m_link->setPending("!rrrr");
+        m_link->setPending("gbbs"); // replaces the first, which is never sent
+        auto peer = connectPeer(QHostAddress::LocalHost, m_link->serverPort());
+        QVERIFY(peer);
+        QCOMPARE(readBytes(*peer, 6), QByteArray("gbbs\r\n"));
+        QVERIFY(!m_link->hasPending());
+        QCOMPARE(m_link->pendingText(), QByteArray("gbbs")); // the text stays
+        // A marker line proves nothing else was sent.
+        m_link->setPending("!mark");
+        QCOMPARE(readBytes(*peer, 7), QByteArray("!mark\r\n"));
+    }
+
+    void aDroppedLineIsNotSent()
+    {
+        m_link->setPending("!rrrr");
+        m_link->dropPending();
+        auto peer = connectPeer(QHostAddress::LocalHost, m_link->serverPort());
+        QVERIFY(peer);
+        QTRY_COMPARE_WITH_TIMEOUT(m_events, QStringList{"connected"}, kTimeout);
+        m_link->setPending("!mark");
+        QCOMPARE(readBytes(*peer, 7), QByteArray("!mark\r\n"));
+    }
+
+    void aSecondPeerIsClosedAtOnceAndTheFirstGoesOn()
+    {
+        auto first = connectPeer(QHostAddress::LocalHost, m_link->serverPort());
+        QVERIFY(first);
+        QTRY_COMPARE_WITH_TIMEOUT(m_events, QStringList{"connected"}, kTimeout);
+        auto second = connectPeer(QHostAddress::LocalHost, m_link->serverPort());
+        QVERIFY(second);
+        QVERIFY(waitForClose(*second));
+        QCOMPARE(second->bytesAvailable(), 0);
+
+        first->write("gbbs\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(m_events, (QStringList{"connected", "line gbbs"}), kTimeout);
+        m_link->setPending("!rgby");
+        QCOMPARE(readBytes(*first, 7), QByteArray("!rgby\r\n"));
+    }
+
+    void anOverLongLineEndsTheConnectionWithItsError()
+    {
+        auto peer = connectPeer(QHostAddress::LocalHost, m_link->serverPort());
+        QVERIFY(peer);
+        peer->write("gbbs\r\n" + QByteArray(16385, 'g'));
+        QVERIFY(waitForClose(*peer));
+        QTRY_COMPARE_WITH_TIMEOUT(m_events,
+                                  (QStringList{"connected", "line gbbs",
+                                               "error Line longer than 16384 bytes.", "disconnected"}),
+                                  kTimeout);
+        // The link goes on listening.
+        auto next = connectPeer(QHostAddress::LocalHost, m_link->serverPort());
+        QVERIFY(next);
+        next->write("ryop\n");
+        QTRY_COMPARE_WITH_TIMEOUT(m_events.last(), QStringLiteral("line ryop"), kTimeout);
+    }
+
+    void thePeerClosingEndsAfterItsLastLines()
+    {
+        auto peer = connectPeer(QHostAddress::LocalHost, m_link->serverPort());
+        QVERIFY(peer);
+        peer->write("gbbs\r\n!rgby\r\n");
+        QVERIFY(peer->waitForBytesWritten(kTimeout));
+        peer->disconnectFromHost();
+        QTRY_COMPARE_WITH_TIMEOUT(m_events, (QStringList{"connected", "line gbbs", "line !rgby", "disconnected"}),
+                                  kTimeout);
+        auto again = connectPeer(QHostAddress::LocalHost, m_link->serverPort());
+        QVERIFY(again);
+        QTRY_COMPARE_WITH_TIMEOUT(m_events.count("connected"), 2, kTimeout);
+    }
+
+    void aPeerClosingInTheMiddleOfALineIsAnError()
+    {
+        auto peer = connectPeer(QHostAddress::LocalHost, m_link->serverPort());
+        QVERIFY(peer);
+        peer->write("gbbs\r\ngb");
+        QVERIFY(peer->waitForBytesWritten(kTimeout));
+        peer->disconnectFromHost();
+        QTRY_COMPARE_WITH_TIMEOUT(m_events,
+                                  (QStringList{"connected", "line gbbs",
+                                               "error Connection closed in the middle of a line.", "disconnected"}),
+                                  kTimeout);
+    }
+
+    void linesWaitWhileAnEarlierOneIsBeingApplied()
+    {
+        auto peer = connectPeer(QHostAddress::LocalHost, m_link->serverPort());
+        QVERIFY(peer);
+        QStringList seenWhileApplying;
+        m_whileApplying = [&](const PeerEvent &e) {
+            if (e.text != "gbbs")
+                return;
+            // A message box's nested event loop: the next line arrives meanwhile.
+            peer->write("ryop\r\n!mark\r\n");
+            peer->flush();
+            QTest::qWait(200);
+            seenWhileApplying = m_events;
+        };
+        peer->write("gbbs\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(m_events, (QStringList{"connected", "line gbbs", "line ryop", "line !mark"}),
+                                  kTimeout);
+        QCOMPARE(seenWhileApplying, (QStringList{"connected", "line gbbs"}));
+    }
+
+    void stoppingClosesTheConnectionQuietlyAndRefusesPeers()
+    {
+        auto peer = connectPeer(QHostAddress::LocalHost, m_link->serverPort());
+        QVERIFY(peer);
+        QTRY_COMPARE_WITH_TIMEOUT(m_events, QStringList{"connected"}, kTimeout);
+        const quint16 port = m_link->serverPort();
+        m_link->stopListening();
+        QVERIFY(!m_link->isListening());
+        QCOMPARE(m_events, (QStringList{"connected", "disconnected"}));
+        QVERIFY(waitForClose(*peer));
+        QTcpSocket refused;
+        refused.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(!refused.waitForConnected(kTimeout));
+        QCOMPARE(refused.error(), QAbstractSocket::ConnectionRefusedError);
+
+        m_link->stopListening(); // nothing happens
+        QCOMPARE(m_events.size(), 2);
+    }
+
+    void listeningOnATakenPortFailsWithItsMessage()
+    {
+        QTcpServer occupant;
+        QVERIFY(occupant.listen(QHostAddress::LocalHost));
+        QtPeerLink link(occupant.serverPort(), QStringLiteral("127.0.0.1"));
+        try {
+            link.listen();
+            QFAIL("no error");
+        } catch (const GameError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Could not bind socket. Address and port are already in use."));
+        }
+        QVERIFY(!link.isListening());
+        occupant.close();
+        link.listen();
+        QVERIFY(link.isListening());
+    }
+
+    void listensWhereItIsBound_data()
+    {
+        QTest::addColumn<QString>("bind");
+        QTest::addColumn<bool>("v4");
+        QTest::addColumn<bool>("v6");
+        QTest::newRow("every address") << QString() << true << true;
+        QTest::newRow("127.0.0.1") << "127.0.0.1" << true << false;
+        QTest::newRow("::1") << "::1" << false << true;
+    }
+    void listensWhereItIsBound()
+    {
+        QFETCH(QString, bind);
+        QFETCH(bool, v4);
+        QFETCH(bool, v6);
+        QtPeerLink link(0, bind);
+        QStringList events;
+        link.setHandler([&](const PeerEvent &e) { events << describe(e); });
+        link.listen();
+        const quint16 port = link.serverPort();
+        QVERIFY(port != 0);
+        for (const auto &[address, reachable] : {std::pair{QHostAddress(QHostAddress::LocalHost), v4},
+                                                  std::pair{QHostAddress(QHostAddress::LocalHostIPv6), v6}}) {
+            QTcpSocket peer;
+            peer.connectToHost(address, port);
+            QCOMPARE(peer.waitForConnected(kTimeout), reachable);
+            if (!reachable)
+                continue;
+            peer.write("gbbs\r\n");
+            QTRY_COMPARE_WITH_TIMEOUT(events.mid(events.size() - 2), (QStringList{"connected", "line gbbs"}), kTimeout);
+            peer.disconnectFromHost();
+            QTRY_COMPARE_WITH_TIMEOUT(events.last(), QStringLiteral("disconnected"), kTimeout);
+        }
+    }
+
+    void runningOutOfDescriptorsNeitherEndsNorStopsListening()
+    {
+        struct rlimit old {};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
+        auto peer = std::make_unique<QTcpSocket>();
+        // Every descriptor taken but the one the peer's socket needs.
+        std::vector<int> hogs;
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0 && hogs.size() < 100000;)
+            hogs.push_back(fd);
+        QVERIFY(hogs.size() > 1);
+        ::close(hogs.back());
+        hogs.pop_back();
+        peer->connectToHost(QHostAddress::LocalHost, m_link->serverPort());
+        QVERIFY(peer->waitForConnected(kTimeout)); // the system completes it; the link cannot accept
+        // The link meets the full table at least twice: it retries rather than giving up.
+        QSignalSpy failures(m_link->findChild<QTcpServer *>(), &QTcpServer::acceptError);
+        QTRY_VERIFY_WITH_TIMEOUT(failures.size() >= 2, kTimeout);
+        QVERIFY(m_events.isEmpty());
+        for (int fd : hogs)
+            ::close(fd);
+        QTRY_COMPARE_WITH_TIMEOUT(m_events, QStringList{"connected"}, kTimeout);
+        QVERIFY(m_link->isListening());
+        peer->write("gbbs\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(m_events, (QStringList{"connected", "line gbbs"}), kTimeout);
+    }
+
+    // Connecting side.
+
+    void connectingSendsAndReceivesOnceStarted()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QSignalSpy finished(m_link.get(), &PeerLink::attemptFinished);
+        m_link->setPending("gbbs");
+        m_link->connectToHost(QStringLiteral("127.0.0.1"), server.serverPort());
+        QVERIFY(m_link->isConnecting());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeout);
+        QCOMPARE(finished[0][0].toString(), QString());
+        QVERIFY(m_link->isClientConnected());
+        auto peer = acceptPeer(server);
+        QVERIFY(peer);
+
+        // Nothing is read or sent until the window has taken the connection.
+        peer->write("ryop\r\n");
+        QVERIFY(peer->waitForBytesWritten(kTimeout));
+        m_link->dropPending();
+        m_link->startReceiving();
+        QTRY_COMPARE_WITH_TIMEOUT(m_events, QStringList{"line ryop"}, kTimeout);
+        m_link->setPending("!gbbo");
+        QCOMPARE(readBytes(*peer, 7), QByteArray("!gbbo\r\n"));
+
+        QVERIFY(m_link->disconnectClient());
+        QVERIFY(!m_link->isClientConnected());
+        QVERIFY(waitForClose(*peer));
+        QVERIFY(!m_link->disconnectClient());
+        QCOMPARE(m_events, QStringList{"line ryop"}); // our own close is quiet
+    }
+
+    void aNameIsTriedAddressByAddress()
+    {
+        // "localhost" gives ::1 and 127.0.0.1; only the IPv4 one listens.
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QSignalSpy finished(m_link.get(), &PeerLink::attemptFinished);
+        m_link->connectToHost(QStringLiteral("localhost"), server.serverPort());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeout);
+        QCOMPARE(finished[0][0].toString(), QString());
+        QVERIFY(acceptPeer(server));
+    }
+
+    void connectingOverIPv6()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHostIPv6));
+        QSignalSpy finished(m_link.get(), &PeerLink::attemptFinished);
+        m_link->connectToHost(QStringLiteral("::1"), server.serverPort());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeout);
+        QCOMPARE(finished[0][0].toString(), QString());
+        QVERIFY(m_link->isClientConnected());
+    }
+
+    void aRefusedAttemptGivesQtsText()
+    {
+        quint16 closedPort;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            closedPort = probe.serverPort();
+        }
+        QSignalSpy finished(m_link.get(), &PeerLink::attemptFinished);
+        m_link->connectToHost(QStringLiteral("127.0.0.1"), closedPort);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeout);
+        QCOMPARE(finished[0][0].toString(), QStringLiteral("Connection refused"));
+        QVERIFY(!m_link->isClientConnected());
+        QVERIFY(!m_link->isConnecting());
+    }
+
+    void anAttemptThatHangsEndsAtTheLimit()
+    {
+        // A listener that never accepts, its queue full: the next connect hangs.
+        QTcpServer stuck;
+        stuck.setListenBacklogSize(0);
+        QVERIFY(stuck.listen(QHostAddress::LocalHost));
+        stuck.pauseAccepting();
+        std::vector<std::unique_ptr<QTcpSocket>> fillers;
+        for (int i = 0; i < 8; ++i) {
+            auto s = std::make_unique<QTcpSocket>();
+            s->connectToHost(QHostAddress::LocalHost, stuck.serverPort());
+            const bool connected = s->waitForConnected(300);
+            fillers.push_back(std::move(s));
+            if (!connected)
+                break;
+        }
+        m_link->setConnectLimit(500);
+        QSignalSpy finished(m_link.get(), &PeerLink::attemptFinished);
+        QElapsedTimer timer;
+        timer.start();
+        m_link->connectToHost(QStringLiteral("127.0.0.1"), stuck.serverPort());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeout);
+        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(finished[0][0].toString(), QStringLiteral("Connection timed out after 0.5 seconds."));
+        QVERIFY(!m_link->isConnecting());
+        QVERIFY(!m_link->isClientConnected());
+    }
+
+    void anAbortedAttemptEndsQuietly()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QSignalSpy finished(m_link.get(), &PeerLink::attemptFinished);
+        m_link->connectToHost(QStringLiteral("127.0.0.1"), server.serverPort());
+        m_link->abortConnect();
+        QVERIFY(!m_link->isConnecting());
+        // A later attempt is reported alone: the aborted one said nothing.
+        m_link->connectToHost(QStringLiteral("127.0.0.1"), server.serverPort());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeout);
+        QCOMPARE(finished[0][0].toString(), QString());
+    }
+
+    void thePeerClosingOrFailingEndsTheClientConnection_data()
+    {
+        QTest::addColumn<QByteArray>("wire");
+        QTest::addColumn<bool>("close");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("peer closes") << QByteArray("gbbs\r\n") << true << QStringList{"line gbbs", "ended"};
+        QTest::newRow("over-long line") << QByteArray(20000, 'x') << false << QStringList{"ended"};
+    }
+    void thePeerClosingOrFailingEndsTheClientConnection()
+    {
+        QFETCH(QByteArray, wire);
+        QFETCH(bool, close);
+        QFETCH(QStringList, events);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QSignalSpy finished(m_link.get(), &PeerLink::attemptFinished);
+        m_link->connectToHost(QStringLiteral("127.0.0.1"), server.serverPort());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeout);
+        m_link->startReceiving();
+        auto peer = acceptPeer(server);
+        QVERIFY(peer);
+        peer->write(wire);
+        QVERIFY(peer->waitForBytesWritten(kTimeout));
+        if (close)
+            peer->disconnectFromHost();
+        QTRY_COMPARE_WITH_TIMEOUT(m_events, events, kTimeout);
+        QVERIFY(!m_link->isClientConnected());
+        QVERIFY(waitForClose(*peer));
+        QVERIFY(!m_link->disconnectClient());
+    }
+
+private:
+    std::unique_ptr<QtPeerLink> m_link;
+    QStringList m_events;
+    std::function<void(const PeerEvent &)> m_whileApplying;
+};
+
+QTEST_GUILESS_MAIN(TestQtPeerLink)
+#include "tst_qtpeerlink.moc"

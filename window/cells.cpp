@@ -1,0 +1,97 @@
+#include "window/cells.h"
+
+#include <QFocusEvent>
+#include <QLabel>
+
+QColor getColor(char letter)
+{
+    switch (letter) {
+    case 'g':
+        return QColor(0, 255, 0);
+    case 'r':
+        return QColor(255, 0, 0);
+    case 'b':
+        return QColor(0, 0, 255);
+    case 'y':
+        return QColor(255, 255, 0);
+    case 'o':
+        return QColor(255, 173, 0);
+    case 'p':
+        return QColor(255, 0, 170);
+    case 'w':
+        return QColor(255, 255, 255);
+    case 's':
+        return QColor(192, 192, 192);
+    default:
+        return QColor(0, 0, 0);
+    }
+}
+
+QColor pegColor(char peg)
+{
+    switch (peg) {
+    case 'r':
+        return QColor(255, 0, 0);
+    case 'w':
+        return QColor(255, 255, 255);
+    default:
+        return QColor(0, 0, 0);
+    }
+}
+
+void setCellColor(QLineEdit *cell, const QColor &color)
+{
+    if (cellColor(cell) == color)
+        return;
+    QPalette palette = cell->palette();
+    palette.setColor(QPalette::Base, color);
+    cell->setPalette(palette);
+}
+
+QColor cellColor(const QLineEdit *cell)
+{
+    return cell->palette().color(QPalette::Base);
+}
+
+QFont tahomaFont(int pixelSize)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+void setRowLabelLook(QLabel *label, bool highlighted, const QColor &windowText)
+{
+    QFont font = label->font();
+    font.setPointSize(highlighted ? 16 : 10);
+    const QColor color = highlighted ? QColor(255, 0, 0) : windowText;
+    bool changed = false;
+    if (label->font() != font) {
+        label->setFont(font);
+        changed = true;
+    }
+    if (label->palette().color(QPalette::WindowText) != color) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, color);
+        label->setPalette(palette);
+        changed = true;
+    }
+    if (changed)
+        label->adjustSize();
+}
+
+bool isRowLabelHighlighted(const QLabel *label)
+{
+    return label->font().pointSize() == 16
+           && label->palette().color(QPalette::WindowText) == QColor(255, 0, 0);
+}
+
+void CodeLine::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        deselect();
+}

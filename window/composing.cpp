@@ -1,0 +1,33 @@
+// Composing a code by clicking the current row's guess cells, and pegs by hand.
+#include "window/cells.h"
+#include "window/tform19.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalBlocker>
+
+void TForm19::Edit3Click(int tag)
+{
+    // The clipboard is read as a paste into the code line would take it.
+    QByteArray clipboard;
+    {
+        const QSignalBlocker quiet(Edit1);
+        Edit1->clear();
+        Edit1->setFocus();
+        Edit1->paste();
+        clipboard = Edit1->text().toLatin1();
+    }
+    const std::optional<QByteArray> line = m_model.composeClick(tag, clipboard);
+    showState(); // the code line as it was, when the click was refused
+    if (!line)
+        return;
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(*line));
+    Edit1->setFocus();
+    Edit1->deselect();
+    Edit1->end(false);
+}
+
+void TForm19::scoreCellClick(int number)
+{
+    m_model.scoreCellClick(number);
+}

@@ -1,0 +1,43 @@
+// Entering a try: "Toevoegen", its shortcuts, "Plakken" and clearing the current row.
+#include "window/cells.h"
+#include "window/tform19.h"
+
+void TForm19::Clear1Click()
+{
+    m_model.clearAll();
+}
+
+void TForm19::Button1Click()
+{
+    m_model.addTry();
+}
+
+void TForm19::Edit2Change()
+{
+    m_model.setTryCounter(Edit2->text());
+    m_board->update();
+}
+
+void TForm19::Edit3MouseDown(Qt::MouseButton button)
+{
+    if (button == Qt::RightButton)
+        Button1Click();
+}
+
+void TForm19::Button3Click()
+{
+    Edit1->clear();
+    Edit1->setFocus();
+    Edit1->paste();
+    m_model.pasted();
+}
+
+void TForm19::Pastewithadding1Click()
+{
+    m_model.togglePasteWithAdding();
+}
+
+void TForm19::ClearTry1Click()
+{
+    m_model.clearTry();
+}

@@ -1,0 +1,43 @@
+// Saving, loading and closing: the game history on disk and the question at closing.
+#include "history/savedgamefiles.h"
+#include "platform/dialogs.h"
+#include "platform/peerlink.h"
+#include "window/tform19.h"
+
+void TForm19::Save1Click()
+{
+    writeSavedGame(m_services.files, m_model.savedGame());
+    m_model.markSaved();
+}
+
+void TForm19::Load1Click()
+{
+    // Both files are read and checked first: a failure leaves the game in hand as it is.
+    const SavedGame game = readSavedGame(m_services.files);
+    m_model.load(game);
+}
+
+bool TForm19::FormCloseQuery()
+{
+    if (!m_model.state().historyChanged)
+        return true;
+    switch (m_services.dialogs.question(
+        QStringLiteral("Console geschiedenis is veranderd.\nWil je de gegevens opslaan?"),
+        QPoint(200, 200))) {
+    case Dialogs::Answer::Yes:
+        Save1Click(); // a failed save throws, and the window stays open
+        return true;
+    case Dialogs::Answer::No:
+        return true;
+    case Dialogs::Answer::Cancel:
+        return false;
+    }
+    return false;
+}
+
+void TForm19::Exit1Click()
+{
+    disconnectClient();
+    m_services.link.stopListening();
+    close();
+}

@@ -1,0 +1,140 @@
+// The window's side of the peer link: listening, connecting and received lines.
+#include "platform/dialogs.h"
+#include "platform/peerlink.h"
+#include "platform/sound.h"
+#include "platform/workingfiles.h"
+#include "rules/gameerror.h"
+#include "window/tform19.h"
+
+#include <QEventLoop>
+#include <QScopedValueRollback>
+#include <QTimer>
+
+namespace {
+
+// An attempt that has not ended by then shows a box that can cancel it.
+constexpr int kQuietWaitMs = 300;
+
+} // namespace
+
+void TForm19::FileListenItemClick()
+{
+    m_services.link.listen();
+    m_model.setListening(true);
+}
+
+void TForm19::FileConnectItemClick()
+{
+    PeerLink &link = m_services.link;
+    link.stopListening();
+    m_model.setListening(false);
+    link.dropPending();
+
+    const QString hostFile = QString::fromLatin1(kHostFile);
+    try {
+        const QString stored = hostFileAddress(m_services.files.read(hostFile));
+        if (!stored.isEmpty())
+            m_model.setHostAddress(stored);
+    } catch (const IoError &) {
+        // Without a readable "host.txt" the last address entered stands.
+    }
+
+    const std::optional<QString> answer = m_services.dialogs.inputText(
+        QStringLiteral("IP-adres"), QStringLiteral("Server adres om naar te verbinden: "),
+        m_model.state().HostAddress, 255);
+    if (!answer)
+        return;
+    const QString addressError = m_model.setHostAddress(*answer);
+    try {
+        m_services.files.writeWhole({{hostFile, answer->toLatin1()}});
+    } catch (const IoError &) {
+        // Only a convenience for the next time.
+    }
+
+    try {
+        if (!addressError.isEmpty())
+            throw GameError(addressError);
+        if (link.isClientConnected())
+            throw GameError(QStringLiteral("Already connected."));
+        const std::optional<QString> error = waitForAttempt(*answer);
+        if (!error) {
+            if (std::exchange(m_closeAfterAttempt, false))
+                close();
+            return;
+        }
+        if (!error->isEmpty())
+            throw GameError(*error);
+    } catch (const GameError &e) {
+        m_services.dialogs.message(QStringLiteral(">>>kon niet verbinden: ") + e.message());
+        return;
+    }
+    ClientConnected();
+}
+
+std::optional<QString> TForm19::waitForAttempt(const QString &host)
+{
+    PeerLink &link = m_services.link;
+    Completion attempt;
+    std::optional<QString> result;
+    const auto finished = connect(&link, &PeerLink::attemptFinished, &attempt,
+                                  [&](const QString &error) {
+                                      result = error;
+                                      attempt.finish();
+                                  });
+    const QScopedValueRollback current(m_attempt, &attempt);
+    const HostPort &target = m_model.state().target;
+    link.connectToHost(target.host, target.port);
+
+    // Most attempts end at once: a short wait that takes no input comes first.
+    if (!attempt.isDone()) {
+        QEventLoop loop;
+        QTimer::singleShot(kQuietWaitMs, &loop, &QEventLoop::quit);
+        connect(&attempt, &Completion::finished, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!attempt.isDone()
+        && !m_services.dialogs.waitBox(QStringLiteral("Verbinden met %1...").arg(host),
+                                       QStringLiteral("Annuleren"), attempt)) {
+        link.abortConnect();
+        result.reset();
+    }
+    disconnect(finished);
+    return result;
+}
+
+void TForm19::ClientConnected()
+{
+    m_model.peerConnected();
+    // Nothing made pending before the connection is sent on it.
+    m_services.link.dropPending();
+    m_services.link.startReceiving();
+}
+
+void TForm19::ClientDisconnected()
+{
+    m_services.sound.beep();
+}
+
+void TForm19::disconnectClient()
+{
+    if (m_services.link.disconnectClient())
+        ClientDisconnected();
+}
+
+void TForm19::Disconnect1Click()
+{
+    disconnectClient();
+    m_services.link.stopListening();
+    m_services.link.dropPending();
+}
+
+void TForm19::FormDeactivate()
+{
+    if (!m_services.link.isListening())
+        disconnectClient();
+}
+
+void TForm19::ClientSocket1Read(const QByteArray &line)
+{
+    m_model.receiveLine(line);
+}

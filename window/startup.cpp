@@ -1,0 +1,97 @@
+#include "window/startup.h"
+
+#include "platform/dialogs.h"
+#include "platform/guard.h"
+#include "rules/gameerror.h"
+#include "version.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSessionManager>
+
+namespace {
+
+QString usage(const QString &program)
+{
+    return QStringLiteral("Usage: %1 [--port N] [--bind ADDRESS]\n"
+                          "Kodarix %2: a two-player code-breaking game.\n\n"
+                          "Options:\n"
+                          "  -h, --help        Show this help and exit.\n"
+                          "  --port N          Listen for the other player on TCP port N "
+                          "(1 to 65535, default 1200).\n"
+                          "  --bind ADDRESS    Listen on this address only (default: every "
+                          "address).\n")
+        .arg(program, QStringLiteral(KODARIX_VERSION));
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList &arguments)
+{
+    CommandLine result;
+    const QString program = arguments.isEmpty() ? QStringLiteral("kodarix") : arguments.first();
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("N"));
+    const QCommandLineOption bind(QStringLiteral("bind"), QString(), QStringLiteral("ADDRESS"));
+    parser.addOptions({help, port, bind});
+
+    auto fail = [&](const QString &message) {
+        result.run = false;
+        result.exitCode = 2;
+        result.output = QStringLiteral("%1: %2\n\n%3").arg(program, message, usage(program));
+        return result;
+    };
+
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        return fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    if (parser.isSet(help)) {
+        result.run = false;
+        result.output = usage(program);
+        return result;
+    }
+    if (parser.isSet(port)) {
+        bool ok = false;
+        const uint value = parser.value(port).toUInt(&ok);
+        if (!ok || value < 1 || value > 65535)
+            return fail(QStringLiteral("--port needs a number from 1 to 65535, not '%1'")
+                            .arg(parser.value(port)));
+        result.peer.port = quint16(value);
+    }
+    if (parser.isSet(bind))
+        result.peer.bindAddress = parser.value(bind);
+    return result;
+}
+
+std::unique_ptr<TForm19> startUp(const Services &services)
+{
+    auto form = std::make_unique<TForm19>(services);
+    try {
+        form->startListening();
+    } catch (const GameError &e) {
+        services.dialogs.message(e.message());
+        return nullptr;
+    }
+    runGuarded(services.dialogs, [&] { form->FormCreate(); });
+
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = form->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        form->move(frame.topLeft());
+    }
+
+    // A log-off or shut-down asks the same question as closing the window.
+    TForm19 *window = form.get();
+    QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, window,
+                     [window, &dialogs = services.dialogs](QSessionManager &manager) {
+                         bool canClose = false;
+                         runGuarded(dialogs, [&] { canClose = window->FormCloseQuery(); });
+                         if (!canClose && manager.allowsInteraction())
+                             manager.cancel();
+                     });
+    return form;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "window/tform19.h"
+
+#include <QStringList>
+
+#include <memory>
+
+// Where the window listens for a peer.
+struct PeerOptions
+{
+    quint16 port = 1200;
+    QString bindAddress; // empty: every IPv4 and IPv6 address
+};
+
+// What the command line asks for.
+struct CommandLine
+{
+    bool run = true;    // false: print output and exit with exitCode
+    int exitCode = 0;
+    QString output;
+    PeerOptions peer;
+};
+
+CommandLine parseCommandLine(const QStringList &arguments);
+
+// Creates the main window and starts listening, before anything is shown. When the port
+// cannot be bound the message is shown and nothing is returned.
+std::unique_ptr<TForm19> startUp(const Services &services);

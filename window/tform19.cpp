@@ -1,0 +1,483 @@
+#include "window/tform19.h"
+
+#include "platform/dialogs.h"
+#include "platform/guard.h"
+#include "platform/peerlink.h"
+#include "platform/sound.h"
+#include "window/cells.h"
+#include "window/tframe23.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+
+namespace {
+
+constexpr int kClientWidth = 361;
+constexpr int kClientHeight = 506;
+constexpr int kCellWidth = 34;
+constexpr int kCellHeight = 25;
+constexpr int kGuessLefts[kColumns] = {24, 65, 107, 149};
+constexpr int kScoreLefts[kColumns] = {201, 243, 285, 327};
+constexpr int kCellTops[kRows] = {35, 71, 106, 141, 177, 212, 247, 282, 318, 353, 388, 424};
+constexpr int kLabelTops[kRows] = {35, 75, 110, 145, 180, 216, 251, 286, 322, 353, 389, 424};
+
+} // namespace
+
+TForm19::TForm19(const Services &services, QWidget *parent)
+    : QMainWindow(parent),
+      m_services(services),
+      m_model(services.dialogs, services.sound, services.files, services.link)
+{
+    setObjectName(QStringLiteral("Form19"));
+    setWindowTitle(QStringLiteral("Kodarix"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/kodarix.xpm")));
+    setFont(tahomaFont(14));
+
+    buildBoard();
+    buildMenus();
+    setCentralWidget(m_board);
+    adjustSize();
+    setFixedSize(size());
+
+    connect(&m_model, &GameModel::changed, this, &TForm19::showState);
+    connect(&m_model, &GameModel::showNow, this, [this] {
+        showState();
+        repaintNow();
+    });
+    connect(&m_model, &GameModel::closeRequested, this, &QWidget::close);
+    m_services.link.setHandler([this](const PeerEvent &event) {
+        guarded([&] { applyPeerEvent(event); });
+    });
+    showState();
+}
+
+TForm19::~TForm19()
+{
+    m_services.link.setHandler({});
+}
+
+void TForm19::buildBoard()
+{
+    m_board = new QWidget(this);
+    m_board->setObjectName(QStringLiteral("Board"));
+    m_board->setFixedSize(kClientWidth, kClientHeight);
+    QPalette palette = m_board->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+    m_board->setPalette(palette);
+    m_board->setAutoFillBackground(true);
+    m_board->installEventFilter(this);
+
+    Edit1 = new CodeLine(QString::fromLatin1(kEmptyCodeLine), m_board);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(8, 4, 118, 25);
+    Edit1->installEventFilter(this);
+    // What the player types is the model's code line; no rule runs on it.
+    connect(Edit1, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_model.setCodeLine(text.toLatin1()); });
+
+    Edit2 = new QLineEdit(QStringLiteral("1"), m_board);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setGeometry(133, 5, 34, 25);
+    Edit2->hide();
+    Edit2->installEventFilter(this);
+    connect(Edit2, &QLineEdit::textChanged, this, [this] { guarded([this] { Edit2Change(); }); });
+
+    Button1 = new QPushButton(QStringLiteral("Toevoegen"), m_board);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(175, 0, 60, 37);
+    Button1->setFont(tahomaFont(11));
+    connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
+
+    Button3 = new QPushButton(QStringLiteral("Plakken"), m_board);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setGeometry(299, 0, 62, 33);
+    connect(Button3, &QPushButton::clicked, this, [this] { guarded([this] { Button3Click(); }); });
+
+    for (int row = 1; row <= kRows; ++row) {
+        auto *label = new QLabel(QString::number(row), m_board);
+        label->setObjectName(QStringLiteral("Label%1").arg(row));
+        // A press on a label is not a press on the board's background.
+        label->setAttribute(Qt::WA_NoMousePropagation);
+        const int left = row == 1 ? 5 : row <= 9 ? 8 : 0;
+        label->move(left, kLabelTops[row - 1]);
+        if (row == 1) {
+            QFont font = label->font();
+            font.setPixelSize(23);
+            label->setFont(font);
+            QPalette red = label->palette();
+            red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+            label->setPalette(red);
+        }
+        label->adjustSize();
+        m_labels[row] = label;
+
+        for (int column = 1; column <= kColumns; ++column) {
+            for (bool guess : {true, false}) {
+                const int number = guess ? guessCellNumber(row, column) : scoreCellNumber(row, column);
+                auto *cell = new QLineEdit(m_board);
+                cell->setObjectName(QStringLiteral("Edit%1").arg(number));
+                cell->setGeometry((guess ? kGuessLefts : kScoreLefts)[column - 1],
+                                  kCellTops[row - 1], kCellWidth, kCellHeight);
+                cell->setProperty("cellNumber", number);
+                cell->installEventFilter(this);
+                setCellColor(cell, Qt::black);
+                m_cells[number] = cell;
+            }
+        }
+    }
+
+    // Presses on these controls are theirs, never the board background's (a button
+    // ignores the right button, which would otherwise reach the board).
+    for (QWidget *control : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(Edit2),
+                             static_cast<QWidget *>(Button1), static_cast<QWidget *>(Button3)})
+        control->setAttribute(Qt::WA_NoMousePropagation);
+
+    Frame231 = new TFrame23(m_board);
+    Frame231->setObjectName(QStringLiteral("Frame231"));
+    Frame231->setGeometry(74, 341, 218, 163);
+    Frame231->hide();
+    connect(Frame231->okButton(), &QPushButton::clicked, this,
+            [this] { guarded([this] { Frame231Button1Click(); }); });
+}
+
+QAction *TForm19::addItem(QMenu *menu, const char *name, const QString &caption,
+                          void (TForm19::*handler)(), bool checkable)
+{
+    auto *item = menu->addAction(caption);
+    item->setObjectName(QLatin1String(name));
+    item->setCheckable(checkable);
+    if (handler) {
+        connect(item, &QAction::triggered, this, [this, item, handler] {
+            // No item changes its own check mark: each handler sets the marks itself.
+            if (item->isCheckable())
+                item->setChecked(!item->isChecked());
+            guarded([this, handler] { (this->*handler)(); });
+        });
+    }
+    return item;
+}
+
+void TForm19::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    auto addMenu = [bar](const char *name, const QString &caption) {
+        QMenu *menu = bar->addMenu(caption);
+        menu->setObjectName(QLatin1String(name));
+        return menu;
+    };
+
+    QMenu *bestand = addMenu("bestand", QStringLiteral("&Bestand"));
+    FileListenItem = addItem(bestand, "FileListenItem", QStringLiteral("&Luisteren"),
+                             &TForm19::FileListenItemClick, true);
+    FileConnectItem = addItem(bestand, "FileConnectItem", QStringLiteral("&Verbinden..."),
+                              &TForm19::FileConnectItemClick);
+    Disconnect1 = addItem(bestand, "Disconnect1", QStringLiteral("Ve&rbinding Verbreken"),
+                          &TForm19::Disconnect1Click);
+    Openchatexe1 = addItem(bestand, "Openchatexe1", QStringLiteral("&Open chatten"),
+                           &TForm19::Openchatexe1Click);
+    OpenKodarixAssistant1 = addItem(bestand, "OpenKodarixAssistant1",
+                                    QStringLiteral("Open &Kodarix Assistent"),
+                                    &TForm19::OpenKodarixAssistant1Click);
+    ClearTry1 = addItem(bestand, "ClearTry1", QStringLiteral("Clear &Try"), &TForm19::ClearTry1Click);
+    ClearTry1->setVisible(false);
+    Clear1 = addItem(bestand, "Clear1", QStringLiteral("&Alles Wissen"), &TForm19::Clear1Click);
+    Load1 = addItem(bestand, "Load1", QStringLiteral("La&den"), &TForm19::Load1Click);
+    Save1 = addItem(bestand, "Save1", QStringLiteral("Op&slaan"), &TForm19::Save1Click);
+    Save1->setEnabled(false);
+    bestand->addSeparator()->setObjectName(QStringLiteral("N1"));
+    Compare1 = addItem(bestand, "Compare1", QStringLiteral("&Compare"), &TForm19::Compare1Click);
+    Compare1->setVisible(false);
+    Auto1 = addItem(bestand, "Auto1", QStringLiteral("Auto"), nullptr, true);
+    Auto1->setChecked(true);
+    Auto1->setVisible(false);
+    bestand->addSeparator()->setObjectName(QStringLiteral("N2"));
+    Exit1 = addItem(bestand, "Exit1", QStringLiteral("Afsluiten"), &TForm19::Exit1Click);
+
+    QMenu *spelen = addMenu("Setting1", QStringLiteral("&Spelen"));
+    CodeMaker1 = addItem(spelen, "CodeMaker1", QStringLiteral("Code&maker/ Zend Nieuw Spel"),
+                         &TForm19::CodeMaker1Click, true);
+    CodeBreaker1 = addItem(spelen, "CodeBreaker1", QStringLiteral("Code&breker"),
+                           &TForm19::CodeBreaker1Click, true);
+    Pastewithadding1 = addItem(spelen, "Pastewithadding1", QStringLiteral("&Plakken met toevoegen"),
+                               &TForm19::Pastewithadding1Click, true);
+    Pastewithadding1->setChecked(true);
+
+    QMenu *tegenspeler = addMenu("Opponent1", QStringLiteral("&Tegenspeler"));
+    Computer1 = addItem(tegenspeler, "Computer1", QStringLiteral("&Computer"), &TForm19::Computer1Click, true);
+
+    QMenu *help = addMenu("Help1", QStringLiteral("&Help"));
+    Help2 = addItem(help, "Help2", QStringLiteral("&Laat Leesmij bestand zien"), &TForm19::Help2Click);
+    About1 = addItem(help, "About1", QStringLiteral("&Over"), &TForm19::About1Click);
+}
+
+template <typename F>
+void TForm19::guarded(F &&handler)
+{
+    runGuarded(m_services.dialogs, std::forward<F>(handler));
+}
+
+void TForm19::startListening()
+{
+    m_services.link.listen();
+}
+
+void TForm19::FormCreate()
+{
+    FileListenItemClick();
+    m_model.create();
+}
+
+void TForm19::FormActivate()
+{
+    m_model.activate();
+}
+
+void TForm19::showState()
+{
+    const GameState &s = m_model.state();
+    auto paint = [](QLineEdit *cell, const QColor &color) {
+        if (cellColor(cell) == color)
+            return;
+        setCellColor(cell, color);
+        cell->clear();
+    };
+    for (int tag = 1; tag <= kRows * kColumns; ++tag)
+        paint(m_cells[tag + 2], getColor(s.shownLetters[tag]));
+    for (int row = 1; row <= kRows; ++row)
+        for (int column = 1; column <= kColumns; ++column)
+            paint(scoreCell(row, column), pegColor(s.ScorePegs[pegIndex(row, column)]));
+
+    for (int row = 1; row <= kRows; ++row) {
+        if (m_labelsShown[row] == s.highlightedRows[row])
+            continue;
+        setRowLabelLook(m_labels[row], s.highlightedRows[row], palette().color(QPalette::WindowText));
+        m_labelsShown[row] = s.highlightedRows[row];
+    }
+
+    if (Edit1->text().toLatin1() != s.codeLine) {
+        const QSignalBlocker quiet(Edit1);
+        Edit1->setText(QString::fromLatin1(s.codeLine));
+    }
+    if (Edit2->text() != s.tryCounter) {
+        const QSignalBlocker quiet(Edit2);
+        Edit2->setText(s.tryCounter);
+        // A new counter takes the highlight off every row; the repaint marks the
+        // current one again.
+        m_board->update();
+    }
+
+    const ModeMarks &m = s.marks;
+    CodeMaker1->setChecked(m.codeMaker);
+    CodeBreaker1->setChecked(m.codeBreaker);
+    Computer1->setChecked(m.computer);
+    Auto1->setChecked(m.automatic);
+    Pastewithadding1->setChecked(m.pasteWithAdding);
+    FileListenItem->setChecked(m.listening);
+    Save1->setEnabled(s.historyChanged);
+
+    if (s.panelCode) {
+        for (int position = 1; position <= kCodeLength; ++position) {
+            const char letter = position <= s.panelCode->size() ? s.panelCode->at(position - 1) : '\0';
+            setCellColor(Frame231->codeCell(position), getColor(letter));
+        }
+        if (Frame231->isHidden()) {
+            Frame231->show();
+            Frame231->raise();
+        }
+    } else {
+        Frame231->hide();
+    }
+}
+
+void TForm19::FormPaint()
+{
+    QFont font = Edit1->font();
+    font.setPointSize(10);
+    if (Edit1->font() != font)
+        Edit1->setFont(font);
+    if (Edit1->palette().color(QPalette::Text) != Qt::black) {
+        QPalette palette = Edit1->palette();
+        palette.setColor(QPalette::Text, Qt::black);
+        Edit1->setPalette(palette);
+    }
+    m_model.markCurrentRow();
+}
+
+void TForm19::repaintNow()
+{
+    FormPaint();
+    // What is already on screen needs no new paint: flushing the pending updates paints
+    // just the changed parts, synchronously.
+    QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+}
+
+bool TForm19::eventFilter(QObject *watched, QEvent *event)
+{
+    bool consumed = false;
+    if (watched == m_board) {
+        switch (event->type()) {
+        case QEvent::Paint:
+            FormPaint();
+            break;
+        case QEvent::MouseButtonPress:
+            guarded([&] { Edit3MouseDown(static_cast<QMouseEvent *>(event)->button()); });
+            break;
+        case QEvent::ContextMenu:
+            consumed = true;
+            break;
+        default:
+            break;
+        }
+    } else if (watched == Edit1) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                guarded([this] { Button1Click(); });
+                consumed = true;
+            }
+        }
+    } else if (watched == Edit2) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const QString text = key->text();
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (enter) {
+                guarded([this] { Button1Click(); });
+            } else if (!text.isEmpty()) {
+                const QChar c = text.front();
+                const bool passes = key->key() == Qt::Key_Backspace || (c >= u'0' && c <= u'9');
+                consumed = !passes;
+            }
+        }
+    } else if (const QVariant number = watched->property("cellNumber"); number.isValid()) {
+        consumed = cellEvent(number.toInt(), event);
+    }
+    return consumed || QMainWindow::eventFilter(watched, event);
+}
+
+// Mouse events of the 96 cells. A click is a left press and release on the cell; the
+// release that ends a double-click makes no further click.
+bool TForm19::cellEvent(int number, QEvent *event)
+{
+    const bool guess = number <= guessCellNumber(kRows, kColumns);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        m_skipRelease = false;
+        guarded([&] { Edit3MouseDown(mouse->button()); });
+        return false;
+    }
+    case QEvent::MouseButtonDblClick: {
+        // The second press of a double-click has come as a press already; only the
+        // guess cells' click handler also takes the double-click itself.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            m_skipRelease = true;
+            if (guess)
+                guarded([&] { Edit3Click(number - 2); });
+        }
+        return false;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        if (m_skipRelease) {
+            m_skipRelease = false;
+            return false;
+        }
+        if (!m_cells[number]->rect().contains(mouse->position().toPoint()))
+            return false;
+        if (guess)
+            guarded([&] { Edit3Click(number - 2); });
+        else
+            guarded([&] { scoreCellClick(number); });
+        return false;
+    }
+    case QEvent::ContextMenu:
+        return true; // the right button belongs to "Toevoegen"
+    default:
+        return false;
+    }
+}
+
+void TForm19::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (isActiveWindow()) {
+        // Only the first activation resets the board: a modal box also deactivates and
+        // reactivates the window, and must not clear it.
+        if (!m_activated) {
+            m_activated = true;
+            guarded([this] { FormActivate(); });
+        }
+    } else {
+        // Which window took the focus is known only once the change is complete.
+        QTimer::singleShot(0, this, [this] { checkDeactivation(); });
+    }
+}
+
+void TForm19::checkDeactivation()
+{
+    // Only a move to another, non-modal window of the program counts: not a modal box
+    // or dialog, and not a switch to another application.
+    QWidget *active = QApplication::activeWindow();
+    if (!active || active == this || active->isModal() || QApplication::activeModalWidget())
+        return;
+    guarded([this] { FormDeactivate(); });
+}
+
+void TForm19::closeEvent(QCloseEvent *event)
+{
+    if (m_attempt) {
+        // The attempt ends first; the close question follows once it has.
+        m_closeAfterAttempt = true;
+        m_services.link.abortConnect();
+        m_attempt->finish();
+        event->ignore();
+        return;
+    }
+    bool canClose = false;
+    guarded([&] { canClose = FormCloseQuery(); });
+    if (canClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TForm19::applyPeerEvent(const PeerEvent &event)
+{
+    switch (event.kind) {
+    case PeerEvent::Kind::Line:
+        try {
+            ClientSocket1Read(event.text);
+        } catch (...) {
+            // A line that fails to apply is not reported; the next ones still are applied.
+        }
+        emit lineApplied(event.text);
+        break;
+    case PeerEvent::Kind::ServerConnected:
+        m_model.peerConnected();
+        break;
+    case PeerEvent::Kind::ServerError: {
+        m_services.dialogs.message(QStringLiteral("500-Onbekende Interne Fout"));
+        QString text = QString::fromUtf8(event.text);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        m_services.dialogs.message(QStringLiteral("500 ") + text);
+        break;
+    }
+    case PeerEvent::Kind::ServerDisconnected:
+    case PeerEvent::Kind::ClientEnded:
+        m_services.sound.beep();
+        break;
+    }
+}

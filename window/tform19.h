@@ -1,0 +1,172 @@
+#pragma once
+
+#include "game/gamemodel.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <optional>
+
+class CodeLine;
+class Completion;
+class Desktop;
+class Dialogs;
+class PeerLink;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class Sound;
+class TFrame23;
+class WorkingFiles;
+struct PeerEvent;
+
+// What the window needs from the outside world; tests pass scripted fakes.
+struct Services
+{
+    Dialogs &dialogs;
+    Sound &sound;
+    Desktop &desktop;
+    WorkingFiles &files;
+    PeerLink &link;
+};
+
+// The main window: the view of the game model. Each handler reads its control, calls
+// the model and paints what the model then holds.
+class TForm19 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TForm19(const Services &services, QWidget *parent = nullptr);
+    ~TForm19() override;
+
+    GameModel &model() { return m_model; }
+    const GameModel &model() const { return m_model; }
+
+    // Controls, by their designer names.
+    CodeLine *Edit1 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button3 = nullptr;
+    TFrame23 *Frame231 = nullptr;
+
+    QAction *FileListenItem = nullptr;
+    QAction *FileConnectItem = nullptr;
+    QAction *Disconnect1 = nullptr;
+    QAction *Openchatexe1 = nullptr;
+    QAction *OpenKodarixAssistant1 = nullptr;
+    QAction *ClearTry1 = nullptr;
+    QAction *Clear1 = nullptr;
+    QAction *Load1 = nullptr;
+    QAction *Save1 = nullptr;
+    QAction *Compare1 = nullptr;
+    QAction *Auto1 = nullptr;
+    QAction *Exit1 = nullptr;
+    QAction *CodeMaker1 = nullptr;
+    QAction *CodeBreaker1 = nullptr;
+    QAction *Pastewithadding1 = nullptr;
+    QAction *Computer1 = nullptr;
+    QAction *Help2 = nullptr;
+    QAction *About1 = nullptr;
+
+    QWidget *board() const { return m_board; }
+    // Edit3 to Edit98.
+    QLineEdit *cell(int number) const { return m_cells.at(number); }
+    QLineEdit *guessCell(int row, int column) const { return cell(guessCellNumber(row, column)); }
+    QLineEdit *scoreCell(int row, int column) const { return cell(scoreCellNumber(row, column)); }
+    QLabel *rowLabel(int row) const { return m_labels.at(row); }
+
+    // Starts listening for a peer; throws GameError when the port cannot be bound.
+    void startListening();
+
+    // Window events.
+    void FormCreate();
+    void FormActivate();
+    void FormDeactivate();
+    bool FormCloseQuery();
+    void FormPaint();
+    // Repaints the window at once, before the command goes on: the paint handler runs,
+    // and everything changed since the last paint is on screen when this returns.
+    void repaintNow();
+
+    // Board and entering.
+    void Clear1Click();
+    void Button1Click();
+    void Button3Click();
+    void Edit2Change();
+    void Edit3MouseDown(Qt::MouseButton button);
+    void Pastewithadding1Click();
+    void ClearTry1Click();
+
+    // Composing and pegs by hand.
+    void Edit3Click(int tag);
+    void scoreCellClick(int number);
+
+    // Scoring and roles.
+    void Compare1Click();
+    void Frame231Button1Click();
+    void CodeMaker1Click();
+    void CodeBreaker1Click();
+    void Computer1Click();
+
+    // Peer link.
+    void FileListenItemClick();
+    void FileConnectItemClick();
+    void Disconnect1Click();
+    void ClientConnected();
+    void ClientDisconnected();
+    void ClientSocket1Read(const QByteArray &line);
+
+    // Saved games and closing.
+    void Save1Click();
+    void Load1Click();
+    void Exit1Click();
+
+    // Help.
+    void About1Click();
+    void Help2Click();
+    void Openchatexe1Click();
+    void OpenKodarixAssistant1Click();
+
+signals:
+    // A line received from the peer has been applied, successfully or not.
+    void lineApplied(const QByteArray &line);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildBoard();
+    void buildMenus();
+    QAction *addItem(QMenu *menu, const char *name, const QString &caption,
+                     void (TForm19::*handler)(), bool checkable = false);
+    template <typename F>
+    void guarded(F &&handler);
+
+    // Paints the model's state: cells, labels, code line, counter, marks, panel.
+    void showState();
+    void applyPeerEvent(const PeerEvent &event);
+    // Closes the connection this copy made, with its beep when one was open.
+    void disconnectClient();
+    // Waits for the connection attempt, with a box and "Annuleren" once it takes a
+    // while. The error text, empty on success; nothing when it was cancelled.
+    std::optional<QString> waitForAttempt(const QString &host);
+    void checkDeactivation();
+    bool cellEvent(int number, QEvent *event);
+
+    const Services m_services;
+    GameModel m_model;
+    QWidget *m_board = nullptr;
+    std::array<QLineEdit *, 99> m_cells{};
+    std::array<QLabel *, kRows + 1> m_labels{};
+    std::array<bool, kRows + 1> m_labelsShown{};
+    bool m_activated = false;
+    // The connection attempt under way, if any.
+    Completion *m_attempt = nullptr;
+    bool m_closeAfterAttempt = false;
+    bool m_skipRelease = false;
+};

@@ -1,0 +1,47 @@
+#include "window/tframe23.h"
+
+#include "window/cells.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace {
+
+QLabel *panelLabel(QWidget *parent, const char *name, const QString &text, QRect geometry)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(tahomaFont(15));
+    // Labels size themselves to their text from their place.
+    label->setGeometry(geometry);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+TFrame23::TFrame23(QWidget *parent) : QFrame(parent)
+{
+    setAutoFillBackground(true);
+    panelLabel(this, "Label1", QStringLiteral("Spel is afgelopen"), QRect(63, 16, 108, 18));
+    panelLabel(this, "Label2", QStringLiteral("  Je verliest!"), QRect(63, 44, 78, 18));
+    panelLabel(this, "Label3", QStringLiteral("  Verborgen code is:"), QRect(44, 65, 132, 18));
+    const int lefts[4] = {24, 65, 107, 149};
+    for (int i = 0; i < 4; ++i) {
+        auto *cell = new QLineEdit(this);
+        cell->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+        cell->setGeometry(lefts[i], 106, 34, 23);
+        m_cells[i] = cell;
+    }
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("Button1"));
+    m_ok->setFont(tahomaFont(15));
+    m_ok->setGeometry(81, 141, 51, 22);
+}
+
+void TFrame23::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
