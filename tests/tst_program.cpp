@@ -26,7 +26,7 @@ quint16 freePort()
 class Program
 {
 public:
-    Program(const QString &display, quint16 port)
+    Program(const QString &display, quint16 port, const QString &bind = QStringLiteral("127.0.0.1"))
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -35,7 +35,7 @@ public:
         process.setWorkingDirectory(dir.path());
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(QStringLiteral(KODARIX_BINARY),
-                      {"--port", QString::number(port), "--bind", "127.0.0.1"});
+                      {"--port", QString::number(port), "--bind", bind});
         process.waitForStarted(kTimeout);
     }
     ~Program()
@@ -134,10 +134,19 @@ private slots:
         QCOMPARE(program.process.exitCode(), 1);
     }
 
+    void twoCopiesPlayAGame_data()
+    {
+        QTest::addColumn<QString>("bind");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("IPv4") << "127.0.0.1" << "127.0.0.1:%1";
+        QTest::newRow("IPv6") << "::1" << "[::1]:%1";
+    }
     void twoCopiesPlayAGame()
     {
+        QFETCH(QString, bind);
+        QFETCH(QString, address);
         const quint16 makerPort = freePort();
-        Program maker(m_display, makerPort);
+        Program maker(m_display, makerPort, bind);
         Program breaker(m_display, freePort());
         {
             QFile code(maker.file("code"));
@@ -156,7 +165,7 @@ private slots:
         keys(breakerWindow, {"alt+b", "v"});
         const QString addressBox = waitForNewWindow(breaker, {breakerWindow});
         QVERIFY(!addressBox.isEmpty());
-        type(addressBox, QStringLiteral("127.0.0.1:%1").arg(makerPort));
+        type(addressBox, address.arg(makerPort));
         keys(addressBox, {"Return"});
         QVERIFY(waitForGone(breaker, addressBox));
         QVERIFY(answerBox(breaker, breakerWindow)); // "verbonden.."
