@@ -22,13 +22,19 @@ void GameModel::setState(const GameState &state)
     emit changed();
 }
 
-int GameModel::readTryCounter() const
+std::optional<int> GameModel::tryCounterValue() const
 {
     bool ok = false;
     const int value = m_state.tryCounter.toInt(&ok, 10);
-    if (!ok)
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+int GameModel::readTryCounter() const
+{
+    const std::optional<int> value = tryCounterValue();
+    if (!value)
         throw GameError(QStringLiteral("'%1' is not a valid integer value").arg(m_state.tryCounter));
-    return value;
+    return *value;
 }
 
 Code GameModel::ReadCodeFile() const
@@ -189,13 +195,12 @@ void GameModel::clearTry()
 // names no row leaves the board as it is.
 void GameModel::clearRowColors()
 {
-    bool ok = false;
-    const int n = m_state.tryCounter.toInt(&ok, 10);
-    if (!ok || !isRow(n))
+    const std::optional<int> n = tryCounterValue();
+    if (!n || !isRow(*n))
         return;
     for (int column = 1; column <= kColumns; ++column) {
-        m_state.shownLetters[4 * (n - 1) + column] = '-';
-        m_state.ScorePegs[pegIndex(n, column)] = '-';
+        m_state.shownLetters[4 * (*n - 1) + column] = '-';
+        m_state.ScorePegs[pegIndex(*n, column)] = '-';
     }
 }
 

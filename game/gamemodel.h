@@ -84,6 +84,8 @@ signals:
     void closeRequested();
 
 private:
+    // The counter's value; nothing when its text is no number.
+    std::optional<int> tryCounterValue() const;
     void clearBoard();
     void setCounter(int value);
     void setCounterText(const QString &text);
