@@ -24,3 +24,17 @@ Code decodeCodeFile(const QByteArray &bytes)
     }
     return code;
 }
+
+QByteArray encodeCodeFile(const Code &code)
+{
+    if (code.size() != kCodeLength)
+        throw GameError(QStringLiteral("Een code heeft vier kleuren."));
+    QByteArray bytes(kCodeFileSize, '\0');
+    for (int k = 0; k < kCodeLength; ++k) {
+        const int index = colorIndex(code.at(k));
+        if (index == 0)
+            throw GameError(QStringLiteral("'%1' is geen kleur.").arg(QLatin1Char(code.at(k))));
+        qToLittleEndian<qint32>(index, bytes.data() + k * kRecordSize);
+    }
+    return bytes;
+}

@@ -10,3 +10,7 @@ inline constexpr int kCodeFileSize = 16;
 // The code of the file's bytes. Throws IoError "Read beyond end of file" for fewer than
 // sixteen bytes, GameError for an index outside 1 to 8.
 Code decodeCodeFile(const QByteArray &bytes);
+
+// The file's bytes for a code of four colour letters. Throws GameError for any other
+// code.
+QByteArray encodeCodeFile(const Code &code);
