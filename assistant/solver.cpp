@@ -14,6 +14,15 @@ constexpr int kMaxClasses = 14;
 constexpr int kBreadth = 30;
 // A try that may itself be the code gets this much, divided by the codes left.
 constexpr double kCandidateBonus = 1.5;
+// Look-ups one suggestion may spend on its checks, some tenths of a second; a position
+// that needs more (after unusual tries of the player's own) gets the most telling try.
+constexpr long kWorkLimit = 150'000'000;
+thread_local long t_work = 0;
+
+bool outOfWork()
+{
+    return t_work > kWorkLimit;
+}
 
 int feedback(int a, int b)
 {
@@ -71,6 +80,7 @@ struct Solver::Table
     // The tries by merit for these codes, best first, at most limit of them.
     std::vector<int> ranked(const std::vector<int> &codes, int limit) const
     {
+        t_work += long(kCodes) * long(codes.size());
         std::vector<char> isCode(kCodes, 0);
         for (int c : codes)
             isCode[size_t(c)] = 1;
@@ -94,6 +104,7 @@ struct Solver::Table
     // Every answer of the try leaves codes that can be found in left - 1 more tries.
     bool tryWorks(int attempt, const std::vector<int> &codes, int left) const
     {
+        t_work += long(codes.size());
         std::vector<int> classes[kFeedbacks];
         for (int c : codes)
             classes[at(attempt, c)].push_back(c);
@@ -110,7 +121,7 @@ struct Solver::Table
         const int n = int(codes.size());
         if (n == 0)
             return true;
-        if (left <= 0)
+        if (left <= 0 || outOfWork())
             return false;
         if (n <= left)
             return true; // try them one after another
@@ -132,6 +143,7 @@ struct Solver::Table
     // Some try leaves at most one code for each answer; the codes themselves first.
     bool splitsIntoSingles(const std::vector<int> &codes) const
     {
+        t_work += long(kCodes) * long(codes.size());
         std::vector<char> isCode(kCodes, 0);
         for (int c : codes)
             isCode[size_t(c)] = 1;
@@ -160,15 +172,17 @@ std::vector<PlayedRow> playedRows(const SavedGame &game)
 {
     std::vector<PlayedRow> rows;
     for (int row = 1; row <= kRows; ++row) {
-        if (game.codes[row] == kEmptyCode)
-            continue;
+        const Code &attempt = game.codes[row];
         Score score;
         for (int column = 1; column <= kColumns; ++column) {
             const char peg = game.pegs[size_t(pegIndex(row, column))];
             score.reds += peg == 'r';
             score.whites += peg == 'w';
         }
-        rows.push_back({row, game.codes[row], score});
+        // A row without a colour and without pegs was not played, or tells nothing.
+        const bool colored = std::any_of(attempt.begin(), attempt.end(), isColorLetter);
+        if (colored || score.reds + score.whites > 0)
+            rows.push_back({row, attempt, score});
     }
     return rows;
 }
@@ -238,12 +252,16 @@ int Solver::search(const std::vector<int> &candidates, int played) const
 {
     if (candidates.size() == 1)
         return candidates.front();
+    t_work = 0;
     const std::vector<int> order = m_table->ranked(candidates, kCodes);
     // Within the planned tries if possible; a game already past them gets more room.
-    for (int left = std::max(kPlannedTries - played, 1); left <= kRows; ++left)
-        for (int attempt : order)
+    for (int left = std::max(kPlannedTries - played, 1); left <= kRows && !outOfWork(); ++left)
+        for (int attempt : order) {
             if (m_table->tryWorks(attempt, candidates, left))
                 return attempt;
+            if (outOfWork())
+                break;
+        }
     return order.front();
 }
 

@@ -16,7 +16,8 @@ struct PlayedRow
     Score score;
 };
 
-// The rows a saved game holds: every row with a try, with the pegs of that row.
+// The rows a saved game holds: every row with a colour in its try or a peg, with the
+// pegs of that row in any order.
 std::vector<PlayedRow> playedRows(const SavedGame &game);
 
 // Finds the codes that fit the rows played so far and suggests the next try. It plans

@@ -49,6 +49,7 @@ struct BenchDialogs : Dialogs
         }
     }
     Answer question(const QString &, QPoint) override { return Answer::No; }
+    bool yesNo(const QString &) override { return false; }
     std::optional<QString> inputText(const QString &, const QString &, const QString &, int) override
     {
         return std::nullopt;
@@ -67,6 +68,7 @@ struct SilentSound : Sound
 struct NoDesktop : Desktop
 {
     void open(const QString &) override {}
+    bool startCompanion(const QString &, const QString &) override { return false; }
 };
 
 double millis(Clock::duration d)

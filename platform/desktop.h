@@ -2,11 +2,15 @@
 
 #include <QString>
 
-// Asks the desktop to open a file of the working directory with its default action.
+// Asks the desktop to open a file of the working directory with its default action, and
+// starts the companion programs.
 class Desktop
 {
 public:
     virtual ~Desktop() = default;
     // Returns at once; reports nothing, also when the file is missing.
     virtual void open(const QString &fileName) = 0;
+    // Starts a program of ours that lies beside this one, without a shell and without
+    // waiting, in the given working directory. False when there is no such program.
+    virtual bool startCompanion(const QString &programName, const QString &workingDirectory) = 0;
 };

@@ -43,6 +43,8 @@ public:
     // A Yes/No/Cancel confirmation whose top-left corner stands at topLeft; Yes is the
     // default button, Esc and the box's close button answer Cancel.
     virtual Answer question(const QString &text, QPoint topLeft) = 0;
+    // A Yes/No question; true for Yes. Esc and the close button answer No.
+    virtual bool yesNo(const QString &text) = 0;
     // A one-line input box; nothing on Cancel.
     virtual std::optional<QString> inputText(const QString &caption, const QString &prompt,
                                              const QString &value, int maxLength) = 0;

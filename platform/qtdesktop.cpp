@@ -1,8 +1,10 @@
 #include "platform/qtdesktop.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QUrl>
 
 void QtDesktop::open(const QString &fileName)
@@ -13,4 +15,12 @@ void QtDesktop::open(const QString &fileName)
     if (!file.exists())
         return;
     QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+}
+
+bool QtDesktop::startCompanion(const QString &programName, const QString &workingDirectory)
+{
+    const QFileInfo program(QDir(QCoreApplication::applicationDirPath()), programName);
+    if (!program.isFile() || !program.isExecutable())
+        return false;
+    return QProcess::startDetached(program.absoluteFilePath(), {}, workingDirectory);
 }

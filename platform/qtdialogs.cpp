@@ -32,6 +32,15 @@ Dialogs::Answer QtDialogs::question(const QString &text, QPoint topLeft)
     }
 }
 
+bool QtDialogs::yesNo(const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+                    QMessageBox::Yes | QMessageBox::No, m_parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 std::optional<QString> QtDialogs::inputText(const QString &caption, const QString &prompt,
                                             const QString &value, int maxLength)
 {

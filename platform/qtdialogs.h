@@ -13,6 +13,7 @@ public:
 
     void message(const QString &text) override;
     Answer question(const QString &text, QPoint topLeft) override;
+    bool yesNo(const QString &text) override;
     std::optional<QString> inputText(const QString &caption, const QString &prompt,
                                      const QString &value, int maxLength) override;
     bool waitBox(const QString &text, const QString &button, Completion &completion) override;

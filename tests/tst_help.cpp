@@ -61,7 +61,6 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::newRow("read-me") << "Help2" << "readme.txt";
         QTest::newRow("chat") << "Openchatexe1" << "chat.exe";
-        QTest::newRow("assistant") << "OpenKodarixAssistant1" << "assistant.exe";
     }
     void companionsOpenTheirFixedNames()
     {
@@ -72,6 +71,33 @@ private slots:
         action->trigger();
         action->trigger();
         QCOMPARE(m_f->desktop.opened, (QStringList{file, file})); // a new request each time
+        QVERIFY(m_f->dialogs.messages.isEmpty());
+    }
+
+    void theAssistantOpens_data()
+    {
+        QTest::addColumn<bool>("assistantExe");
+        QTest::addColumn<bool>("companion");
+        QTest::addColumn<QStringList>("opened");
+        QTest::addColumn<bool>("started");
+        QTest::newRow("assistant.exe in the working directory") << true << true << QStringList{"assistant.exe"} << false;
+        QTest::newRow("kodarix-assistant beside the game") << false << true << QStringList{} << true;
+        QTest::newRow("neither") << false << false << QStringList{} << false;
+    }
+    void theAssistantOpens()
+    {
+        QFETCH(bool, assistantExe);
+        QFETCH(bool, companion);
+        QFETCH(QStringList, opened);
+        QFETCH(bool, started);
+        if (assistantExe)
+            m_f->writeFile("assistant.exe", "MZ");
+        if (companion)
+            m_f->desktop.companions << "kodarix-assistant";
+        m_f->form().OpenKodarixAssistant1->trigger();
+        QCOMPARE(m_f->desktop.opened, opened);
+        QCOMPARE(m_f->desktop.started,
+                 started ? QStringList{"kodarix-assistant " + m_f->dir()} : QStringList{});
         QVERIFY(m_f->dialogs.messages.isEmpty());
     }
 

@@ -2,6 +2,7 @@
 #include "help/aboutbox.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
+#include "platform/workingfiles.h"
 #include "window/tform19.h"
 
 void TForm19::About1Click()
@@ -23,5 +24,10 @@ void TForm19::Openchatexe1Click()
 
 void TForm19::OpenKodarixAssistant1Click()
 {
-    m_services.desktop.open(QStringLiteral("assistant.exe"));
+    // A companion of that name in the working directory comes first, as it always did.
+    const QString local = QStringLiteral("assistant.exe");
+    if (m_services.files.exists(local))
+        m_services.desktop.open(local);
+    else
+        m_services.desktop.startCompanion(QStringLiteral("kodarix-assistant"), m_services.files.directory());
 }

@@ -29,6 +29,11 @@ Dialogs::Answer FakeDialogs::question(const QString &text, QPoint topLeft)
     return answer;
 }
 
+bool FakeDialogs::yesNo(const QString &text)
+{
+    return question(text, QPoint()) == Answer::Yes;
+}
+
 std::optional<QString> FakeDialogs::inputText(const QString &caption, const QString &prompt,
                                               const QString &value, int maxLength)
 {

@@ -33,6 +33,7 @@ public:
 
     void message(const QString &text) override;
     Answer question(const QString &text, QPoint topLeft) override;
+    bool yesNo(const QString &text) override;
     std::optional<QString> inputText(const QString &caption, const QString &prompt,
                                      const QString &value, int maxLength) override;
     bool waitBox(const QString &text, const QString &button, Completion &completion) override;
@@ -91,7 +92,16 @@ class FakeDesktop : public Desktop
 {
 public:
     void open(const QString &fileName) override { opened << fileName; }
+    bool startCompanion(const QString &programName, const QString &workingDirectory) override
+    {
+        if (!companions.contains(programName))
+            return false;
+        started << programName + QLatin1Char(' ') + workingDirectory;
+        return true;
+    }
     QStringList opened;
+    QStringList companions; // the programs that lie beside ours
+    QStringList started;    // "name directory"
 };
 
 // A peer link that records what the window asks of it, and whose peer the test plays:

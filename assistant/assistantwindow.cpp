@@ -1,0 +1,200 @@
+#include "assistant/assistantwindow.h"
+
+#include "platform/dialogs.h"
+#include "platform/guard.h"
+#include "platform/workingfiles.h"
+#include "rules/codefile.h"
+#include "rules/gameerror.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileSystemWatcher>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Saving writes two files one after the other: one read after both have settled.
+constexpr int kSettleMs = 150;
+
+QString pegText(const Score &score)
+{
+    return QString(score.reds, u'r') + QString(score.whites, u'w')
+           + QString(kCodeLength - score.reds - score.whites, u'-');
+}
+
+} // namespace
+
+AssistantWindow::AssistantWindow(Dialogs &dialogs, const WorkingFiles &files, ChooseCode chooser,
+                                 QWidget *parent)
+    : QWidget(parent), m_dialogs(dialogs), m_files(files), m_chooseCode(std::move(chooser))
+{
+    setObjectName(QStringLiteral("AssistantWindow"));
+    setWindowTitle(QStringLiteral("Kodarix Assistent"));
+    m_pool.setMaxThreadCount(1);
+
+    auto *layout = new QVBoxLayout(this);
+
+    auto *codeBox = new QGroupBox(QStringLiteral("Code voor de codemaker en het spel tegen de computer"), this);
+    auto *codeLayout = new QVBoxLayout(codeBox);
+    auto *buttons = new QHBoxLayout;
+    m_newCode = new QPushButton(QStringLiteral("Nieuwe code"), codeBox);
+    m_newCode->setObjectName(QStringLiteral("NieuweCode"));
+    m_chooseCodeButton = new QPushButton(QStringLiteral("Kies code"), codeBox);
+    m_chooseCodeButton->setObjectName(QStringLiteral("KiesCode"));
+    m_showCode = new QCheckBox(QStringLiteral("Toon code"), codeBox);
+    m_showCode->setObjectName(QStringLiteral("ToonCode"));
+    buttons->addWidget(m_newCode);
+    buttons->addWidget(m_chooseCodeButton);
+    buttons->addWidget(m_showCode);
+    codeLayout->addLayout(buttons);
+    m_code = new QLabel(codeBox);
+    m_code->setObjectName(QStringLiteral("CodeLabel"));
+    m_status = new QLabel(codeBox);
+    m_status->setObjectName(QStringLiteral("StatusLabel"));
+    codeLayout->addWidget(m_code);
+    codeLayout->addWidget(m_status);
+    layout->addWidget(codeBox);
+
+    auto *hintBox = new QGroupBox(QStringLiteral("Hint voor de codebreker (na \"Opslaan\" in het spel)"), this);
+    auto *hintLayout = new QVBoxLayout(hintBox);
+    m_rows = new QLabel(hintBox);
+    m_rows->setObjectName(QStringLiteral("RowsLabel"));
+    m_rows->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_fitting = new QLabel(hintBox);
+    m_fitting->setObjectName(QStringLiteral("FitLabel"));
+    m_next = new QLabel(hintBox);
+    m_next->setObjectName(QStringLiteral("HintLabel"));
+    m_next->setWordWrap(true);
+    m_copy = new QPushButton(QStringLiteral("Kopieer"), hintBox);
+    m_copy->setObjectName(QStringLiteral("Kopieer"));
+    m_copy->setEnabled(false);
+    hintLayout->addWidget(m_rows);
+    hintLayout->addWidget(m_fitting);
+    hintLayout->addWidget(m_next);
+    hintLayout->addWidget(m_copy);
+    layout->addWidget(hintBox);
+
+    connect(m_newCode, &QPushButton::clicked, this, [this] { runGuarded(m_dialogs, [this] { newCode(); }); });
+    connect(m_chooseCodeButton, &QPushButton::clicked, this,
+            [this] { runGuarded(m_dialogs, [this] { chooseCode(); }); });
+    connect(m_showCode, &QCheckBox::toggled, this, &AssistantWindow::showCode);
+    connect(m_copy, &QPushButton::clicked, this, &AssistantWindow::copyHint);
+
+    m_refreshSoon.setSingleShot(true);
+    m_refreshSoon.setInterval(kSettleMs);
+    connect(&m_refreshSoon, &QTimer::timeout, this, &AssistantWindow::refresh);
+    m_watcher = new QFileSystemWatcher(this);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { m_refreshSoon.start(); });
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { m_refreshSoon.start(); });
+    watchFiles();
+
+    showCode();
+    refresh();
+}
+
+AssistantWindow::~AssistantWindow()
+{
+    m_pool.waitForDone();
+}
+
+void AssistantWindow::watchFiles()
+{
+    // A file replaced by a save is a new file: watch it again.
+    QStringList paths{m_files.directory()};
+    for (const char *name : {kRewimodeFile, kConsoleFile})
+        if (m_files.exists(QString::fromLatin1(name)))
+            paths << m_files.path(QString::fromLatin1(name));
+    for (const QString &path : paths)
+        if (!m_watcher->files().contains(path) && !m_watcher->directories().contains(path))
+            m_watcher->addPath(path);
+}
+
+void AssistantWindow::newCode()
+{
+    writeCode(randomCode());
+}
+
+void AssistantWindow::chooseCode()
+{
+    if (const std::optional<Code> code = m_chooseCode())
+        writeCode(*code);
+}
+
+void AssistantWindow::writeCode(const Code &code)
+{
+    if (m_files.exists(QString::fromLatin1(kCodeFile))
+        && !m_dialogs.yesNo(QStringLiteral("Er is al een bestand \"code\".\nWil je het vervangen door de nieuwe code?")))
+        return;
+    writeCodeFile(m_files, code);
+    m_status->setText(QStringLiteral("Nieuwe code geschreven in \"code\"."));
+    showCode();
+}
+
+void AssistantWindow::showCode()
+{
+    if (!m_showCode->isChecked()) {
+        m_code->setText(QStringLiteral("Code: verborgen"));
+        return;
+    }
+    try {
+        const Code code = decodeCodeFile(m_files.readStart(QString::fromLatin1(kCodeFile), kCodeFileSize));
+        m_code->setText(QStringLiteral("Code: %1").arg(QString::fromLatin1(code)));
+    } catch (const GameError &e) {
+        m_code->setText(QStringLiteral("Code: geen (%1)").arg(e.message()));
+    }
+}
+
+void AssistantWindow::refresh()
+{
+    watchFiles();
+    const int generation = ++m_generation;
+    const SavedGameRead read = readSavedGameFor(m_files);
+    if (!read.game) {
+        showHint({{}, 0, std::nullopt, read.reason});
+        return;
+    }
+    m_next->setText(QStringLiteral("Bezig met rekenen..."));
+    // The solver runs on the pool's thread; the window never waits for it.
+    QPointer<AssistantWindow> self(this);
+    std::shared_ptr<const Solver> solver = m_solver;
+    m_pool.start([self, solver, game = *read.game, generation]() mutable {
+        if (!solver)
+            solver = std::make_shared<const Solver>();
+        const Hint hint = hintFor(game, *solver);
+        QMetaObject::invokeMethod(self, [self, solver, hint, generation] {
+            if (!self)
+                return;
+            self->m_solver = solver;
+            if (generation == self->m_generation)
+                self->showHint(hint);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void AssistantWindow::showHint(const Hint &hint)
+{
+    QStringList rows;
+    for (const PlayedRow &row : hint.rows)
+        rows << QStringLiteral("rij %1: %2  %3").arg(row.row, 2).arg(QString::fromLatin1(row.attempt), pegText(row.score));
+    m_rows->setText(rows.isEmpty() ? QStringLiteral("Nog geen pogingen.") : rows.join(u'\n'));
+    m_fitting->setText(hint.reason.isEmpty() || hint.fitting > 0 ? QStringLiteral("Codes die passen: %1").arg(hint.fitting)
+                                                                  : QString());
+    m_hint = hint.next;
+    m_next->setText(hint.next ? QStringLiteral("Volgende poging: !%1").arg(QString::fromLatin1(*hint.next))
+                              : hint.reason);
+    m_copy->setEnabled(hint.next.has_value());
+    emit hintShown();
+}
+
+void AssistantWindow::copyHint()
+{
+    if (m_hint)
+        QGuiApplication::clipboard()->setText(QStringLiteral("!") + QString::fromLatin1(*m_hint));
+}

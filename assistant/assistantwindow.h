@@ -1,0 +1,67 @@
+#pragma once
+
+#include "assistant/hint.h"
+
+#include <QThreadPool>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class Dialogs;
+class QCheckBox;
+class QFileSystemWatcher;
+class QLabel;
+class QPushButton;
+class WorkingFiles;
+
+// The Kodarix Assistent: makes the "code" file and suggests the code breaker's next try
+// from the saved game of its working directory.
+class AssistantWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using ChooseCode = std::function<std::optional<Code>()>;
+
+    AssistantWindow(Dialogs &dialogs, const WorkingFiles &files, ChooseCode chooser,
+                    QWidget *parent = nullptr);
+    ~AssistantWindow() override;
+
+    void newCode();
+    void chooseCode();
+    void copyHint();
+    // Reads the saved game again and works out the hint on a thread of the pool.
+    void refresh();
+
+signals:
+    // The hint for the saved game as it was last read is on screen.
+    void hintShown();
+
+private:
+    void writeCode(const Code &code);
+    void showCode();
+    void showHint(const Hint &hint);
+    void watchFiles();
+
+    Dialogs &m_dialogs;
+    const WorkingFiles &m_files;
+    ChooseCode m_chooseCode;
+    std::shared_ptr<const Solver> m_solver;
+    QThreadPool m_pool;
+    int m_generation = 0;
+    QTimer m_refreshSoon;
+    QFileSystemWatcher *m_watcher = nullptr;
+    std::optional<Code> m_hint;
+
+    QPushButton *m_newCode = nullptr;
+    QPushButton *m_chooseCodeButton = nullptr;
+    QCheckBox *m_showCode = nullptr;
+    QLabel *m_code = nullptr;
+    QLabel *m_status = nullptr;
+    QLabel *m_rows = nullptr;
+    QLabel *m_fitting = nullptr;
+    QLabel *m_next = nullptr;
+    QPushButton *m_copy = nullptr;
+};

@@ -1,0 +1,45 @@
+#include "assistant/codechooser.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const kColorNames[] = {"", "groen", "rood", "blauw", "geel", "oranje", "paars", "wit", "zilver"};
+const char *const kColorValues[] = {"", "#00ff00", "#ff0000", "#0000ff", "#ffff00", "#ffad00", "#ff00aa", "#ffffff", "#c0c0c0"};
+
+} // namespace
+
+CodeChooser::CodeChooser(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("CodeChooser"));
+    setWindowTitle(QStringLiteral("Kies code"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Klik vier kleuren, van links naar rechts."), this));
+    auto *grid = new QGridLayout;
+    for (int index = 1; index <= kColorCount; ++index) {
+        const char letter = ColorLetters[index];
+        auto *button = new QPushButton(QString::fromLatin1(kColorNames[index]), this);
+        button->setObjectName(QStringLiteral("Kleur_%1").arg(QLatin1Char(letter)));
+        button->setStyleSheet(QStringLiteral("background-color: %1; color: black;").arg(QLatin1String(kColorValues[index])));
+        connect(button, &QPushButton::clicked, this, [this, letter] { pick(letter); });
+        grid->addWidget(button, (index - 1) / 4, (index - 1) % 4);
+    }
+    layout->addLayout(grid);
+    m_chosen = new QLabel(this);
+    m_chosen->setObjectName(QStringLiteral("Gekozen"));
+    layout->addWidget(m_chosen);
+    auto *cancel = new QPushButton(QStringLiteral("Annuleren"), this);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(cancel);
+}
+
+void CodeChooser::pick(char letter)
+{
+    m_code.append(letter);
+    m_chosen->setText(QStringLiteral("Gekozen: %1 van 4").arg(m_code.size()));
+    if (m_code.size() == kCodeLength)
+        accept();
+}

@@ -1,0 +1,62 @@
+#include "assistant/hint.h"
+
+#include "history/savedgamefiles.h"
+#include "platform/workingfiles.h"
+#include "rules/codefile.h"
+#include "rules/gameerror.h"
+
+#include <QRandomGenerator>
+
+Hint hintFor(const SavedGame &game, const Solver &solver)
+{
+    Hint hint;
+    hint.rows = playedRows(game);
+    for (const PlayedRow &row : hint.rows) {
+        if (row.score.reds == kCodeLength) {
+            hint.fitting = 1;
+            hint.reason = QStringLiteral("Het spel is al gewonnen: rij %1 heeft vier rode pegs.").arg(row.row);
+            return hint;
+        }
+    }
+    hint.fitting = int(solver.fitting(hint.rows).size());
+    if (hint.fitting == 0) {
+        const int row = solver.firstImpossibleRow(hint.rows).value_or(0);
+        hint.reason = row == hint.rows.front().row
+                          ? QStringLiteral("Geen code past: de pegs van rij %1 kunnen bij geen code horen").arg(row)
+                          : QStringLiteral("Geen code past: de pegs van rij %1 spreken rij %2 tot %3 tegen")
+                                .arg(row)
+                                .arg(hint.rows.front().row)
+                                .arg(row - 1);
+        return hint;
+    }
+    hint.next = solver.suggest(hint.rows);
+    return hint;
+}
+
+SavedGameRead readSavedGameFor(const WorkingFiles &files)
+{
+    if (!files.exists(QString::fromLatin1(kRewimodeFile)) || !files.exists(QString::fromLatin1(kConsoleFile)))
+        return {std::nullopt, QStringLiteral("Er is nog geen opgeslagen spel (rewimode.txt en console.txt).")};
+    try {
+        return {readSavedGame(files), {}};
+    } catch (const GameError &e) {
+        return {std::nullopt, QStringLiteral("Het opgeslagen spel kan niet worden gelezen: %1").arg(e.message())};
+    }
+}
+
+Code randomCode()
+{
+    Code code;
+    for (int i = 0; i < kCodeLength; ++i)
+        code.append(ColorLetters[QRandomGenerator::system()->bounded(kColorCount) + 1]);
+    return code;
+}
+
+void writeCodeFile(const WorkingFiles &files, const Code &code)
+{
+    try {
+        files.writeWhole({{QString::fromLatin1(kCodeFile), encodeCodeFile(code)}});
+    } catch (const GameError &e) {
+        throw GameError(QStringLiteral("Het bestand \"code\" kon niet worden geschreven: %1").arg(e.message()));
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "assistant/solver.h"
+
+#include <QString>
+
+#include <optional>
+
+class WorkingFiles;
+
+// What the assistant has to say about a saved game.
+struct Hint
+{
+    std::vector<PlayedRow> rows;
+    int fitting = 0;              // how many codes fit the rows
+    std::optional<Code> next;     // the suggested try; nothing when there is none
+    QString reason;               // why there is none
+};
+
+// The hint for a saved game.
+Hint hintFor(const SavedGame &game, const Solver &solver);
+
+// The saved game of the working directory; the reason it cannot be read otherwise.
+struct SavedGameRead
+{
+    std::optional<SavedGame> game;
+    QString reason;
+};
+SavedGameRead readSavedGameFor(const WorkingFiles &files);
+
+// A random code of four colours out of eight, from the system's secure random source.
+Code randomCode();
+// Writes the "code" file whole or not at all. Throws GameError with a Dutch message.
+void writeCodeFile(const WorkingFiles &files, const Code &code);

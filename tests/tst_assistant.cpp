@@ -1,0 +1,208 @@
+// The Kodarix Assistent's window, with scripted boxes and a temporary working directory.
+#include "assistant/assistantwindow.h"
+#include "assistant/codechooser.h"
+#include "examplegame.h"
+#include "fakes.h"
+#include "platform/workingfiles.h"
+#include "rules/codefile.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestAssistant : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_files = std::make_unique<WorkingFiles>(m_dir->path());
+        m_log = std::make_unique<EventLog>();
+        m_dialogs = std::make_unique<FakeDialogs>(*m_log);
+        m_choices.clear();
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_dir.reset();
+    }
+
+    void nieuweCodeWritesAHiddenRandomCode()
+    {
+        open();
+        click("NieuweCode");
+        const QByteArray bytes = read("code");
+        QCOMPARE(bytes.size(), 16);
+        const Code code = decodeCodeFile(bytes); // four indexes from 1 to 8
+        QCOMPARE(code.size(), 4);
+        QVERIFY(m_dialogs->questions.isEmpty());
+        QVERIFY(!label("CodeLabel").contains(QString::fromLatin1(code)));
+        m_window->findChild<QCheckBox *>("ToonCode")->setChecked(true);
+        QCOMPARE(label("CodeLabel"), QStringLiteral("Code: %1").arg(QString::fromLatin1(code)));
+    }
+
+    void newCodesDiffer()
+    {
+        open();
+        QSet<QByteArray> codes;
+        m_dialogs->answers.assign(20, Dialogs::Answer::Yes);
+        for (int i = 0; i < 20; ++i) {
+            click("NieuweCode");
+            codes.insert(read("code"));
+        }
+        QVERIFY2(codes.size() > 1, "twenty codes in a row were all the same");
+    }
+
+    void anExistingCodeIsReplacedOnlyAfterYes_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void anExistingCodeIsReplacedOnlyAfterYes()
+    {
+        QFETCH(bool, yes);
+        write("code", encodeCodeFile("gggg"));
+        open();
+        m_choices.push_back("rbys");
+        m_dialogs->answers.push_back(yes ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+        click("KiesCode");
+        QCOMPARE(m_dialogs->questions.size(), 1);
+        QCOMPARE(m_dialogs->questions[0].text,
+                 QStringLiteral("Er is al een bestand \"code\".\nWil je het vervangen door de nieuwe code?"));
+        QCOMPARE(decodeCodeFile(read("code")), yes ? QByteArray("rbys") : QByteArray("gggg"));
+    }
+
+    void aCodeThatCannotBeWrittenLeavesTheOldFile()
+    {
+        QVERIFY(QDir(m_dir->path()).mkdir("code"));
+        open();
+        m_dialogs->answers.push_back(Dialogs::Answer::Yes);
+        click("NieuweCode");
+        QCOMPARE(m_dialogs->messages,
+                 QStringList{"Het bestand \"code\" kon niet worden geschreven: File access denied"});
+        QVERIFY(QFileInfo(m_files->path("code")).isDir());
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
+
+    void theChooserTakesFourClicks()
+    {
+        CodeChooser chooser;
+        chooser.show();
+        for (const char *name : {"Kleur_o", "Kleur_p", "Kleur_o", "Kleur_s"}) {
+            QVERIFY(chooser.isVisible());
+            QTest::mouseClick(chooser.findChild<QPushButton *>(name), Qt::LeftButton);
+        }
+        QCOMPARE(chooser.result(), int(QDialog::Accepted));
+        QCOMPARE(chooser.code(), QByteArray("opos"));
+    }
+
+    void theSavedGameGivesTheRowsTheCountAndTheNextTry()
+    {
+        write("rewimode.txt", kExampleRewimode);
+        write("console.txt", kExampleConsole);
+        open();
+        QCOMPARE(label("RowsLabel"), QStringLiteral("rij  1: rrgg  rw--\nrij  2: rgbb  rrr-\nrij  3: bgyr  rrww"));
+        QVERIFY(label("FitLabel").startsWith("Codes die passen: "));
+        QVERIFY(label("FitLabel") != "Codes die passen: 0");
+        QVERIFY(label("HintLabel").startsWith("Volgende poging: !"));
+        auto *copy = m_window->findChild<QPushButton *>("Kopieer");
+        QVERIFY(copy->isEnabled());
+        copy->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), label("HintLabel").mid(QStringLiteral("Volgende poging: ").size()));
+    }
+
+    void aNewSaveIsReadAgain()
+    {
+        open();
+        QCOMPARE(label("HintLabel"), QStringLiteral("Er is nog geen opgeslagen spel (rewimode.txt en console.txt)."));
+        QSignalSpy shown(m_window.get(), &AssistantWindow::hintShown);
+        write("rewimode.txt", kExampleRewimode);
+        write("console.txt", kExampleConsole);
+        QTRY_VERIFY_WITH_TIMEOUT(label("HintLabel").startsWith("Volgende poging: !"), 5000);
+        // The rewritten file is watched again: a second save is read too.
+        write("console.txt", "grby\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(label("RowsLabel").startsWith("rij  1: grby  rw--"), 5000);
+    }
+
+    void theHintHasAReasonWhenThereIsNoTry_data()
+    {
+        QTest::addColumn<QByteArray>("pegs");
+        QTest::addColumn<QByteArray>("console");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("no tries: the opening") << QByteArray(48, '-') << QByteArray("----\r\n") << "Volgende poging: !grby";
+        QTest::newRow("won") << QByteArray("rw--rrrr") + QByteArray(40, '-') << QByteArray("rrgg\r\nrgyb\r\n")
+                             << "Het spel is al gewonnen: rij 2 heeft vier rode pegs.";
+        QTest::newRow("impossible pegs") << QByteArray("------------rr--") + QByteArray(32, '-')
+                                         << QByteArray("gggg\r\nrrrr\r\nbbbb\r\ngrby\r\n")
+                                         << "Geen code past: de pegs van rij 4 spreken rij 1 tot 3 tegen";
+        QTest::newRow("white peg for one colour") << QByteArray("w---") + QByteArray(44, '-') << QByteArray("gggg\r\n")
+                                                  << "Geen code past: de pegs van rij 1 kunnen bij geen code horen";
+        QTest::newRow("unreadable") << QByteArray() << QByteArray("<dir>")
+                                    << "Het opgeslagen spel kan niet worden gelezen: File access denied";
+    }
+    void theHintHasAReasonWhenThereIsNoTry()
+    {
+        QFETCH(QByteArray, pegs);
+        QFETCH(QByteArray, console);
+        QFETCH(QString, hint);
+        write("rewimode.txt", pegs + "\r\n[mode]\r\n");
+        if (console == "<dir>")
+            QVERIFY(QDir(m_dir->path()).mkdir("console.txt"));
+        else
+            write("console.txt", console);
+        open();
+        QCOMPARE(label("HintLabel"), hint);
+        QCOMPARE(m_window->findChild<QPushButton *>("Kopieer")->isEnabled(), hint.startsWith("Volgende"));
+    }
+
+private:
+    // Opens the window and waits for its first hint.
+    void open()
+    {
+        m_window = std::make_unique<AssistantWindow>(*m_dialogs, *m_files, [this]() -> std::optional<Code> {
+            if (m_choices.isEmpty())
+                return std::nullopt;
+            return m_choices.takeFirst();
+        });
+        m_window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(!label("HintLabel").isEmpty() && label("HintLabel") != "Bezig met rekenen...", 10000);
+    }
+    void click(const char *name)
+    {
+        auto *button = m_window->findChild<QPushButton *>(name);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QString label(const char *name) const { return m_window->findChild<QLabel *>(name)->text(); }
+    QByteArray read(const QString &name) const
+    {
+        QFile file(m_files->path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    void write(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(m_files->path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<WorkingFiles> m_files;
+    std::unique_ptr<EventLog> m_log;
+    std::unique_ptr<FakeDialogs> m_dialogs;
+    std::unique_ptr<AssistantWindow> m_window;
+    QList<Code> m_choices;
+};
+
+QTEST_MAIN(TestAssistant)
+#include "tst_assistant.moc"

@@ -1,0 +1,144 @@
+// kodarix-assistant on the command line, without a display.
+#include "examplegame.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+} // namespace
+
+class TestAssistantCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+
+    void newCodeWritesAValidCodeAndSaysNothing()
+    {
+        write("code", "old");
+        const Run run = assistant({"--new-code"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.err, QByteArray());
+        const QByteArray code = read("code");
+        QCOMPARE(code.size(), 16);
+        for (int k = 0; k < 4; ++k) {
+            const qint32 index = qFromLittleEndian<qint32>(code.constData() + 4 * k);
+            QVERIFY(index >= 1 && index <= 8);
+        }
+    }
+
+    void hint_data()
+    {
+        QTest::addColumn<QByteArray>("rewimode");
+        QTest::addColumn<QByteArray>("console");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err");
+        const QByteArray noPegs = QByteArray(48, '-') + "\r\n[mode]\r\n";
+        QTest::newRow("no saved game") << QByteArray() << QByteArray() << 1 << QByteArray()
+                                       << QByteArray("Er is nog geen opgeslagen spel (rewimode.txt en console.txt).\n");
+        QTest::newRow("no tries: the opening") << noPegs << QByteArray("----\r\n") << 0 << QByteArray("!grby\n")
+                                               << QByteArray();
+        QTest::newRow("after the opening") << "w---" + noPegs.mid(4) << QByteArray("grby\r\n") << 0
+                                           << QByteArray("!wpog\n") << QByteArray();
+        QTest::newRow("won") << "rrrr" + noPegs.mid(4) << QByteArray("grby\r\n") << 1 << QByteArray()
+                             << QByteArray("Het spel is al gewonnen: rij 1 heeft vier rode pegs.\n");
+        QTest::newRow("no code fits") << "w---" + noPegs.mid(4) << QByteArray("gggg\r\n") << 1 << QByteArray()
+                                      << QByteArray("Geen code past: de pegs van rij 1 kunnen bij geen code horen\n");
+    }
+    void hint()
+    {
+        QFETCH(QByteArray, rewimode);
+        QFETCH(QByteArray, console);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        if (!rewimode.isEmpty()) {
+            write("rewimode.txt", rewimode);
+            write("console.txt", console);
+        }
+        const Run run = assistant({"--hint"});
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.out, out);
+        QCOMPARE(run.err, err);
+    }
+
+    void theExampleGameGetsATryThatFits()
+    {
+        write("rewimode.txt", kExampleRewimode);
+        write("console.txt", kExampleConsole);
+        const Run run = assistant({"--hint"});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.size() == 6 && run.out.startsWith('!') && run.out.endsWith('\n'));
+    }
+
+    void badOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("--help") << QStringList{"--help"} << 0;
+        QTest::newRow("both") << QStringList{"--hint", "--new-code"} << 2;
+        QTest::newRow("unknown") << QStringList{"--colour"} << 2;
+    }
+    void badOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        const Run run = assistant(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY((exitCode == 0 ? run.out : run.err).contains("Usage: "));
+        QVERIFY(!QFile::exists(QDir(m_dir->path()).filePath("code")));
+    }
+
+private:
+    Run assistant(const QStringList &arguments)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(m_dir->path());
+        process.start(QStringLiteral(KODARIX_ASSISTANT), arguments);
+        Run run;
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished();
+            return run;
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = process.readAllStandardOutput();
+        run.err = process.readAllStandardError();
+        return run;
+    }
+    void write(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(QDir(m_dir->path()).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray read(const QString &name)
+    {
+        QFile file(QDir(m_dir->path()).filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+QTEST_GUILESS_MAIN(TestAssistantCli)
+#include "tst_assistant_cli.moc"
