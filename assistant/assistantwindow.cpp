@@ -44,11 +44,11 @@ AssistantWindow::AssistantWindow(Dialogs &dialogs, const WorkingFiles &files, Ch
     auto *codeBox = new QGroupBox(QStringLiteral("Code voor de codemaker en het spel tegen de computer"), this);
     auto *codeLayout = new QVBoxLayout(codeBox);
     auto *buttons = new QHBoxLayout;
-    m_newCode = new QPushButton(QStringLiteral("Nieuwe code"), codeBox);
+    m_newCode = new QPushButton(QStringLiteral("&Nieuwe code"), codeBox);
     m_newCode->setObjectName(QStringLiteral("NieuweCode"));
-    m_chooseCodeButton = new QPushButton(QStringLiteral("Kies code"), codeBox);
+    m_chooseCodeButton = new QPushButton(QStringLiteral("&Kies code"), codeBox);
     m_chooseCodeButton->setObjectName(QStringLiteral("KiesCode"));
-    m_showCode = new QCheckBox(QStringLiteral("Toon code"), codeBox);
+    m_showCode = new QCheckBox(QStringLiteral("&Toon code"), codeBox);
     m_showCode->setObjectName(QStringLiteral("ToonCode"));
     buttons->addWidget(m_newCode);
     buttons->addWidget(m_chooseCodeButton);
@@ -72,7 +72,7 @@ AssistantWindow::AssistantWindow(Dialogs &dialogs, const WorkingFiles &files, Ch
     m_next = new QLabel(hintBox);
     m_next->setObjectName(QStringLiteral("HintLabel"));
     m_next->setWordWrap(true);
-    m_copy = new QPushButton(QStringLiteral("Kopieer"), hintBox);
+    m_copy = new QPushButton(QStringLiteral("K&opieer"), hintBox);
     m_copy->setObjectName(QStringLiteral("Kopieer"));
     m_copy->setEnabled(false);
     hintLayout->addWidget(m_rows);

@@ -11,6 +11,13 @@
 #include <QTest>
 #include <QtEndian>
 
+#include "assistant/solver.h"
+#include "rules/codefile.h"
+
+#include <QScopeGuard>
+
+#include <csignal>
+
 namespace {
 
 constexpr int kTimeout = 15000;
@@ -203,7 +210,95 @@ private slots:
         QCOMPARE(breaker.process.exitCode(), 0);
     }
 
+    void theGameOpensTheAssistantAndPlaysAgainstItsCode()
+    {
+        Program game(m_display, freePort());
+        const QString gameWindow = waitForNewWindow(game, {});
+        QVERIFY(!gameWindow.isEmpty());
+
+        // "Open Kodarix Assistent" starts the companion beside the game, in its folder.
+        keys(gameWindow, {"alt+b", "k"});
+        const QString assistant = waitForWindowNamed(QStringLiteral("Kodarix Assistent"));
+        QVERIFY(!assistant.isEmpty());
+        const qint64 assistantPid = xdotool({"getwindowpid", assistant}).trimmed().toLongLong();
+        QVERIFY(assistantPid > 0);
+        const auto stopAssistant = qScopeGuard([&] { ::kill(pid_t(assistantPid), SIGKILL); });
+
+        keys(assistant, {"alt+n"}); // "Nieuwe code"
+        QTRY_COMPARE_WITH_TIMEOUT(game.read("code").size(), 16, kTimeout);
+        const Code code = decodeCodeFile(game.read("code"));
+
+        // Against the computer: a try typed in the code line, scored against that code.
+        keys(gameWindow, {"alt+t", "c"});
+        xdotool({"mousemove", "--window", gameWindow, "60", QString::number(menuBarHeight(gameWindow) + 15), "click", "1"});
+        keys(gameWindow, {"ctrl+a"});
+        type(gameWindow, "!grby");
+        keys(gameWindow, {"Return"});
+        if (scoreTry(code, "grby").reds == 4)
+            QVERIFY(answerBox(game, gameWindow)); // "Code klopt!"
+        keys(gameWindow, {"alt+b", "s"});
+        QTRY_VERIFY_WITH_TIMEOUT(game.read("console.txt").startsWith("grby\r\n"), kTimeout);
+        const Score first = scoreTry(code, "grby");
+        QVERIFY(game.read("rewimode.txt").startsWith(pegs(first)));
+        if (first.reds == 4)
+            return; // nothing left to suggest
+
+        // The assistant reads the save; once its hint is there, "Kopieer" puts it on the
+        // clipboard, and the game's "Plakken" adds it.
+        QByteArray clipboard;
+        QElapsedTimer timer;
+        timer.start();
+        while (!clipboard.startsWith('!') && timer.elapsed() < kTimeout) {
+            keys(assistant, {"alt+o"});
+            clipboard = clipboardText();
+        }
+        QVERIFY2(clipboard.size() == 5, clipboard.constData());
+        xdotool({"mousemove", "--window", gameWindow, "330", QString::number(menuBarHeight(gameWindow) + 15),
+                 "click", "1"});
+        keys(gameWindow, {"alt+b", "s"});
+        QTRY_VERIFY_WITH_TIMEOUT(game.read("console.txt").mid(6, 4) != "----", kTimeout);
+        const QByteArray rows = game.read("console.txt");
+        const Code hinted = rows.mid(6, 4);
+        QCOMPARE(hinted, clipboard.mid(1));
+        QVERIFY2(Solver::indexOf(hinted) >= 0, rows.constData());
+        QVERIFY2(scoreTry(hinted, "grby") == first, hinted.constData()); // it fits the first row
+        QVERIFY(game.read("rewimode.txt").startsWith(pegs(first) + pegs(scoreTry(code, hinted))));
+    }
+
 private:
+    static QByteArray pegs(const Score &score)
+    {
+        return QByteArray(score.reds, 'r') + QByteArray(score.whites, 'w')
+               + QByteArray(4 - score.reds - score.whites, '-');
+    }
+
+    QByteArray clipboardText()
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"});
+        if (!p.waitForFinished(kTimeout))
+            p.kill();
+        return p.readAllStandardOutput();
+    }
+
+    int menuBarHeight(const QString &window) { return geometry(window)["HEIGHT"] - 506; }
+
+    QString waitForWindowNamed(const QString &name)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < kTimeout) {
+            const QList<QByteArray> found = xdotool({"search", "--onlyvisible", "--name", name}).split('\n');
+            if (!found.first().isEmpty())
+                return QString::fromLatin1(found.first());
+            QTest::qWait(50);
+        }
+        return {};
+    }
+
     QByteArray xdotool(const QStringList &arguments)
     {
         QProcess p;
