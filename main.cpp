@@ -27,7 +27,15 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Kodarix"));
     QApplication::setApplicationVersion(QStringLiteral(KODARIX_VERSION));
 
-    const QString directory = QDir::currentPath();
+    QString directory = QDir::currentPath();
+    if (commandLine.userData) {
+        directory = userDataFolder();
+        // The companions started from here share the folder.
+        if (directory.isEmpty() || !QDir::setCurrent(directory)) {
+            std::fputs("kodarix: the user's data folder cannot be made\n", stderr);
+            return 1;
+        }
+    }
     QtSound sound;
     QtDialogs dialogs;
     QtDesktop desktop(directory);

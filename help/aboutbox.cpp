@@ -41,7 +41,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     icon->setObjectName(QStringLiteral("ProgramIcon"));
     icon->setGeometry(8, 8, 65, 57);
     icon->setScaledContents(true);
-    icon->setPixmap(QPixmap(QStringLiteral(":/icons/kodarix.xpm")));
+    icon->setPixmap(QPixmap(QStringLiteral(":/icons/kodarix-32.png")));
 
     aboutLabel(panel, "ProductName", QStringLiteral("Kodarix"), 88, 16);
     aboutLabel(panel, "Version", QStringLiteral("Versie " KODARIX_VERSION " beta"), 88, 35);

@@ -1,7 +1,9 @@
 #include "formfixture.h"
 #include "help/aboutbox.h"
+#include "help/readme.h"
 
 #include <QAction>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,7 +61,6 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("file");
-        QTest::newRow("read-me") << "Help2" << "readme.txt";
         QTest::newRow("chat") << "Openchatexe1" << "chat.exe";
     }
     void companionsOpenTheirFixedNames()
@@ -72,6 +73,40 @@ private slots:
         action->trigger();
         QCOMPARE(m_f->desktop.opened, (QStringList{file, file})); // a new request each time
         QVERIFY(m_f->dialogs.messages.isEmpty());
+    }
+
+    void theReadmeOfTheWorkingDirectoryComesFirst()
+    {
+        m_f->form().Help2->trigger();
+        QCOMPARE(m_f->desktop.opened, QStringList{}); // none here, none installed beside the test
+        m_f->writeFile("readme.txt", "leesmij");
+        m_f->form().Help2->trigger();
+        m_f->form().Help2->trigger();
+        QCOMPARE(m_f->desktop.opened, (QStringList{"readme.txt", "readme.txt"})); // a new request each time
+        QVERIFY(m_f->dialogs.messages.isEmpty());
+    }
+
+    void theInstalledReadmeIsFoundFromTheProgramsFolder_data()
+    {
+        QTest::addColumn<QString>("readme");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("installed") << "share/doc/kodarix/readme.txt" << true;
+        QTest::newRow("source tree") << "data/readme.txt" << true;
+        QTest::newRow("none") << "" << false;
+    }
+    void theInstalledReadmeIsFoundFromTheProgramsFolder()
+    {
+        QFETCH(QString, readme);
+        QFETCH(bool, found);
+        QTemporaryDir prefix;
+        QVERIFY(QDir(prefix.path()).mkpath("bin"));
+        const QString path = QDir(prefix.path()).filePath(readme);
+        if (!readme.isEmpty()) {
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(installedReadme(QDir(prefix.path()).filePath("bin")), found ? QFileInfo(path).absoluteFilePath() : QString());
     }
 
     void theAssistantOpens_data()

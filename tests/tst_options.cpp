@@ -1,6 +1,11 @@
 #include "window/startup.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include "version.h"
 
 class TestOptions : public QObject
 {
@@ -51,6 +56,27 @@ private slots:
         QVERIFY(result.run);
         QCOMPARE(result.peer.bindAddress, QStringLiteral("127.0.0.1"));
         QCOMPARE(int(result.peer.port), 1300);
+        QVERIFY(!result.userData);
+    }
+
+    void userDataAndTheVersionInTheHelp()
+    {
+        const CommandLine result = parseCommandLine({"kodarix", "--user-data"});
+        QVERIFY(result.run);
+        QVERIFY(result.userData);
+        const QString help = parseCommandLine({"kodarix", "--help"}).output;
+        QVERIFY(help.contains("--user-data"));
+        QVERIFY(help.contains(QStringLiteral("Kodarix " KODARIX_VERSION ":")));
+    }
+
+    void theUserDataFolderIsMadeUnderXdgDataHome()
+    {
+        QTemporaryDir home;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+        const QString folder = userDataFolder();
+        qunsetenv("XDG_DATA_HOME");
+        QCOMPARE(folder, QDir(home.path()).filePath("kodarix"));
+        QVERIFY(QFileInfo(folder).isDir());
     }
 };
 

@@ -1,9 +1,12 @@
 // The help menu: the about box, the read-me file and the companion programs.
 #include "help/aboutbox.h"
+#include "help/readme.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/workingfiles.h"
 #include "window/tform19.h"
+
+#include <QCoreApplication>
 
 void TForm19::About1Click()
 {
@@ -14,7 +17,15 @@ void TForm19::About1Click()
 
 void TForm19::Help2Click()
 {
-    m_services.desktop.open(QStringLiteral("readme.txt"));
+    // A read-me in the working directory comes first, as it always did.
+    const QString local = QStringLiteral("readme.txt");
+    if (m_services.files.exists(local)) {
+        m_services.desktop.open(local);
+        return;
+    }
+    const QString installed = installedReadme(QCoreApplication::applicationDirPath());
+    if (!installed.isEmpty())
+        m_services.desktop.open(installed);
 }
 
 void TForm19::Openchatexe1Click()

@@ -6,22 +6,26 @@
 #include "version.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSessionManager>
+#include <QStandardPaths>
 
 namespace {
 
 QString usage(const QString &program)
 {
-    return QStringLiteral("Usage: %1 [--port N] [--bind ADDRESS]\n"
+    return QStringLiteral("Usage: %1 [--port N] [--bind ADDRESS] [--user-data]\n"
                           "Kodarix %2: a two-player code-breaking game.\n\n"
                           "Options:\n"
                           "  -h, --help        Show this help and exit.\n"
                           "  --port N          Listen for the other player on TCP port N "
                           "(1 to 65535, default 1200).\n"
                           "  --bind ADDRESS    Listen on this address only (default: every "
-                          "address).\n")
+                          "address).\n"
+                          "  --user-data       Keep the game's files (code, host.txt, the saved game) in\n"
+                          "                    $XDG_DATA_HOME/kodarix instead of the current directory.\n")
         .arg(program, QStringLiteral(KODARIX_VERSION));
 }
 
@@ -36,7 +40,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
     const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("N"));
     const QCommandLineOption bind(QStringLiteral("bind"), QString(), QStringLiteral("ADDRESS"));
-    parser.addOptions({help, port, bind});
+    const QCommandLineOption userData(QStringLiteral("user-data"), QString());
+    parser.addOptions({help, port, bind, userData});
 
     auto fail = [&](const QString &message) {
         result.run = false;
@@ -64,7 +69,15 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
     if (parser.isSet(bind))
         result.peer.bindAddress = parser.value(bind);
+    result.userData = parser.isSet(userData);
     return result;
+}
+
+QString userDataFolder()
+{
+    const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                               .filePath(QStringLiteral("kodarix"));
+    return QDir().mkpath(folder) ? folder : QString();
 }
 
 std::unique_ptr<TForm19> startUp(const Services &services)

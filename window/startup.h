@@ -20,7 +20,12 @@ struct CommandLine
     int exitCode = 0;
     QString output;
     PeerOptions peer;
+    bool userData = false; // keep the files in the user's data folder
 };
+
+// The user's data folder for the game's files: $XDG_DATA_HOME/kodarix, created when
+// missing. Empty when it cannot be made.
+QString userDataFolder();
 
 CommandLine parseCommandLine(const QStringList &arguments);
 

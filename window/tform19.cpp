@@ -37,7 +37,10 @@ TForm19::TForm19(const Services &services, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form19"));
     setWindowTitle(QStringLiteral("Kodarix"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/kodarix.xpm")));
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/kodarix-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
     setFont(tahomaFont(14));
 
     buildBoard();
