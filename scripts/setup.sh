@@ -1,5 +1,6 @@
 # Installs what is missing on a Debian 12 machine, then configures and builds.
-# Sourced by scripts/run and scripts/test; KODARIX_PACKAGES lists the packages needed.
+# Sourced by scripts/run and scripts/test; KODARIX_PACKAGES lists the packages needed,
+# KODARIX_TARGETS what to build (everything when empty).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -18,4 +19,4 @@ if ((${#missing[@]})); then
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build
+cmake --build build ${KODARIX_TARGETS:+--target ${KODARIX_TARGETS}}
