@@ -4,13 +4,13 @@
 
 #include <QThread>
 
-#include <memory>
-
 class SoundWorker;
 
-// Plays the clips with Qt Multimedia on a thread of its own, so that the clips keep
-// sounding while the main thread waits for a synchronous one. Without an audio device,
-// or when a clip cannot be loaded, it plays nothing and never waits.
+// Plays the clips through one audio output of its own, fed with the clips' PCM, on a
+// thread of its own: the clips keep sounding while the main thread waits for a
+// synchronous one. Each clip plays whole, from its first sample to its last. The output
+// follows the default device as devices come and go; without one it plays nothing,
+// never waits, and the beep is the window system's.
 class QtSound : public Sound
 {
 public:

@@ -9,6 +9,8 @@ const char *clipName(Sound::Clip clip)
         return "videog2";
     case Sound::Clip::Video:
         return "video";
+    case Sound::Clip::Beep:
+        return "beep";
     }
     return "";
 }

@@ -3,6 +3,7 @@
 //   gameover  1.04 s  a falling three-note phrase
 //   videog2   3.20 s  a rising fanfare
 //   video     0.54 s  a short double blip
+//   beep      0.15 s  the game's beep: one short tone
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -100,7 +101,8 @@ int main(int argc, char **argv)
                                      {0.80, 0.40, 659.25, 0.7}, {1.20, 0.60, 783.99, 0.8},
                                      {1.80, 1.40, 1046.50, 0.8}, {1.80, 1.40, 659.25, 0.5}}))
         && writeWave(dir + "/video.wav",
-                     render(23680, {{0.00, 0.20, 880.00, 0.6}, {0.25, 0.28, 1174.66, 0.6}}));
+                     render(23680, {{0.00, 0.20, 880.00, 0.6}, {0.25, 0.28, 1174.66, 0.6}}))
+        && writeWave(dir + "/beep.wav", render(6615, {{0.00, 0.15, 987.77, 0.7}}));
     if (!ok) {
         std::fprintf(stderr, "could not write the clips to %s\n", dir.c_str());
         return 1;

@@ -16,6 +16,7 @@ private slots:
         QTest::newRow("gameover") << int(Sound::Clip::GameOver) << 183704;
         QTest::newRow("videog2") << int(Sound::Clip::VideoG2) << 564520;
         QTest::newRow("video") << int(Sound::Clip::Video) << 94764;
+        QTest::newRow("beep") << int(Sound::Clip::Beep) << 26504;
     }
     void clipsAreStereoPcmWaves()
     {
@@ -41,10 +42,11 @@ private slots:
     void everyClipPlaysAndReturns()
     {
         QtSound sound;
-        for (auto clip : {Sound::Clip::GameOver, Sound::Clip::VideoG2, Sound::Clip::Video}) {
+        for (auto clip : {Sound::Clip::GameOver, Sound::Clip::VideoG2, Sound::Clip::Video, Sound::Clip::Beep}) {
             sound.play(clip, Sound::Mode::Async);
             sound.play(clip, Sound::Mode::Sync);
         }
+        sound.beep();
         sound.play(Sound::Clip::VideoG2, Sound::Mode::Async);
     }
 };

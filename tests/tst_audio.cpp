@@ -1,0 +1,497 @@
+// What a player hears: the real program under an Xvfb of its own, playing into a
+// PulseAudio daemon of the test's own with a null sink, whose monitor is recorded and
+// compared, sample by sample, with the clips.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <csignal>
+
+namespace {
+
+constexpr int kTimeout = 15000;
+constexpr int kRate = 44100;
+
+QString binary()
+{
+    // A figure for another build of the game can be taken by naming it here.
+    const QString other = qEnvironmentVariable("KODARIX_AUDIO_BINARY");
+    return other.isEmpty() ? QStringLiteral(KODARIX_BINARY) : other;
+}
+
+// One channel of a clip of the build, as samples.
+std::vector<qint16> clipSamples(const QString &name)
+{
+    QFile file(QStringLiteral(KODARIX_CLIP_DIR "/%1.wav").arg(name));
+    std::vector<qint16> samples;
+    if (!file.open(QIODevice::ReadOnly))
+        return samples;
+    const QByteArray pcm = file.readAll().mid(44);
+    for (qsizetype i = 0; i + 3 < pcm.size(); i += 4)
+        samples.push_back(qFromLittleEndian<qint16>(pcm.constData() + i));
+    return samples;
+}
+
+double rms(const qint16 *samples, size_t count)
+{
+    double sum = 0;
+    for (size_t i = 0; i < count; ++i)
+        sum += double(samples[i]) * samples[i];
+    return count ? std::sqrt(sum / double(count)) : 0;
+}
+
+// A clip found in a recording.
+struct Heard
+{
+    QString clip;
+    size_t start = 0;    // sample of the recording where it starts
+    size_t matched = 0;  // samples that match the clip from there
+    size_t length = 0;   // samples of the clip
+    double level = 0;    // loudness of what was heard over the clip's own
+    double ms(size_t samples) const { return 1000.0 * double(samples) / kRate; }
+};
+
+// How far a stretch of the recording differs from the clip: 0 the same, 1 or more
+// something else. The sound server may smooth the start of a stream a little.
+double difference(const std::vector<qint16> &recording, size_t at, const std::vector<qint16> &clip, size_t from,
+                  size_t count)
+{
+    double off = 0;
+    double loud = 0;
+    for (size_t k = from; k < from + count; ++k) {
+        off += std::abs(double(recording[at + k]) - clip[k]);
+        loud += std::abs(double(clip[k]));
+    }
+    return off / (loud + 4.0 * double(count));
+}
+
+// Finds a clip from `from` on: where the recording matches the start of its sound, then
+// as far as it goes on matching, 10 ms at a time.
+std::optional<Heard> find(const std::vector<qint16> &recording, size_t from, const QString &name)
+{
+    const std::vector<qint16> clip = clipSamples(name);
+    size_t onset = 0;
+    while (onset < clip.size() && std::abs(clip[onset]) < 2000)
+        ++onset;
+    const size_t window = 64;
+    const size_t block = kRate / 100;
+    if (clip.size() < onset + window)
+        return std::nullopt;
+    for (size_t p = from; p + onset + window < recording.size(); ++p) {
+        if (std::abs(recording[p + onset] - clip[onset]) > 200
+            || difference(recording, p, clip, onset, window) > 0.05)
+            continue;
+        Heard heard{name, p, 0, clip.size(), 0};
+        size_t k = 0;
+        while (k < clip.size() && p + k + 1 < recording.size()) {
+            const size_t count = std::min({block, clip.size() - k, recording.size() - p - k});
+            if (difference(recording, p, clip, k, count) > 0.1)
+                break;
+            k += count;
+        }
+        heard.matched = k;
+        heard.level = rms(&recording[p], k) / std::max(1.0, rms(clip.data(), k));
+        return heard;
+    }
+    return std::nullopt;
+}
+
+// A PulseAudio daemon with a null sink "rec", and a recording of its monitor.
+class Pulse
+{
+public:
+    explicit Pulse(const QString &dir) : m_dir(dir) {}
+    ~Pulse()
+    {
+        stopRecording();
+        stop();
+    }
+
+    QString server() const { return QStringLiteral("unix:%1/native").arg(m_dir); }
+
+    bool start()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_dir);
+        env.insert(QStringLiteral("PULSE_RUNTIME_PATH"), m_dir);
+        m_daemon.setProcessEnvironment(env);
+        m_daemon.setStandardOutputFile(QDir(m_dir).filePath("daemon.log"), QIODevice::Append);
+        m_daemon.setStandardErrorFile(QDir(m_dir).filePath("daemon.log"), QIODevice::Append);
+        m_daemon.start(QStringLiteral("pulseaudio"),
+                       {"--system=false", "--daemonize=no", "-n", "--use-pid-file=false", "--exit-idle-time=-1",
+                        "--load=module-null-sink sink_name=rec",
+                        QStringLiteral("--load=module-native-protocol-unix socket=%1/native auth-anonymous=1").arg(m_dir)});
+        if (!m_daemon.waitForStarted(kTimeout))
+            return false;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < kTimeout && m_daemon.state() == QProcess::Running) {
+            QProcess info;
+            info.setProcessEnvironment(clientEnvironment());
+            info.start(QStringLiteral("pactl"), {"list", "short", "sinks"});
+            if (info.waitForFinished(kTimeout) && info.exitCode() == 0 && info.readAllStandardOutput().contains("rec"))
+                return true;
+            QTest::qWait(100);
+        }
+        return false;
+    }
+
+    void stop()
+    {
+        if (m_daemon.state() == QProcess::NotRunning)
+            return;
+        m_daemon.terminate();
+        if (!m_daemon.waitForFinished(kTimeout))
+            m_daemon.kill();
+        m_daemon.waitForFinished(kTimeout);
+    }
+
+    // A client whose name or binary has this in it is connected to the server.
+    bool waitForClient(const QString &name)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < kTimeout) {
+            QProcess clients;
+            clients.setProcessEnvironment(clientEnvironment());
+            clients.start(QStringLiteral("pactl"), {"list", "clients"});
+            if (clients.waitForFinished(kTimeout) && clients.readAllStandardOutput().contains(name.toLatin1()))
+                return true;
+            QTest::qWait(100);
+        }
+        return false;
+    }
+
+    QString log() const
+    {
+        QFile file(QDir(m_dir).filePath("daemon.log"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll().right(2000)) : QString();
+    }
+
+    QProcessEnvironment clientEnvironment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PULSE_SERVER"), server());
+        env.insert(QStringLiteral("HOME"), m_dir);
+        env.insert(QStringLiteral("PULSE_RUNTIME_PATH"), m_dir);
+        return env;
+    }
+
+    bool startRecording(const QString &file)
+    {
+        m_file = file;
+        m_recorder.setProcessEnvironment(clientEnvironment());
+        m_recorder.setStandardOutputFile(file);
+        m_recorder.start(QStringLiteral("parecord"), {"--raw", "--format=s16le", "--rate=44100", "--channels=2",
+                                                     "--latency-msec=20", "--device=rec.monitor"});
+        if (!m_recorder.waitForStarted(kTimeout))
+            return false;
+        // The recording runs once the silence before any clip arrives.
+        QElapsedTimer timer;
+        timer.start();
+        while (QFileInfo(file).size() < kRate * 4 / 5 && timer.elapsed() < kTimeout)
+            QTest::qWait(20);
+        return QFileInfo(file).size() >= kRate * 4 / 5;
+    }
+
+    void stopRecording()
+    {
+        if (m_recorder.state() == QProcess::NotRunning)
+            return;
+        ::kill(pid_t(m_recorder.processId()), SIGINT);
+        if (!m_recorder.waitForFinished(kTimeout))
+            m_recorder.kill();
+        m_recorder.waitForFinished(kTimeout);
+    }
+
+    // The left channel recorded so far.
+    std::vector<qint16> recording() const
+    {
+        QFile file(m_file);
+        std::vector<qint16> samples;
+        if (!file.open(QIODevice::ReadOnly))
+            return samples;
+        const QByteArray pcm = file.readAll();
+        samples.reserve(size_t(pcm.size() / 4));
+        for (qsizetype i = 0; i + 3 < pcm.size(); i += 4)
+            samples.push_back(qFromLittleEndian<qint16>(pcm.constData() + i));
+        return samples;
+    }
+
+private:
+    QString m_dir;
+    QString m_file;
+    QProcess m_daemon;
+    QProcess m_recorder;
+};
+
+} // namespace
+
+class TestAudio : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (QProcess::execute(QStringLiteral("sh"), {"-c", "command -v pulseaudio parecord pactl >/dev/null"}) != 0)
+            QSKIP("PulseAudio is not installed (pulseaudio, pulseaudio-utils): nothing can be heard");
+        for (int attempt = 0; attempt < 20 && m_display.isEmpty(); ++attempt) {
+            const int number = 100 + QRandomGenerator::global()->bounded(800);
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+                continue;
+            m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), "-screen", "0", "1024x768x24",
+                                                  "-nolisten", "tcp", "-noreset"});
+            if (!m_xvfb.waitForStarted(kTimeout))
+                QSKIP("Xvfb is not installed");
+            QElapsedTimer timer;
+            timer.start();
+            while (timer.elapsed() < 5000 && m_xvfb.state() == QProcess::Running
+                   && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+                QTest::qWait(20);
+            if (m_xvfb.state() == QProcess::Running)
+                m_display = QStringLiteral(":%1").arg(number);
+        }
+        QVERIFY2(!m_display.isEmpty(), "no Xvfb display could be started");
+    }
+
+    void cleanupTestCase()
+    {
+        m_xvfb.terminate();
+        if (!m_xvfb.waitForFinished(kTimeout))
+            m_xvfb.kill();
+    }
+
+    void cleanup()
+    {
+        m_peer.reset();
+        if (m_game.state() != QProcess::NotRunning) {
+            m_game.kill();
+            m_game.waitForFinished(kTimeout);
+        }
+        m_pulse.reset();
+    }
+
+    // Twelve wrong tries against the computer, sent by a connected peer, then a hidden
+    // code and the peer's close: every clip and beep whole, at its level, and each wait
+    // for a wrong try as long as its clip.
+    void everyClipAndBeepIsHeardWhole()
+    {
+        QTemporaryDir dir;
+        startPulse(dir.path());
+        QVERIFY(m_pulse->startRecording(QDir(dir.path()).filePath("heard.raw")));
+        startGame(dir.path());
+        connectAndPlayAgainstTheComputer();
+
+        QStringList expected{"beep", "video"};
+        m_peer->write("!rrrr\r\n");
+        QCOMPARE(waitToHear(expected).size(), expected.size()); // the game plays against the computer
+
+        // Ten more wrong tries at once, and the twelfth: the game is lost.
+        QByteArray tries;
+        for (int i = 0; i < 11; ++i)
+            tries += "!rrrr\r\n";
+        m_peer->write(tries);
+        for (int i = 0; i < 10; ++i)
+            expected << "video";
+        expected << "gameover";
+        QCOMPARE(waitToHear(expected).size(), expected.size());
+
+        // A hidden code from the peer, and the peer's close: a beep each.
+        m_peer->write("gbbs\r\n");
+        QVERIFY(answerBox()); // "Verborgen code ontvangen"
+        m_peer->disconnectFromHost();
+        expected << "beep" << "beep";
+        const QList<Heard> heard = waitToHear(expected);
+        m_pulse->stopRecording();
+        report(heard);
+
+        QCOMPARE(heard.size(), expected.size());
+        for (const Heard &h : heard) {
+            QVERIFY2(h.ms(h.length - h.matched) <= 30, qPrintable(QStringLiteral("%1 at %2 ms: %3 of %4 ms")
+                                                                   .arg(h.clip).arg(h.ms(h.start))
+                                                                   .arg(h.ms(h.matched)).arg(h.ms(h.length))));
+            QVERIFY2(h.level > 0.9 && h.level < 1.1, qPrintable(QString::number(h.level)));
+        }
+        // The wrong tries came at once: each waited for its clip before the next.
+        for (int i = 3; i <= 12; ++i) {
+            const double gap = heard[i].ms(heard[i].start - heard[i - 1].start);
+            QVERIFY2(std::abs(gap - heard[i - 1].ms(heard[i - 1].length)) <= 100, qPrintable(QString::number(gap)));
+        }
+    }
+
+    // The sound server restarts in the middle of a game: the next clip is heard.
+    void soundComesBackAfterTheServerRestarts()
+    {
+        QTemporaryDir dir;
+        startPulse(dir.path());
+        QVERIFY(m_pulse->startRecording(QDir(dir.path()).filePath("before.raw")));
+        startGame(dir.path());
+        connectAndPlayAgainstTheComputer();
+        m_peer->write("!rrrr\r\n");
+        QCOMPARE(waitToHear({"beep", "video"}).size(), 2);
+
+        m_pulse.reset();
+        startPulse(dir.path());
+        QVERIFY(m_pulse->startRecording(QDir(dir.path()).filePath("after.raw")));
+        // The game finds the new server by itself: its client shows up there.
+        QVERIFY2(m_pulse->waitForClient(QStringLiteral("kodarix")), "the game did not come back to the sound server");
+        m_peer->write("!oooo\r\n");
+        const QList<Heard> heard = waitToHear({"video"});
+        report(heard);
+        QCOMPARE(heard.size(), 1);
+        QVERIFY(heard[0].ms(heard[0].length - heard[0].matched) <= 30);
+    }
+
+private:
+    void startPulse(const QString &dir)
+    {
+        m_pulse = std::make_unique<Pulse>(dir);
+        if (!m_pulse->start())
+            QSKIP(qPrintable(QStringLiteral("PulseAudio could not start: %1").arg(m_pulse->log())));
+    }
+
+    void startGame(const QString &dir)
+    {
+        QFile code(QDir(dir).filePath("code"));
+        QVERIFY(code.open(QIODevice::WriteOnly));
+        for (qint32 index : {1, 3, 3, 8}) { // gbbs
+            char record[4];
+            qToLittleEndian(index, record);
+            code.write(record, 4);
+        }
+        code.close();
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        m_port = probe.serverPort();
+        probe.close();
+        QProcessEnvironment env = m_pulse->clientEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        m_game.setProcessEnvironment(env);
+        m_game.setWorkingDirectory(dir);
+        m_game.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_game.start(binary(), {"--port", QString::number(m_port), "--bind", "127.0.0.1"});
+        QVERIFY(m_game.waitForStarted(kTimeout));
+        m_window = waitForNewWindow({});
+        QVERIFY(!m_window.isEmpty());
+    }
+
+    // A peer connects (a beep and "verbonden.."), then the game plays against the
+    // computer: the peer's tries are scored against the "code" file.
+    void connectAndPlayAgainstTheComputer()
+    {
+        m_peer = std::make_unique<QTcpSocket>();
+        m_peer->connectToHost(QHostAddress::LocalHost, m_port);
+        QVERIFY(m_peer->waitForConnected(kTimeout));
+        QVERIFY(answerBox()); // "verbonden.."
+        keys(m_window, {"alt+t", "c"});
+    }
+
+    // Waits until the clips are all in the recording, in this order.
+    QList<Heard> waitToHear(const QStringList &clips)
+    {
+        QList<Heard> heard;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 30000) {
+            heard.clear();
+            const std::vector<qint16> recording = m_pulse->recording();
+            size_t from = 0;
+            for (const QString &clip : clips) {
+                const std::optional<Heard> h = find(recording, from, clip);
+                if (!h)
+                    break;
+                heard << *h;
+                from = h->start + std::max<size_t>(h->matched, 1);
+            }
+            // The last clip must have had time to be heard to its end.
+            if (heard.size() == clips.size() && recording.size() > heard.last().start + heard.last().length + kRate / 10)
+                return heard;
+            QTest::qWait(200);
+        }
+        qInfo("heard %lld of %lld clips in %.1f s of recording (a clip has %zu samples)", qlonglong(heard.size()),
+              qlonglong(clips.size()), double(m_pulse->recording().size()) / kRate, clipSamples(clips.first()).size());
+        return heard;
+    }
+
+    static void report(const QList<Heard> &heard)
+    {
+        for (const Heard &h : heard)
+            qInfo("%-8s at %7.1f ms: heard %6.1f of %6.1f ms, level %.2f", qPrintable(h.clip), h.ms(h.start),
+                  h.ms(h.matched), h.ms(h.length), h.level);
+    }
+
+    QByteArray xdotool(const QStringList &arguments)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xdotool"), arguments);
+        if (!p.waitForFinished(kTimeout))
+            p.kill();
+        return p.readAllStandardOutput();
+    }
+
+    QStringList visibleWindows()
+    {
+        return QString::fromLatin1(xdotool({"search", "--onlyvisible", "--pid", QString::number(m_game.processId())}))
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    QString waitForNewWindow(const QStringList &known)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < kTimeout && m_game.state() == QProcess::Running) {
+            for (const QString &w : visibleWindows())
+                if (!known.contains(w))
+                    return w;
+            QTest::qWait(50);
+        }
+        return {};
+    }
+
+    // Waits for the next message box of the game and answers it with Enter.
+    bool answerBox()
+    {
+        const QString box = waitForNewWindow({m_window});
+        if (box.isEmpty())
+            return false;
+        keys(box, {"Return"});
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < kTimeout && visibleWindows().contains(box))
+            QTest::qWait(50);
+        return !visibleWindows().contains(box);
+    }
+
+    void keys(const QString &window, const QStringList &sequence)
+    {
+        xdotool({"windowfocus", "--sync", window});
+        for (const QString &key : sequence) {
+            xdotool({"key", "--clearmodifiers", key});
+            QTest::qWait(100);
+        }
+    }
+
+    QProcess m_xvfb;
+    QString m_display;
+    std::unique_ptr<Pulse> m_pulse;
+    QProcess m_game;
+    QString m_window;
+    quint16 m_port = 0;
+    std::unique_ptr<QTcpSocket> m_peer;
+};
+
+QTEST_GUILESS_MAIN(TestAudio)
+#include "tst_audio.moc"
