@@ -1,12 +1,13 @@
 // What a player hears: the real program under an Xvfb of its own, playing into a
 // PulseAudio daemon of the test's own with a null sink, whose monitor is recorded and
 // compared, sample by sample, with the clips.
+#include "xsession.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -244,30 +245,9 @@ private slots:
     {
         if (QProcess::execute(QStringLiteral("sh"), {"-c", "command -v pulseaudio parecord pactl >/dev/null"}) != 0)
             QSKIP("PulseAudio is not installed (pulseaudio, pulseaudio-utils): nothing can be heard");
-        for (int attempt = 0; attempt < 20 && m_display.isEmpty(); ++attempt) {
-            const int number = 100 + QRandomGenerator::global()->bounded(800);
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
-                continue;
-            m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), "-screen", "0", "1024x768x24",
-                                                  "-nolisten", "tcp", "-noreset"});
-            if (!m_xvfb.waitForStarted(kTimeout))
-                QSKIP("Xvfb is not installed");
-            QElapsedTimer timer;
-            timer.start();
-            while (timer.elapsed() < 5000 && m_xvfb.state() == QProcess::Running
-                   && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
-                QTest::qWait(20);
-            if (m_xvfb.state() == QProcess::Running)
-                m_display = QStringLiteral(":%1").arg(number);
-        }
-        QVERIFY2(!m_display.isEmpty(), "no Xvfb display could be started");
-    }
-
-    void cleanupTestCase()
-    {
-        m_xvfb.terminate();
-        if (!m_xvfb.waitForFinished(kTimeout))
-            m_xvfb.kill();
+        QString why;
+        if (!m_x.start(&why))
+            QSKIP(qPrintable(why));
     }
 
     void cleanup()
@@ -307,7 +287,7 @@ private slots:
 
         // A hidden code from the peer, and the peer's close: a beep each.
         m_peer->write("gbbs\r\n");
-        QVERIFY(answerBox()); // "Verborgen code ontvangen"
+        QVERIFY(m_x.answerBox(m_game, m_window)); // "Verborgen code ontvangen"
         m_peer->disconnectFromHost();
         expected << "beep" << "beep";
         const QList<Heard> heard = waitToHear(expected);
@@ -375,13 +355,13 @@ private:
         probe.close();
         QProcessEnvironment env = m_pulse->clientEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.insert(QStringLiteral("DISPLAY"), m_x.display());
         m_game.setProcessEnvironment(env);
         m_game.setWorkingDirectory(dir);
         m_game.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_game.start(binary(), {"--port", QString::number(m_port), "--bind", "127.0.0.1"});
         QVERIFY(m_game.waitForStarted(kTimeout));
-        m_window = waitForNewWindow({});
+        m_window = m_x.waitForNewWindow(m_game, {});
         QVERIFY(!m_window.isEmpty());
     }
 
@@ -392,8 +372,8 @@ private:
         m_peer = std::make_unique<QTcpSocket>();
         m_peer->connectToHost(QHostAddress::LocalHost, m_port);
         QVERIFY(m_peer->waitForConnected(kTimeout));
-        QVERIFY(answerBox()); // "verbonden.."
-        keys(m_window, {"alt+t", "c"});
+        QVERIFY(m_x.answerBox(m_game, m_window)); // "verbonden.."
+        m_x.keys(m_window, {"alt+t", "c"});
     }
 
     // Waits until the clips are all in the recording, in this order.
@@ -430,62 +410,7 @@ private:
                   h.ms(h.matched), h.ms(h.length), h.level);
     }
 
-    QByteArray xdotool(const QStringList &arguments)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("xdotool"), arguments);
-        if (!p.waitForFinished(kTimeout))
-            p.kill();
-        return p.readAllStandardOutput();
-    }
-
-    QStringList visibleWindows()
-    {
-        return QString::fromLatin1(xdotool({"search", "--onlyvisible", "--pid", QString::number(m_game.processId())}))
-            .split(u'\n', Qt::SkipEmptyParts);
-    }
-
-    QString waitForNewWindow(const QStringList &known)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < kTimeout && m_game.state() == QProcess::Running) {
-            for (const QString &w : visibleWindows())
-                if (!known.contains(w))
-                    return w;
-            QTest::qWait(50);
-        }
-        return {};
-    }
-
-    // Waits for the next message box of the game and answers it with Enter.
-    bool answerBox()
-    {
-        const QString box = waitForNewWindow({m_window});
-        if (box.isEmpty())
-            return false;
-        keys(box, {"Return"});
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < kTimeout && visibleWindows().contains(box))
-            QTest::qWait(50);
-        return !visibleWindows().contains(box);
-    }
-
-    void keys(const QString &window, const QStringList &sequence)
-    {
-        xdotool({"windowfocus", "--sync", window});
-        for (const QString &key : sequence) {
-            xdotool({"key", "--clearmodifiers", key});
-            QTest::qWait(100);
-        }
-    }
-
-    QProcess m_xvfb;
-    QString m_display;
+    XSession m_x;
     std::unique_ptr<Pulse> m_pulse;
     QProcess m_game;
     QString m_window;

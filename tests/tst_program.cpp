@@ -1,10 +1,11 @@
 // The real program in a real window: each run starts an Xvfb of its own and drives the
 // program with xdotool, as a player would with the keyboard.
+#include "xsession.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QSet>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -79,37 +80,14 @@ class TestProgram : public QObject
 private slots:
     void initTestCase()
     {
-        // A display number nobody uses; Xvfb exits at once when it is taken.
-        for (int attempt = 0; attempt < 20 && m_display.isEmpty(); ++attempt) {
-            const int number = 100 + QRandomGenerator::global()->bounded(800);
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
-                continue;
-            m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), "-screen", "0",
-                                                  "1024x768x24", "-nolisten", "tcp", "-noreset"});
-            if (!m_xvfb.waitForStarted(kTimeout))
-                QSKIP("Xvfb is not installed");
-            QElapsedTimer timer;
-            timer.start();
-            while (timer.elapsed() < 5000 && m_xvfb.state() == QProcess::Running
-                   && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
-                QTest::qWait(20);
-            if (m_xvfb.state() == QProcess::Running)
-                m_display = QStringLiteral(":%1").arg(number);
-        }
-        QVERIFY2(!m_display.isEmpty(), "no Xvfb display could be started");
-        QVERIFY2(!xdotool({"version"}).isEmpty(), "xdotool is missing");
-    }
-
-    void cleanupTestCase()
-    {
-        m_xvfb.terminate();
-        if (!m_xvfb.waitForFinished(kTimeout))
-            m_xvfb.kill();
+        QString why;
+        if (!m_x.start(&why))
+            QSKIP(qPrintable(why));
     }
 
     void theWindowAppearsAndClosesCleanly()
     {
-        Program program(m_display, freePort());
+        Program program(m_x.display(), freePort());
         const QString window = waitForNewWindow(program, {});
         QVERIFY(!window.isEmpty());
         QCOMPARE(xdotool({"getwindowname", window}).trimmed(), QByteArray("Kodarix"));
@@ -132,7 +110,7 @@ private slots:
     {
         QTcpServer occupant;
         QVERIFY(occupant.listen(QHostAddress::LocalHost));
-        Program program(m_display, occupant.serverPort());
+        Program program(m_x.display(), occupant.serverPort());
         const QString box = waitForNewWindow(program, {});
         QVERIFY(!box.isEmpty());
         QVERIFY(geometry(box)["WIDTH"] != 361); // the message, not the board
@@ -153,8 +131,8 @@ private slots:
         QFETCH(QString, bind);
         QFETCH(QString, address);
         const quint16 makerPort = freePort();
-        Program maker(m_display, makerPort, bind);
-        Program breaker(m_display, freePort());
+        Program maker(m_x.display(), makerPort, bind);
+        Program breaker(m_x.display(), freePort());
         {
             QFile code(maker.file("code"));
             QVERIFY(code.open(QIODevice::WriteOnly));
@@ -212,7 +190,7 @@ private slots:
 
     void theGameOpensTheAssistantAndPlaysAgainstItsCode()
     {
-        Program game(m_display, freePort());
+        Program game(m_x.display(), freePort());
         const QString gameWindow = waitForNewWindow(game, {});
         QVERIFY(!gameWindow.isEmpty());
 
@@ -276,7 +254,7 @@ private:
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.insert(QStringLiteral("DISPLAY"), m_x.display());
         p.setProcessEnvironment(env);
         p.start(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"});
         if (!p.waitForFinished(kTimeout))
@@ -286,102 +264,17 @@ private:
 
     int menuBarHeight(const QString &window) { return geometry(window)["HEIGHT"] - 506; }
 
-    QString waitForWindowNamed(const QString &name)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < kTimeout) {
-            const QList<QByteArray> found = xdotool({"search", "--onlyvisible", "--name", name}).split('\n');
-            if (!found.first().isEmpty())
-                return QString::fromLatin1(found.first());
-            QTest::qWait(50);
-        }
-        return {};
-    }
+    // The program's helpers on the session, for one program.
+    QString waitForNewWindow(Program &program, const QStringList &known) { return m_x.waitForNewWindow(program.process, known); }
+    bool waitForGone(Program &program, const QString &window) { return m_x.waitForGone(program.process, window); }
+    bool answerBox(Program &program, const QString &mainWindow) { return m_x.answerBox(program.process, mainWindow); }
+    QString waitForWindowNamed(const QString &name) { return m_x.waitForWindowNamed(name); }
+    QByteArray xdotool(const QStringList &arguments) { return m_x.xdotool(arguments); }
+    void keys(const QString &window, const QStringList &sequence) { m_x.keys(window, sequence); }
+    void type(const QString &window, const QString &text) { m_x.type(window, text); }
+    QMap<QString, int> geometry(const QString &window) { return m_x.geometry(window); }
 
-    QByteArray xdotool(const QStringList &arguments)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("xdotool"), arguments);
-        if (!p.waitForFinished(kTimeout))
-            p.kill();
-        return p.readAllStandardOutput();
-    }
-
-    QStringList visibleWindows(Program &program)
-    {
-        const QString pid = QString::number(program.process.processId());
-        return QString::fromLatin1(xdotool({"search", "--onlyvisible", "--pid", pid}))
-            .split(u'\n', Qt::SkipEmptyParts);
-    }
-
-    // A visible window of the program that is not among those known.
-    QString waitForNewWindow(Program &program, const QStringList &known)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < kTimeout && program.process.state() == QProcess::Running) {
-            for (const QString &w : visibleWindows(program))
-                if (!known.contains(w))
-                    return w;
-            QTest::qWait(50);
-        }
-        return {};
-    }
-
-    bool waitForGone(Program &program, const QString &window)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < kTimeout) {
-            if (!visibleWindows(program).contains(window))
-                return true;
-            QTest::qWait(50);
-        }
-        return false;
-    }
-
-    // Waits for the next message box of the program and answers it with Enter.
-    bool answerBox(Program &program, const QString &mainWindow)
-    {
-        const QString box = waitForNewWindow(program, {mainWindow});
-        if (box.isEmpty())
-            return false;
-        keys(box, {"Return"});
-        return waitForGone(program, box);
-    }
-
-    void keys(const QString &window, const QStringList &sequence)
-    {
-        xdotool({"windowfocus", "--sync", window});
-        for (const QString &key : sequence) {
-            xdotool({"key", "--clearmodifiers", key});
-            QTest::qWait(100);
-        }
-    }
-
-    void type(const QString &window, const QString &text)
-    {
-        xdotool({"windowfocus", "--sync", window});
-        xdotool({"type", "--delay", "20", text});
-    }
-
-    QMap<QString, int> geometry(const QString &window)
-    {
-        QMap<QString, int> values;
-        for (const QByteArray &line : xdotool({"getwindowgeometry", "--shell", window}).split('\n')) {
-            const QList<QByteArray> kv = line.split('=');
-            if (kv.size() == 2)
-                values[QString::fromLatin1(kv[0])] = kv[1].toInt();
-        }
-        return values;
-    }
-
-    QProcess m_xvfb;
-    QString m_display;
+    XSession m_x;
 };
 
 QTEST_GUILESS_MAIN(TestProgram)

@@ -1,0 +1,139 @@
+#include "xsession.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
+
+XSession::~XSession()
+{
+    if (m_xvfb.state() == QProcess::NotRunning)
+        return;
+    m_xvfb.terminate();
+    if (!m_xvfb.waitForFinished(kTimeout))
+        m_xvfb.kill();
+    m_xvfb.waitForFinished(kTimeout);
+}
+
+bool XSession::start(QString *why)
+{
+    for (int attempt = 0; attempt < 20 && m_display.isEmpty(); ++attempt) {
+        const int number = 100 + QRandomGenerator::global()->bounded(800);
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+        if (QFile::exists(socket))
+            continue;
+        m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), "-screen", "0", "1024x768x24",
+                                              "-nolisten", "tcp", "-noreset"});
+        if (!m_xvfb.waitForStarted(kTimeout)) {
+            *why = QStringLiteral("Xvfb is not installed");
+            return false;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        // Xvfb exits at once when the display is taken meanwhile.
+        while (timer.elapsed() < 5000 && m_xvfb.state() == QProcess::Running && !QFile::exists(socket))
+            QTest::qWait(20);
+        if (m_xvfb.state() == QProcess::Running)
+            m_display = QStringLiteral(":%1").arg(number);
+    }
+    if (m_display.isEmpty()) {
+        *why = QStringLiteral("no Xvfb display could be started");
+        return false;
+    }
+    if (xdotool({"version"}).isEmpty()) {
+        *why = QStringLiteral("xdotool is missing");
+        return false;
+    }
+    return true;
+}
+
+QByteArray XSession::xdotool(const QStringList &arguments)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("xdotool"), arguments);
+    if (!p.waitForFinished(kTimeout))
+        p.kill();
+    return p.readAllStandardOutput();
+}
+
+QStringList XSession::visibleWindows(const QProcess &program)
+{
+    const QString pid = QString::number(program.processId());
+    return QString::fromLatin1(xdotool({"search", "--onlyvisible", "--pid", pid})).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QString XSession::waitForNewWindow(const QProcess &program, const QStringList &known)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < kTimeout && program.state() == QProcess::Running) {
+        for (const QString &w : visibleWindows(program))
+            if (!known.contains(w))
+                return w;
+        QTest::qWait(50);
+    }
+    return {};
+}
+
+bool XSession::waitForGone(const QProcess &program, const QString &window)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < kTimeout) {
+        if (!visibleWindows(program).contains(window))
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+bool XSession::answerBox(const QProcess &program, const QString &mainWindow)
+{
+    const QString box = waitForNewWindow(program, {mainWindow});
+    if (box.isEmpty())
+        return false;
+    keys(box, {"Return"});
+    return waitForGone(program, box);
+}
+
+QString XSession::waitForWindowNamed(const QString &name)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < kTimeout) {
+        const QList<QByteArray> found = xdotool({"search", "--onlyvisible", "--name", name}).split('\n');
+        if (!found.first().isEmpty())
+            return QString::fromLatin1(found.first());
+        QTest::qWait(50);
+    }
+    return {};
+}
+
+void XSession::keys(const QString &window, const QStringList &sequence)
+{
+    xdotool({"windowfocus", "--sync", window});
+    for (const QString &key : sequence) {
+        xdotool({"key", "--clearmodifiers", key});
+        QTest::qWait(100);
+    }
+}
+
+void XSession::type(const QString &window, const QString &text)
+{
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"type", "--delay", "20", text});
+}
+
+QMap<QString, int> XSession::geometry(const QString &window)
+{
+    QMap<QString, int> values;
+    for (const QByteArray &line : xdotool({"getwindowgeometry", "--shell", window}).split('\n')) {
+        const QList<QByteArray> kv = line.split('=');
+        if (kv.size() == 2)
+            values[QString::fromLatin1(kv[0])] = kv[1].toInt();
+    }
+    return values;
+}

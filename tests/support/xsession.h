@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QMap>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// An Xvfb display of a test's own, and the windows of the programs on it, driven with
+// xdotool as a player would with the keyboard.
+class XSession
+{
+public:
+    static constexpr int kTimeout = 15000;
+
+    ~XSession();
+
+    // Starts Xvfb on a display nobody uses; false, with the reason, when it cannot.
+    bool start(QString *why);
+    const QString &display() const { return m_display; }
+
+    QByteArray xdotool(const QStringList &arguments);
+    QStringList visibleWindows(const QProcess &program);
+    // A visible window of the program that is not among those known.
+    QString waitForNewWindow(const QProcess &program, const QStringList &known);
+    bool waitForGone(const QProcess &program, const QString &window);
+    // Waits for the next message box of the program and answers it with Enter.
+    bool answerBox(const QProcess &program, const QString &mainWindow);
+    // A visible window of any program with exactly this title.
+    QString waitForWindowNamed(const QString &name);
+    void keys(const QString &window, const QStringList &sequence);
+    void type(const QString &window, const QString &text);
+    QMap<QString, int> geometry(const QString &window);
+
+private:
+    QProcess m_xvfb;
+    QString m_display;
+};
