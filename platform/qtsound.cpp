@@ -221,9 +221,11 @@ private:
     {
         m_idle.stop();
         if (m_sink) {
-            m_sink->disconnect(this);
-            m_sink->stop();
-            m_sink.reset();
+            // Possibly called from the output's own signal: it goes once that returns.
+            QAudioSink *sink = m_sink.release();
+            sink->disconnect(this);
+            sink->stop();
+            sink->deleteLater();
         }
         if (m_syncing)
             finishSync();
