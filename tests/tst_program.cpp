@@ -238,8 +238,8 @@ private slots:
         const QByteArray rows = game.read("console.txt");
         const Code hinted = rows.mid(6, 4);
         QCOMPARE(hinted, clipboard.mid(1));
-        QVERIFY2(Solver::indexOf(hinted) >= 0, rows.constData());
-        QVERIFY2(scoreTry(hinted, "grby") == first, hinted.constData()); // it fits the first row
+        // The assistant's suggestion for the saved row.
+        QCOMPARE(hinted, Solver().suggest({{1, "grby", first}}));
         QVERIFY(game.read("rewimode.txt").startsWith(pegs(first) + pegs(scoreTry(code, hinted))));
     }
 
