@@ -78,7 +78,10 @@ void QtPeerLink::stopListening()
     if (!m_server)
         return;
     m_acceptRetry.stop();
-    delete m_server;
+    // Possibly called while the server's own signal is being handled.
+    m_server->close();
+    m_server->disconnect(this);
+    m_server->deleteLater();
     m_server = nullptr;
     if (m_serverSession) {
         m_serverSession->close();
