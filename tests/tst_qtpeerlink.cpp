@@ -3,11 +3,13 @@
 #include "rules/gameerror.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -301,13 +303,25 @@ private slots:
 
     void runningOutOfDescriptorsNeitherEndsNorStopsListening()
     {
+        // A small table of descriptors, so that it fills quickly whatever the system allows.
         struct rlimit old {};
         QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
+        struct rlimit small = old;
+        small.rlim_cur = std::min<rlim_t>(old.rlim_cur, 1024);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &small), 0);
+        const auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &old); });
         auto peer = std::make_unique<QTcpSocket>();
         // Every descriptor taken but the one the peer's socket needs.
         std::vector<int> hogs;
-        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0 && hogs.size() < 100000;)
+        auto freeDescriptors = [&] {
+            for (int fd : hogs)
+                ::close(fd);
+            hogs.clear();
+        };
+        const auto freeOnExit = qScopeGuard(freeDescriptors);
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
             hogs.push_back(fd);
+        QCOMPARE(errno, EMFILE);
         QVERIFY(hogs.size() > 1);
         ::close(hogs.back());
         hogs.pop_back();
@@ -317,8 +331,7 @@ private slots:
         QSignalSpy failures(m_link->findChild<QTcpServer *>(), &QTcpServer::acceptError);
         QTRY_VERIFY_WITH_TIMEOUT(failures.size() >= 2, kTimeout);
         QVERIFY(m_events.isEmpty());
-        for (int fd : hogs)
-            ::close(fd);
+        freeDescriptors();
         QTRY_COMPARE_WITH_TIMEOUT(m_events, QStringList{"connected"}, kTimeout);
         QVERIFY(m_link->isListening());
         peer->write("gbbs\r\n");
