@@ -81,7 +81,6 @@ protected:
     // Adds the next events from the connections to the queue; false when there are none.
     virtual bool pullEvents() { return false; }
     void queue(PeerEvent event) { m_events.push_back(std::move(event)); }
-    bool isApplying() const { return m_applying; }
 
 private:
     Handler m_handler;
