@@ -213,42 +213,28 @@ void QtPeerLink::sendPending()
     session->send(m_pendingText);
 }
 
-bool QtPeerLink::pullEvents()
+bool QtPeerLink::pullFrom(QPointer<LineSession> &session, bool listening)
 {
     QByteArray text;
-    if (m_clientSession && m_clientReceiving) {
-        switch (m_clientSession->next(text)) {
-        case LineSession::Step::Line:
-            queue({PeerEvent::Kind::Line, text});
-            return true;
-        case LineSession::Step::Closed:
-        case LineSession::Step::Failed:
-            // Closed either way, so that no later line is made pending for a connection
-            // nobody serves.
-            m_clientSession->deleteLater();
-            m_clientSession = nullptr;
-            queue({PeerEvent::Kind::ClientEnded, {}});
-            return true;
-        case LineSession::Step::Nothing:
-            break;
-        }
+    const LineSession::Step step = session->next(text);
+    if (step == LineSession::Step::Nothing)
+        return false;
+    if (step == LineSession::Step::Line) {
+        queue({PeerEvent::Kind::Line, text});
+        return true;
     }
-    if (m_serverSession) {
-        switch (m_serverSession->next(text)) {
-        case LineSession::Step::Line:
-            queue({PeerEvent::Kind::Line, text});
-            return true;
-        case LineSession::Step::Failed:
-            queue({PeerEvent::Kind::ServerError, text});
-            [[fallthrough]];
-        case LineSession::Step::Closed:
-            m_serverSession->deleteLater();
-            m_serverSession = nullptr;
-            queue({PeerEvent::Kind::ServerDisconnected, {}});
-            return true;
-        case LineSession::Step::Nothing:
-            break;
-        }
-    }
-    return false;
+    // Closed either way, so that no later line is made pending for a connection nobody
+    // serves. Only the listening side reports its errors.
+    session->deleteLater();
+    session = nullptr;
+    if (listening && step == LineSession::Step::Failed)
+        queue({PeerEvent::Kind::ServerError, text});
+    queue({listening ? PeerEvent::Kind::ServerDisconnected : PeerEvent::Kind::ClientEnded, {}});
+    return true;
+}
+
+bool QtPeerLink::pullEvents()
+{
+    return (m_clientSession && m_clientReceiving && pullFrom(m_clientSession, false))
+           || (m_serverSession && pullFrom(m_serverSession, true));
 }

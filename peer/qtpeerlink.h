@@ -46,6 +46,8 @@ public:
 
 private:
     bool pullEvents() override;
+    // The next event of one connection; false when it has none yet.
+    bool pullFrom(QPointer<LineSession> &session, bool listening);
     void acceptConnections();
     void attemptConnected();
     void endAttempt();

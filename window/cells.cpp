@@ -29,14 +29,8 @@ QColor getColor(char letter)
 
 QColor pegColor(char peg)
 {
-    switch (peg) {
-    case 'r':
-        return QColor(255, 0, 0);
-    case 'w':
-        return QColor(255, 255, 255);
-    default:
-        return QColor(0, 0, 0);
-    }
+    // A red or white peg shows the colour of the letter of the same name.
+    return peg == 'r' || peg == 'w' ? getColor(peg) : QColor(0, 0, 0);
 }
 
 void setCellColor(QLineEdit *cell, const QColor &color)
