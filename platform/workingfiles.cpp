@@ -7,8 +7,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <QScopeGuard>
+
 #include <cerrno>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString ioMessage(int errorNumber)
 {
@@ -63,6 +69,15 @@ bool WorkingFiles::exists(const QString &name) const
     return QFileInfo::exists(path(name));
 }
 
+std::optional<FileStamp> WorkingFiles::stamp(const QString &name) const
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path(name)).constData(), &info) != 0)
+        return std::nullopt;
+    return FileStamp{quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
+                     qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
 QByteArray WorkingFiles::read(const QString &name, qint64 maxBytes) const
 {
     return readBounded(name, maxBytes, true);
@@ -75,29 +90,43 @@ QByteArray WorkingFiles::readStart(const QString &name, qint64 count) const
 
 QByteArray WorkingFiles::readBounded(const QString &name, qint64 maxBytes, bool refuseLarger) const
 {
-    const QFileInfo info(path(name));
-    if (!info.exists())
-        throw IoError(ioMessage(ENOENT));
-    if (info.isDir() || !info.isReadable())
-        throw IoError(ioMessage(EACCES));
+    // Opened first, then checked: the descriptor is what gets read, whatever replaces the
+    // name meanwhile. O_NONBLOCK keeps a pipe without a writer from holding up open().
+    const QByteArray encoded = QFile::encodeName(path(name));
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        throw IoError(ioMessage(errno));
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        throw IoError(ioMessage(errno));
+    if (S_ISDIR(info.st_mode))
+        throw IoError(ioMessage(EISDIR));
     // A pipe or a device could block or never end.
-    if (!info.isFile())
+    if (!S_ISREG(info.st_mode))
         throw IoError(QStringLiteral("Het bestand \"%1\" is geen gewoon bestand.").arg(name));
     const QString tooLarge = QStringLiteral("Het bestand \"%1\" is te groot: meer dan %2 bytes.")
                                  .arg(name)
                                  .arg(maxBytes);
-    if (refuseLarger && info.size() > maxBytes)
+    if (refuseLarger && info.st_size > maxBytes)
         throw IoError(tooLarge);
 
-    QFile file(info.filePath());
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        throwErrno(EACCES);
     // One byte more than allowed tells a file that grew meanwhile.
-    errno = 0;
-    const QByteArray data = file.read(refuseLarger ? maxBytes + 1 : maxBytes);
-    if (file.error() != QFileDevice::NoError)
-        throwErrno(EIO);
+    const qint64 wanted = refuseLarger ? maxBytes + 1 : maxBytes;
+    QByteArray data(wanted, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < wanted) {
+        const ssize_t n = ::read(fd, data.data() + got, size_t(wanted - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw IoError(ioMessage(errno));
+        if (n == 0)
+            break;
+        got += n;
+    }
+    data.truncate(got);
     if (data.size() > maxBytes)
         throw IoError(tooLarge);
     return data;

@@ -3,12 +3,24 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 struct FileContent
 {
     QString name;
     QByteArray bytes;
+};
+
+// Which file a name stands for and when it last changed: a file replaced or written
+// meanwhile has another stamp.
+struct FileStamp
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0; // since the epoch
+    bool operator==(const FileStamp &) const = default;
 };
 
 // The files of the game's working directory. Reading is bounded and never blocks: only
@@ -24,6 +36,8 @@ public:
     const QString &directory() const { return m_directory; }
     QString path(const QString &name) const;
     bool exists(const QString &name) const;
+    // Nothing when the name stands for no file.
+    std::optional<FileStamp> stamp(const QString &name) const;
 
     // The whole file. Throws IoError: "File not found", "File access denied" (also for a
     // directory), or a message of its own for a file larger than maxBytes or one that is

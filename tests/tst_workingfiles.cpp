@@ -1,0 +1,150 @@
+// Reading the working directory's files: opened first, then checked, so that whatever
+// is put in a file's place meanwhile is refused and never waited on.
+#include "history/savedgamefiles.h"
+#include "platform/workingfiles.h"
+#include "rules/gameerror.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <random>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+class TestWorkingFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aPipeOrDeviceSwappedInMeanwhileIsRefusedNeverWaitedOn_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::newRow("a pipe without a writer") << "fifo";
+        QTest::newRow("a link to a device") << "device";
+    }
+    void aPipeOrDeviceSwappedInMeanwhileIsRefusedNeverWaitedOn()
+    {
+        QFETCH(QString, other);
+        QTemporaryDir dir;
+        const QByteArray name = QFile::encodeName(QDir(dir.path()).filePath("console.txt"));
+        const QByteArray spare = QFile::encodeName(QDir(dir.path()).filePath("spare"));
+        const QByteArray content("gbbs\r\n----\r\n");
+        {
+            QFile file(QString::fromLocal8Bit(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        if (other == "fifo")
+            QCOMPARE(::mkfifo(spare.constData(), 0600), 0);
+        else
+            QCOMPARE(::symlink("/dev/zero", spare.constData()), 0);
+
+        // The two names trade places as fast as the system allows.
+        std::atomic<bool> stop = false;
+        std::atomic<int> swaps = 0;
+        std::thread swapper([&] {
+            while (!stop) {
+                if (::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, spare.constData(), RENAME_EXCHANGE) == 0)
+                    ++swaps;
+            }
+        });
+
+        const WorkingFiles files(dir.path());
+        const QString refused = QStringLiteral("Het bestand \"console.txt\" is geen gewoon bestand.");
+        auto reads = std::async(std::launch::async, [&] {
+            int regular = 0;
+            int refusals = 0;
+            for (int i = 0; i < 3000; ++i) {
+                try {
+                    if (files.read("console.txt") != content)
+                        return QStringLiteral("a read gave other bytes");
+                    ++regular;
+                } catch (const GameError &e) {
+                    if (e.message() != refused)
+                        return e.message();
+                    ++refusals;
+                }
+            }
+            return regular > 0 && refusals > 0 ? QString() : QStringLiteral("the swaps were never seen");
+        });
+        const bool finished = reads.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+        stop = true;
+        swapper.join();
+        if (!finished) {
+            // A reader stuck in open() on the pipe is let go before the test fails.
+            for (const QByteArray &path : {name, spare}) {
+                const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+            reads.wait();
+            QFAIL("a read waited on what was swapped in");
+        }
+        QVERIFY(swaps > 0);
+        QCOMPARE(reads.get(), QString());
+    }
+
+    // A writer saves in bursts; every read gets one whole save, never the pegs of one
+    // with the rows of another.
+    void aReaderNeverMixesTwoSaves()
+    {
+        QTemporaryDir dir;
+        const WorkingFiles files(dir.path());
+        SavedGame a;
+        a.pegs.fill('r');
+        a.modes = {true, false, false, true};
+        a.codes.fill("gbbs");
+        SavedGame b;
+        b.pegs.fill('w');
+        b.modes = {false, true, true, false};
+        b.codes.fill("yyoo");
+        writeSavedGame(files, a);
+
+        std::atomic<bool> stop = false;
+        std::thread writer([&] {
+            std::minstd_rand random(7);
+            while (!stop) {
+                const int burst = 1 + int(random() % 40);
+                for (int i = 0; i < burst && !stop; ++i)
+                    writeSavedGame(files, i % 2 ? a : b);
+                std::this_thread::sleep_for(std::chrono::milliseconds(150 + random() % 100));
+            }
+        });
+        const auto stopWriter = qScopeGuard([&] {
+            stop = true;
+            writer.join();
+        });
+
+        auto same = [](const SavedGame &x, const SavedGame &y) {
+            return formatRewimode(x) == formatRewimode(y) && formatConsole(x) == formatConsole(y);
+        };
+        int readsOfA = 0;
+        int readsOfB = 0;
+        QElapsedTimer timer;
+        timer.start();
+        while (readsOfA + readsOfB < 30 || readsOfA == 0 || readsOfB == 0) {
+            QVERIFY2(timer.elapsed() < 60000, "the reads took too long");
+            const SavedGame read = readSavedGame(files);
+            if (same(read, a))
+                ++readsOfA;
+            else if (same(read, b))
+                ++readsOfB;
+            else
+                QFAIL(qPrintable("a mixed read: " + formatRewimode(read).left(8) + " with "
+                                 + formatConsole(read).left(4)));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWorkingFiles)
+#include "tst_workingfiles.moc"
