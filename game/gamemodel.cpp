@@ -116,11 +116,16 @@ void GameModel::clearAll()
 
 void GameModel::addTry()
 {
+    addRow(Sending::ToPeer);
+}
+
+void GameModel::addRow(Sending sending)
+{
     const auto done = qScopeGuard([this] { emit changed(); });
     const QByteArray line = m_state.codeLine;
 
     // The line leaves before the board is drawn; the code maker's own tries stay here.
-    if (!m_state.marks.codeMaker)
+    if (sending == Sending::ToPeer && !m_state.marks.codeMaker)
         m_link.setPending(line);
 
     m_state.CurrentTry = readTryCounter();
@@ -253,13 +258,20 @@ void GameModel::scoreCellClick(int number)
 
 void GameModel::compare()
 {
+    scoreRow(std::nullopt);
+}
+
+void GameModel::scoreRow(const std::optional<Code> &makerCode)
+{
     const auto done = qScopeGuard([this] { emit changed(); });
     const int t = readTryCounter();
     m_state.CurrentTry = t;
     if (!isRow(t))
         return;
 
-    const Code reference = m_state.marks.codeMaker ? ReadCodeFile() : m_state.HiddenCode;
+    const Code reference = !m_state.marks.codeMaker ? m_state.HiddenCode
+                           : makerCode              ? *makerCode
+                                                    : ReadCodeFile();
     const Code attempt = m_state.TryCodes[t];
     const Score score = scoreTry(reference, attempt);
 
@@ -401,6 +413,13 @@ void GameModel::markSaved()
 
 void GameModel::load(const SavedGame &game)
 {
+    // Everything the load needs is read before the game in hand changes: the code
+    // maker's "code" file, when the last played row is scored again.
+    const int last = lastPlayedRow(game.codes);
+    std::optional<Code> makerCode;
+    if (game.modes.automatic && game.modes.codeMaker && last > 0)
+        makerCode = ReadCodeFile();
+
     const auto done = qScopeGuard([this] { emit changed(); });
     m_state.marks.automatic = false;
     clearAll();
@@ -412,14 +431,15 @@ void GameModel::load(const SavedGame &game)
     m_state.ScorePegs = game.pegs;
     m_state.TryCodes = game.codes;
 
-    // Each row is added again through "Toevoegen", which paints it as it was entered.
+    // Each row is added again as "Toevoegen" adds it, which paints it as it was entered;
+    // the rows were played before, so none goes to the peer, and a line pending before
+    // the load stays as it was.
     for (int row = 1; row <= kRows; ++row) {
         m_state.codeLine = "!" + game.codes[row];
         setCounter(row);
-        addTry();
+        addRow(Sending::Nothing);
     }
 
-    const int last = lastPlayedRow(game.codes);
     if (last > 0)
         setCounter(last);
     m_state.historyChanged = false;
@@ -432,7 +452,7 @@ void GameModel::load(const SavedGame &game)
         return;
     }
     if (game.modes.automatic)
-        compare();
+        scoreRow(makerCode);
     m_state.historyChanged = false;
 
     m_state.CurrentTry = readTryCounter() + 1;

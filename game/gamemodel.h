@@ -73,6 +73,8 @@ public:
     // Saved games.
     SavedGame savedGame() const;
     void markSaved();
+    // Rebuilds the game from a save, sending nothing to the peer. Whatever it needs is
+    // read first: when that fails (IoError, GameError) nothing has changed.
     void load(const SavedGame &game);
 
 signals:
@@ -84,6 +86,13 @@ signals:
     void closeRequested();
 
 private:
+    enum class Sending { ToPeer, Nothing };
+
+    // "Toevoegen": the code line goes to the row the counter names.
+    void addRow(Sending sending);
+    // Scores the row the counter names; the code maker's reference is makerCode when
+    // given, else the "code" file.
+    void scoreRow(const std::optional<Code> &makerCode);
     // The counter's value; nothing when its text is no number.
     std::optional<int> tryCounterValue() const;
     void clearBoard();

@@ -65,6 +65,8 @@ private slots:
         m_f->setMarks([&](ModeMarks &m) { m.codeBreaker = false; });
         m_f->setMarks([&](ModeMarks &m) { m.automatic = false; });
         m_f->log.takeAll();
+        const QByteArray pendingBefore = m_f->link.pendingText();
+        const bool pendingWasSet = m_f->link.hasPending();
 
         form.Load1->trigger();
 
@@ -83,9 +85,54 @@ private slots:
         // Only the last played row was scored again, after the replay.
         QCOMPARE(m_f->log.events, QStringList{"play video sync"});
         QCOMPARE(m_f->dialogs.messages, QStringList{});
-        // A copy that is no code maker sent each replayed row: the last one waits.
-        QCOMPARE(m_f->link.takePending(), std::optional<QByteArray>("!----"));
+        // The replayed rows were played before: none of them is made pending, and the
+        // line pending before stays as it was.
+        QCOMPARE(m_f->link.hasPending(), pendingWasSet);
+        QCOMPARE(m_f->link.pendingText(), pendingBefore);
         QCOMPARE(form.Edit1->text(), QStringLiteral("!----"));
+    }
+
+    // A load while connected: the peer gets none of the saved rows, and a line that was
+    // waiting for the connection stays as it was.
+    void aLoadSendsNothingToThePeer_data()
+    {
+        QTest::addColumn<bool>("codeMaker");
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("code breaker, connected") << false << true;
+        QTest::newRow("code maker, connected") << true << true;
+        QTest::newRow("code breaker, a line pending") << false << false;
+    }
+    void aLoadSendsNothingToThePeer()
+    {
+        QFETCH(bool, codeMaker);
+        QFETCH(bool, connected);
+        TForm19 &form = m_f->form();
+        m_f->writeCodeFile({1, 3, 3, 8});
+        playExample();
+        // The saved role is the one the replay runs with.
+        m_f->setMarks([&](ModeMarks &m) {
+            m.codeMaker = codeMaker;
+            m.codeBreaker = !codeMaker;
+        });
+        form.Save1->trigger();
+        m_f->link.resetPending();
+        if (connected) {
+            m_f->link.acceptPeer();
+            m_f->dialogs.messages.clear();
+        } else {
+            m_f->link.setPending("!oooo");
+        }
+        const QList<QByteArray> sentBefore = m_f->link.sent;
+
+        form.Load1->trigger();
+
+        QCOMPARE(m_f->dialogs.messages, QStringList{});
+        QCOMPARE(m_f->rowLetters(3), QByteArray("bgyr"));
+        QCOMPARE(m_f->link.sent, sentBefore);
+        if (connected)
+            QVERIFY(!m_f->link.hasPending());
+        else
+            QCOMPARE(m_f->link.takePending(), std::optional<QByteArray>("!oooo"));
     }
 
     void loadedGames_data()
@@ -243,8 +290,20 @@ private slots:
         QVERIFY(!form.CodeMaker1->isChecked() && !form.Computer1->isChecked());
     }
 
-    void aMissingCodeFileAtTheFinalScoringLeavesTheRebuiltBoard()
+    // The code maker's saved game is scored again against "code" at the end of the load:
+    // the file is read before anything changes, and without it the game in hand stays.
+    void aMissingCodeFileLeavesTheGameInHand_data()
     {
+        QTest::addColumn<QString>("codeFile");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << "missing" << "File not found";
+        QTest::newRow("a directory") << "directory" << "File access denied";
+        QTest::newRow("too short") << "short" << "Read beyond end of file";
+    }
+    void aMissingCodeFileLeavesTheGameInHand()
+    {
+        QFETCH(QString, codeFile);
+        QFETCH(QString, message);
         TForm19 &form = m_f->form();
         QList<QByteArray> rows(12, "----");
         rows[0] = "rgby";
@@ -253,13 +312,40 @@ private slots:
                        rewimode(QByteArray(48, '-'),
                                 "Automatic=true\r\nComputer Opponent=false\r\nCodeMaker=true\r\nCodeBreaker=false\r\n"));
         m_f->writeFile("console.txt", console(rows));
+        if (codeFile == "directory")
+            QVERIFY(QDir().mkdir(m_f->path("code")));
+        else if (codeFile == "short")
+            m_f->writeFile("code", "abc");
+        // Two unsaved tries in hand.
+        m_f->setState([](GameState &s) { s.HiddenCode = "rgyb"; });
+        m_f->setMarks([](ModeMarks &m) { m.codeBreaker = true; });
+        for (const char *line : {"!rrgg", "!oooo"}) {
+            m_f->setCodeLine(QString::fromLatin1(line));
+            m_f->clickToevoegen();
+        }
+        const GameState before = m_f->state();
+        m_f->dialogs.messages.clear();
+        m_f->log.takeAll();
+
         form.Load1->trigger();
-        QCOMPARE(m_f->dialogs.messages, QStringList{"File not found"});
+
+        QCOMPARE(m_f->dialogs.messages, QStringList{message});
+        QVERIFY(m_f->state() == before);
+        QCOMPARE(m_f->rowLetters(2), QByteArray("oooo"));
+        QVERIFY(form.Save1->isEnabled()); // closing still asks to save the tries
+        QCOMPARE(m_f->log.events, QStringList{"message: " + message});
+
+        // With the file in place the same load goes through, and scores the last row.
+        QDir().rmdir(m_f->path("code"));
+        QFile::remove(m_f->path("code"));
+        m_f->writeCodeFile({1, 3, 3, 8});
+        m_f->dialogs.messages.clear();
+        form.Load1->trigger();
+        QCOMPARE(m_f->dialogs.messages, QStringList{});
         QCOMPARE(m_f->rowLetters(2), QByteArray("ggbb"));
-        QVERIFY(form.Auto1->isChecked());
+        QCOMPARE(m_f->rowPegColors(2), QByteArray("rrw-")); // ggbb against gbbs
         QVERIFY(!form.Save1->isEnabled());
-        QCOMPARE(form.Edit2->text(), QStringLiteral("2"));
-        QCOMPARE(m_f->state().CurrentTry, 2);
+        QCOMPARE(m_f->state().CurrentTry, 3);
     }
 
     void onlyTheChangingEventsEnableOpslaan()
