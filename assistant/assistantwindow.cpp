@@ -32,8 +32,12 @@ QString pegText(const Score &score)
 } // namespace
 
 AssistantWindow::AssistantWindow(Dialogs &dialogs, const WorkingFiles &files, ChooseCode chooser,
-                                 QWidget *parent)
-    : QWidget(parent), m_dialogs(dialogs), m_files(files), m_chooseCode(std::move(chooser))
+                                 HintMaker hintMaker, QWidget *parent)
+    : QWidget(parent),
+      m_dialogs(dialogs),
+      m_files(files),
+      m_chooseCode(std::move(chooser)),
+      m_hintMaker(std::move(hintMaker))
 {
     setObjectName(QStringLiteral("AssistantWindow"));
     setWindowTitle(QStringLiteral("Kodarix Assistent"));
@@ -154,28 +158,42 @@ void AssistantWindow::showCode()
 void AssistantWindow::refresh()
 {
     watchFiles();
-    const int generation = ++m_generation;
-    const SavedGameRead read = readSavedGameFor(m_files);
-    if (!read.game) {
-        showHint({{}, 0, std::nullopt, read.reason});
+    if (m_calculating) {
+        m_refreshAgain = true;
         return;
     }
+    m_calculating = true;
+    m_refreshAgain = false;
     m_next->setText(QStringLiteral("Bezig met rekenen..."));
-    // The solver runs on the pool's thread; the window never waits for it.
+    // Reading waits for a save under way to end, and the solver takes its time: neither
+    // holds up the window.
     QPointer<AssistantWindow> self(this);
-    std::shared_ptr<const Solver> solver = m_solver;
-    m_pool.start([self, solver, game = *read.game, generation]() mutable {
-        if (!solver)
-            solver = std::make_shared<const Solver>();
-        const Hint hint = hintFor(game, *solver);
-        QMetaObject::invokeMethod(self, [self, solver, hint, generation] {
+    m_pool.start([self, solver = m_solver, &files = m_files, makeHint = m_hintMaker]() mutable {
+        const SavedGameRead read = readSavedGameFor(files);
+        Hint hint{{}, 0, std::nullopt, read.reason};
+        if (read.game) {
+            if (!solver)
+                solver = std::make_shared<const Solver>();
+            hint = makeHint(*read.game, *solver);
+        }
+        QMetaObject::invokeMethod(self, [self, solver, hint] {
             if (!self)
                 return;
-            self->m_solver = solver;
-            if (generation == self->m_generation)
-                self->showHint(hint);
+            if (solver)
+                self->m_solver = solver;
+            self->calculationDone(hint);
         }, Qt::QueuedConnection);
     });
+}
+
+void AssistantWindow::calculationDone(const Hint &hint)
+{
+    m_calculating = false;
+    if (m_refreshAgain) {
+        refresh(); // the files changed meanwhile: this hint is stale
+        return;
+    }
+    showHint(hint);
 }
 
 void AssistantWindow::showHint(const Hint &hint)

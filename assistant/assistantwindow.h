@@ -24,15 +24,19 @@ class AssistantWindow : public QWidget
 
 public:
     using ChooseCode = std::function<std::optional<Code>()>;
+    // Works out the hint for a saved game, on the pool's thread.
+    using HintMaker = std::function<Hint(const SavedGame &, const Solver &)>;
 
     AssistantWindow(Dialogs &dialogs, const WorkingFiles &files, ChooseCode chooser,
-                    QWidget *parent = nullptr);
+                    HintMaker hintMaker = hintFor, QWidget *parent = nullptr);
     ~AssistantWindow() override;
 
     void newCode();
     void chooseCode();
     void copyHint();
-    // Reads the saved game again and works out the hint on a thread of the pool.
+    // Reads the saved game again and works out its hint, both on the pool's thread. One
+    // calculation at a time: a refresh asked for meanwhile starts a fresh one once it
+    // ends, and its stale hint is never shown.
     void refresh();
 
 signals:
@@ -42,15 +46,18 @@ signals:
 private:
     void writeCode(const Code &code);
     void showCode();
+    void calculationDone(const Hint &hint);
     void showHint(const Hint &hint);
     void watchFiles();
 
     Dialogs &m_dialogs;
     const WorkingFiles &m_files;
     ChooseCode m_chooseCode;
+    HintMaker m_hintMaker;
     std::shared_ptr<const Solver> m_solver;
     QThreadPool m_pool;
-    int m_generation = 0;
+    bool m_calculating = false;
+    bool m_refreshAgain = false;
     QTimer m_refreshSoon;
     QFileSystemWatcher *m_watcher = nullptr;
     std::optional<Code> m_hint;

@@ -13,9 +13,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
 
 class TestAssistant : public QObject
 {
@@ -165,17 +168,58 @@ private slots:
         QCOMPARE(m_window->findChild<QPushButton *>("Kopieer")->isEnabled(), hint.startsWith("Volgende"));
     }
 
+    // Saves that come while a hint is worked out make it stale: it is dropped, one
+    // calculation runs at a time, and what is shown belongs to the files on disk.
+    void staleCalculationsAreDropped()
+    {
+        write("rewimode.txt", kExampleRewimode);
+        write("console.txt", kExampleConsole);
+        std::atomic<int> running = 0;
+        std::atomic<int> most = 0;
+        std::atomic<int> calls = 0;
+        QSemaphore gate;
+        openWith([&](const SavedGame &game, const Solver &solver) {
+            most = std::max(most.load(), ++running);
+            ++calls;
+            gate.acquire();
+            --running;
+            return hintFor(game, solver);
+        }, false);
+        QTRY_COMPARE_WITH_TIMEOUT(calls.load(), 1, 10000);
+        QStringList shownRows;
+        connect(m_window.get(), &AssistantWindow::hintShown, this, [&] { shownRows << label("RowsLabel"); });
+
+        for (const char *row : {"oooo", "pppp", "ssss", "yyyy", "gggg", "bbbb"}) {
+            write("console.txt", QByteArray(row) + "\r\n");
+            m_window->refresh();
+        }
+        write("console.txt", "grby\r\n");
+        m_window->refresh();
+        gate.release(1000);
+
+        const QString lastSave = QStringLiteral("rij  1: grby  rw--");
+        QTRY_VERIFY_WITH_TIMEOUT(!shownRows.isEmpty(), 10000);
+        QCOMPARE(most.load(), 1);
+        // The first calculation, the one for the files as they now are, and perhaps one
+        // more for the watcher's late notice of the same writes.
+        QVERIFY2(calls <= 3, qPrintable(QString::number(calls)));
+        for (const QString &rows : shownRows)
+            QVERIFY2(rows.startsWith(lastSave), qPrintable(rows));
+    }
+
 private:
     // Opens the window and waits for its first hint.
-    void open()
+    void open() { openWith(hintFor); }
+    void openWith(const AssistantWindow::HintMaker &makeHint, bool waitForHint = true)
     {
         m_window = std::make_unique<AssistantWindow>(*m_dialogs, *m_files, [this]() -> std::optional<Code> {
             if (m_choices.isEmpty())
                 return std::nullopt;
             return m_choices.takeFirst();
-        });
+        }, makeHint);
         m_window->show();
-        QTRY_VERIFY_WITH_TIMEOUT(!label("HintLabel").isEmpty() && label("HintLabel") != "Bezig met rekenen...", 10000);
+        if (waitForHint)
+            QTRY_VERIFY_WITH_TIMEOUT(!label("HintLabel").isEmpty() && label("HintLabel") != "Bezig met rekenen...", 10000);
     }
     void click(const char *name)
     {
