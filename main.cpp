@@ -10,6 +10,7 @@
 #include <QDir>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char *argv[])
 {
@@ -23,6 +24,11 @@ int main(int argc, char *argv[])
         return commandLine.exitCode;
     }
 
+    // Drawing through X's shared memory takes a new descriptor for each segment, and with
+    // none left the X connection waits for ever. The board is small: plain image
+    // transfers cost nothing worth that risk.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kodarix"));
     QApplication::setApplicationVersion(QStringLiteral(KODARIX_VERSION));
@@ -36,15 +42,23 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    QtSound sound;
-    QtDialogs dialogs;
-    QtDesktop desktop(directory);
-    WorkingFiles files(directory);
-    QtPeerLink link(commandLine.peer.port, commandLine.peer.bindAddress);
-    auto form = startUp({dialogs, sound, desktop, files, link});
-    if (!form)
-        return 1;
-    dialogs.setParentWindow(form.get());
-    form->show();
-    return app.exec();
+    int exitCode = 0;
+    {
+        QtSound sound;
+        QtDialogs dialogs;
+        QtDesktop desktop(directory);
+        WorkingFiles files(directory);
+        QtPeerLink link(commandLine.peer.port, commandLine.peer.bindAddress);
+        auto form = startUp({dialogs, sound, desktop, files, link});
+        if (!form)
+            return 1;
+        dialogs.setParentWindow(form.get());
+        form->show();
+        exitCode = app.exec();
+    }
+    // Everything of ours has ended. A name lookup that a cancelled connection attempt
+    // left running sits on a thread of Qt's own, which the application's end would wait
+    // for, for as long as the lookup takes: the program ends without that wait.
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
 }

@@ -38,6 +38,9 @@ public:
 
     virtual ~Dialogs() = default;
 
+    // A box of ours is on screen, and the window behind it waits for it to close.
+    bool isShowingBox() const { return m_boxesOnScreen > 0; }
+
     // A plain modal message with an OK button.
     virtual void message(const QString &text) = 0;
     // A Yes/No/Cancel confirmation whose top-left corner stands at topLeft; Yes is the
@@ -53,4 +56,21 @@ public:
     virtual bool waitBox(const QString &text, const QString &button, Completion &completion) = 0;
     // Shows a dialog of the program modally and returns when it is closed.
     virtual void execDialog(QDialog &dialog) = 0;
+
+protected:
+    // Held by an implementation for as long as its box is on screen.
+    class BoxOnScreen
+    {
+    public:
+        explicit BoxOnScreen(Dialogs &dialogs) : m_dialogs(dialogs) { ++m_dialogs.m_boxesOnScreen; }
+        ~BoxOnScreen() { --m_dialogs.m_boxesOnScreen; }
+        BoxOnScreen(const BoxOnScreen &) = delete;
+        BoxOnScreen &operator=(const BoxOnScreen &) = delete;
+
+    private:
+        Dialogs &m_dialogs;
+    };
+
+private:
+    int m_boxesOnScreen = 0;
 };

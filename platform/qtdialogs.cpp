@@ -11,6 +11,7 @@ void QtDialogs::message(const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
                     m_parent);
+    const BoxOnScreen onScreen(*this);
     box.exec();
 }
 
@@ -22,6 +23,7 @@ Dialogs::Answer QtDialogs::question(const QString &text, QPoint topLeft)
     box.setEscapeButton(QMessageBox::Cancel);
     // An explicit move keeps the dialog from centring itself over the window.
     box.move(topLeft);
+    const BoxOnScreen onScreen(*this);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -38,6 +40,7 @@ bool QtDialogs::yesNo(const QString &text)
                     QMessageBox::Yes | QMessageBox::No, m_parent);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
+    const BoxOnScreen onScreen(*this);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -51,6 +54,7 @@ std::optional<QString> QtDialogs::inputText(const QString &caption, const QStrin
     dialog.setTextValue(value);
     if (auto *edit = dialog.findChild<QLineEdit *>())
         edit->setMaxLength(maxLength);
+    const BoxOnScreen onScreen(*this);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
@@ -58,6 +62,7 @@ std::optional<QString> QtDialogs::inputText(const QString &caption, const QStrin
 
 void QtDialogs::execDialog(QDialog &dialog)
 {
+    const BoxOnScreen onScreen(*this);
     dialog.exec();
 }
 
@@ -71,6 +76,7 @@ bool QtDialogs::waitBox(const QString &text, const QString &button, Completion &
     QPushButton *cancel = box.addButton(button, QMessageBox::RejectRole);
     box.setEscapeButton(cancel);
     QObject::connect(&completion, &Completion::finished, &box, [&box] { box.done(QDialog::Accepted); });
+    const BoxOnScreen onScreen(*this);
     box.exec();
     return completion.isDone();
 }

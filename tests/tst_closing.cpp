@@ -1,6 +1,7 @@
 #include "formfixture.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -135,6 +136,97 @@ private slots:
         QVERIFY(!form.isVisible());
         QVERIFY(m_f->dialogs.questions.isEmpty());
         QVERIFY(!m_f->link.isListening());
+    }
+
+    // A close request while a box is up waits for the box, then closes before the next
+    // peer event is applied: a flood of boxes cannot keep the program open.
+    void aCloseDuringABoxTakesEffectOnceTheBoxCloses_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("unchanged: closes") << false << -1 << true;
+        QTest::newRow("changed: Yes saves and closes") << true << int(Dialogs::Answer::Yes) << true;
+        QTest::newRow("changed: Cancel stays open") << true << int(Dialogs::Answer::Cancel) << false;
+    }
+    void aCloseDuringABoxTakesEffectOnceTheBoxCloses()
+    {
+        QFETCH(bool, changed);
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        TForm19 &form = m_f->form();
+        if (changed) {
+            m_f->setCodeLine("!rgby");
+            m_f->clickToevoegen();
+            m_f->dialogs.answers.push_back(Dialogs::Answer(answer));
+        }
+        m_f->link.acceptPeer(); // "verbonden.."
+        m_f->log.takeAll();
+        int boxes = 0;
+        m_f->dialogs.whileMessageShown = [&](const QString &) {
+            if (++boxes > 1)
+                return;
+            // The peer goes on sending, and the player asks twice to close.
+            m_f->link.receive("gbbs");
+            m_f->link.receive("oooo");
+            form.requestClose();
+            QVERIFY(form.isVisible());
+            QCoreApplication::postEvent(&form, new QCloseEvent);
+            QCoreApplication::sendPostedEvents(&form, QEvent::Close);
+            QVERIFY(form.isVisible());
+        };
+
+        m_f->link.receive("grby");
+
+        const QStringList received{"beep", "message: Verborgen code ontvangen"};
+        QStringList expected = received;
+        if (changed)
+            expected << "question: " + kQuestion;
+        if (!closes)
+            expected << received << received;
+        QCOMPARE(m_f->log.takeAll(), expected);
+        QCOMPARE(form.isVisible(), !closes);
+        QCOMPARE(m_f->state().HiddenCode, closes ? QByteArray("grby") : QByteArray("oooo"));
+        QCOMPARE(QFile::exists(m_f->path("console.txt")), answer == int(Dialogs::Answer::Yes));
+        // A closed window takes nothing from the peer any more.
+        m_f->link.receive("yyyy");
+        QCOMPARE(m_f->state().HiddenCode == "yyyy", !closes);
+    }
+
+    // A close request while the close question itself is up is answered by it.
+    void aCloseDuringTheQuestionIsAnsweredByIt()
+    {
+        TForm19 &form = m_f->form();
+        m_f->setCodeLine("!rgby");
+        m_f->clickToevoegen();
+        m_f->dialogs.answers.push_back(Dialogs::Answer::Cancel);
+        m_f->dialogs.whileQuestionShown = [&](const QString &) { form.requestClose(); };
+
+        form.Exit1->trigger();
+
+        QCOMPARE(m_f->dialogs.questions.size(), 1);
+        QVERIFY(form.isVisible());
+        // Nothing waits: the next command that shows a box closes nothing.
+        form.About1->trigger();
+        QCOMPARE(m_f->dialogs.questions.size(), 1);
+        QVERIFY(form.isVisible());
+    }
+
+    // A close request while "Verbinden..." waits ends the attempt, then closes.
+    void aCloseDuringAConnectionAttemptEndsItThenCloses()
+    {
+        TForm19 &form = m_f->form();
+        m_f->dialogs.inputs.push_back(QStringLiteral("kodarix-peer:1201"));
+        m_f->dialogs.whileWaiting = [&] { form.requestClose(); };
+
+        form.FileConnectItem->trigger();
+
+        const QStringList events = m_f->log.takeAll();
+        QVERIFY2(events.contains("connect aborted"), qPrintable(events.join(u'|')));
+        QVERIFY(!m_f->link.isConnecting());
+        QVERIFY(!m_f->link.isClientConnected());
+        QVERIFY(!form.isVisible());
+        QVERIFY(m_f->dialogs.messages.isEmpty());
     }
 
 private:

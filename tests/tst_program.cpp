@@ -1,5 +1,6 @@
 // The real program in a real window: each run starts an Xvfb of its own and drives the
 // program with xdotool, as a player would with the keyboard.
+#include "program.h"
 #include "xsession.h"
 
 #include <QDir>
@@ -22,54 +23,6 @@
 namespace {
 
 constexpr int kTimeout = 15000;
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
-
-// One copy of the program, in a working directory of its own.
-class Program
-{
-public:
-    Program(const QString &display, quint16 port, const QString &bind = QStringLiteral("127.0.0.1"))
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("DISPLAY"), display);
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(dir.path());
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(KODARIX_BINARY),
-                      {"--port", QString::number(port), "--bind", bind});
-        process.waitForStarted(kTimeout);
-    }
-    ~Program()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(kTimeout);
-        }
-    }
-
-    // The program may have ended already, while the test ran events.
-    bool waitForExit()
-    {
-        return process.state() == QProcess::NotRunning || process.waitForFinished(kTimeout);
-    }
-
-    QString file(const QString &name) const { return QDir(dir.path()).filePath(name); }
-    QByteArray read(const QString &name) const
-    {
-        QFile f(file(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-
-    QTemporaryDir dir;
-    QProcess process;
-};
 
 } // namespace
 

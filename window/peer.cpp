@@ -57,11 +57,8 @@ void TForm19::FileConnectItemClick()
         if (link.isClientConnected())
             throw GameError(QStringLiteral("Already connected."));
         const std::optional<QString> error = waitForAttempt(*answer);
-        if (!error) {
-            if (std::exchange(m_closeAfterAttempt, false))
-                close();
-            return;
-        }
+        if (!error)
+            return; // cancelled, perhaps by a close request that now takes effect
         if (!error->isEmpty())
             throw GameError(*error);
     } catch (const GameError &e) {

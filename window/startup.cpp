@@ -2,6 +2,8 @@
 
 #include "platform/dialogs.h"
 #include "platform/guard.h"
+#include "platform/unixsignals.h"
+#include "platform/windowwatch.h"
 #include "rules/gameerror.h"
 #include "version.h"
 
@@ -97,8 +99,16 @@ std::unique_ptr<TForm19> startUp(const Services &services)
         form->move(frame.topLeft());
     }
 
-    // A log-off or shut-down asks the same question as closing the window.
+    // A close request from the window system or a signal is never lost, not even while a
+    // box is up; a window that another program destroyed ends the program.
     TForm19 *window = form.get();
+    auto *watch = new WindowWatch(window);
+    QObject::connect(watch, &WindowWatch::closeRequested, window, &TForm19::requestClose);
+    QObject::connect(watch, &WindowWatch::windowDestroyed, window, [] { QCoreApplication::exit(1); });
+    auto *signalWatch = new UnixSignals(window);
+    QObject::connect(signalWatch, &UnixSignals::closeRequested, window, &TForm19::requestClose);
+
+    // A log-off or shut-down asks the same question as closing the window.
     QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, window,
                      [window, &dialogs = services.dialogs](QSessionManager &manager) {
                          bool canClose = false;

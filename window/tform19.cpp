@@ -224,6 +224,8 @@ template <typename F>
 void TForm19::guarded(F &&handler)
 {
     runGuarded(m_services.dialogs, std::forward<F>(handler));
+    // The box a close request came during has closed once its command returns.
+    closeIfRequested();
 }
 
 void TForm19::startListening()
@@ -439,22 +441,50 @@ void TForm19::checkDeactivation()
     guarded([this] { FormDeactivate(); });
 }
 
-void TForm19::closeEvent(QCloseEvent *event)
+bool TForm19::isBoxOnScreen() const
 {
+    return m_services.dialogs.isShowingBox() || QApplication::activeModalWidget() != nullptr;
+}
+
+void TForm19::requestClose()
+{
+    m_closePending = true;
     if (m_attempt) {
-        // The attempt ends first; the close question follows once it has.
-        m_closeAfterAttempt = true;
+        // The attempt ends first; the close follows once its command has returned.
         m_services.link.abortConnect();
         m_attempt->finish();
-        event->ignore();
+        return;
+    }
+    closeIfRequested();
+}
+
+void TForm19::closeIfRequested()
+{
+    if (!m_closePending || m_attempt || isBoxOnScreen())
+        return;
+    m_closePending = false;
+    close();
+}
+
+void TForm19::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    if (m_attempt || isBoxOnScreen()) {
+        requestClose();
         return;
     }
     bool canClose = false;
-    guarded([&] { canClose = FormCloseQuery(); });
-    if (canClose)
-        event->accept();
-    else
-        event->ignore();
+    runGuarded(m_services.dialogs, [&] { canClose = FormCloseQuery(); });
+    // The question answered every close request made while it was up.
+    m_closePending = false;
+    if (!canClose)
+        return;
+    event->accept();
+    // Nothing the peer sends is applied any more: a flood cannot hold the program open.
+    m_services.link.setHandler({});
+    m_services.link.abortConnect();
+    m_services.link.disconnectClient();
+    m_services.link.stopListening();
 }
 
 void TForm19::applyPeerEvent(const PeerEvent &event)

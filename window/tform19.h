@@ -78,6 +78,11 @@ public:
     QLineEdit *scoreCell(int row, int column) const { return cell(scoreCellNumber(row, column)); }
     QLabel *rowLabel(int row) const { return m_labels.at(row); }
 
+    // A close request from outside the window: the window system, a signal. It waits
+    // while a box is on screen and takes effect once the box has closed; a connection
+    // attempt under way ends first.
+    void requestClose();
+
     // Starts listening for a peer; throws GameError when the port cannot be bound.
     void startListening();
 
@@ -156,6 +161,9 @@ private:
     // while. The error text, empty on success; nothing when it was cancelled.
     std::optional<QString> waitForAttempt(const QString &host);
     void checkDeactivation();
+    bool isBoxOnScreen() const;
+    // Closes the window now if a close request waits and nothing holds it up.
+    void closeIfRequested();
     bool cellEvent(int number, QEvent *event);
 
     const Services m_services;
@@ -167,6 +175,7 @@ private:
     bool m_activated = false;
     // The connection attempt under way, if any.
     Completion *m_attempt = nullptr;
-    bool m_closeAfterAttempt = false;
+    // A close request waits for the box on screen or the attempt to end.
+    bool m_closePending = false;
     bool m_skipRelease = false;
 };

@@ -12,6 +12,7 @@ void FakeDialogs::message(const QString &text)
 {
     messages << text;
     m_log.add(QStringLiteral("message: ") + text);
+    const BoxOnScreen onScreen(*this);
     if (whileMessageShown)
         whileMessageShown(text);
 }
@@ -20,6 +21,9 @@ Dialogs::Answer FakeDialogs::question(const QString &text, QPoint topLeft)
 {
     questions.append({text, topLeft});
     m_log.add(QStringLiteral("question: ") + text);
+    const BoxOnScreen onScreen(*this);
+    if (whileQuestionShown)
+        whileQuestionShown(text);
     if (answers.empty()) {
         m_log.add(QStringLiteral("unexpected question"));
         return Answer::Cancel;
@@ -54,6 +58,7 @@ std::optional<QString> FakeDialogs::inputText(const QString &caption, const QStr
 bool FakeDialogs::waitBox(const QString &text, const QString &button, Completion &completion)
 {
     m_log.add(QStringLiteral("wait: %1 [%2]").arg(text, button));
+    const BoxOnScreen onScreen(*this);
     if (whileWaiting)
         whileWaiting();
     const bool wait = waitAnswers.empty() || waitAnswers.front();

@@ -66,8 +66,9 @@ public:
     QList<QStringList> dialogs;
     QList<const QDialog *> dialogObjects;
 
-    // Runs while a message is "on screen", e.g. a nested event loop.
+    // Run while a message or a question is "on screen", e.g. a nested event loop.
     std::function<void(const QString &)> whileMessageShown;
+    std::function<void(const QString &)> whileQuestionShown;
 
 private:
     EventLog &m_log;

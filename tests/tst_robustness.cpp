@@ -1,0 +1,266 @@
+// What a player, a peer, the window system or the system may do to the real program at
+// the worst moment: it never loses a close request or the game, and never locks up.
+#include "program.h"
+#include "xsession.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSet>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kTimeout = 15000;
+
+quint32 internAtom(xcb_connection_t *connection, const char *name)
+{
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, quint16(qstrlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const quint32 atom = reply ? reply->atom : 0;
+    std::free(reply);
+    return atom;
+}
+
+enum class WindowAction { Close, Destroy };
+
+// Asks the window to close as a window manager does when its close button is pressed,
+// or destroys it as any other program on the display may.
+bool actOnWindow(const QString &display, const QString &window, WindowAction action)
+{
+    xcb_connection_t *connection = xcb_connect(display.toLatin1().constData(), nullptr);
+    const auto id = xcb_window_t(window.toUInt());
+    const bool ok = !xcb_connection_has_error(connection) && id != 0;
+    if (ok && action == WindowAction::Destroy) {
+        xcb_destroy_window(connection, id);
+    } else if (ok) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = id;
+        event.type = internAtom(connection, "WM_PROTOCOLS");
+        event.data.data32[0] = internAtom(connection, "WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection, 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+    }
+    // A round trip: the server has handled the request when the reply comes.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    xcb_disconnect(connection);
+    return ok;
+}
+
+// The descriptor limit that leaves the process exactly `free` descriptor numbers to open.
+rlim_t limitLeaving(qint64 pid, int free)
+{
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    QSet<int> taken;
+    for (const QString &name : fds.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System))
+        taken.insert(name.toInt());
+    int number = 0;
+    for (int unused = 0;; ++number) {
+        if (taken.contains(number))
+            continue;
+        if (unused++ == free)
+            return rlim_t(number);
+    }
+}
+
+} // namespace
+
+class TestRobustness : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QString why;
+        if (!m_x.start(&why))
+            QSKIP(qPrintable(why));
+    }
+
+    // A peer that sends code after code opens box after box; a close request made
+    // during one of them ends the program once that box is closed.
+    void aCloseDuringAFloodOfBoxesEndsTheProgram()
+    {
+        const quint16 port = freePort();
+        Program game(m_x.display(), port);
+        const QString window = m_x.waitForNewWindow(game.process, {});
+        QVERIFY(!window.isEmpty());
+        QTcpSocket peer;
+        peer.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(peer.waitForConnected(kTimeout));
+        for (int i = 0; i < 2000; ++i)
+            peer.write("grby\r\n");
+        peer.flush();
+
+        const QString box = m_x.waitForNewWindow(game.process, {window}); // "verbonden.."
+        QVERIFY(!box.isEmpty());
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(actOnWindow(m_x.display(), window, WindowAction::Close));
+        m_x.keys(box, {"Return"});
+        QVERIFY2(game.waitForExit(), "the close request was lost");
+        QCOMPARE(game.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(game.process.exitCode(), 0);
+    }
+
+    // A close request while "Verbinden..." waits for a name lookup that never ends:
+    // the attempt ends, the window closes, and the program does not wait for the lookup.
+    void aCloseDuringAConnectionAttemptEndsItAndThenTheProgram_data()
+    {
+        QTest::addColumn<bool>("boxShown");
+        QTest::newRow("during the box") << true;
+        QTest::newRow("before the box shows") << false;
+    }
+    void aCloseDuringAConnectionAttemptEndsItAndThenTheProgram()
+    {
+        QFETCH(bool, boxShown);
+        Program game(m_x.display(), freePort(), QStringLiteral("127.0.0.1"),
+                     {QStringLiteral("LD_PRELOAD=" KODARIX_SLOW_LOOKUP)});
+        const QString window = m_x.waitForNewWindow(game.process, {});
+        QVERIFY(!window.isEmpty());
+        m_x.keys(window, {"alt+b", "v"});
+        const QString addressBox = m_x.waitForNewWindow(game.process, {window});
+        QVERIFY(!addressBox.isEmpty());
+        m_x.type(addressBox, QStringLiteral("slow.kodarix.test:1"));
+        m_x.xdotool({"key", "--clearmodifiers", "Return"});
+        if (boxShown) {
+            QVERIFY(m_x.waitForGone(game.process, addressBox));
+            QVERIFY(!m_x.waitForNewWindow(game.process, {window}).isEmpty()); // "Verbinden met ..."
+        }
+        QElapsedTimer sinceClose;
+        sinceClose.start();
+        QVERIFY(actOnWindow(m_x.display(), window, WindowAction::Close));
+        QVERIFY2(game.waitForExit(5000), "the program did not end while the lookup went on");
+        qInfo("the program ended %lld ms after the close request", sinceClose.elapsed());
+        QCOMPARE(game.process.exitCode(), 0);
+    }
+
+    // A signal is a close request: a changed game gets the question, and Yes saves it.
+    void aSignalAsksToSaveAChangedGame_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void aSignalAsksToSaveAChangedGame()
+    {
+        QFETCH(int, signal);
+        Program game(m_x.display(), freePort());
+        const QString window = playOneTry(game);
+        QVERIFY(!window.isEmpty());
+        ::kill(pid_t(game.process.processId()), signal);
+        QVERIFY(m_x.answerBox(game.process, window)); // the question; Yes saves
+        QVERIFY(game.waitForExit());
+        QCOMPARE(game.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(game.process.exitCode(), 0);
+        QVERIFY(game.read("console.txt").startsWith("rgby\r\n----\r\n"));
+    }
+
+    void aSecondSignalWithinFiveSecondsEndsAtOnce()
+    {
+        Program game(m_x.display(), freePort());
+        const QString window = playOneTry(game);
+        QVERIFY(!window.isEmpty());
+        ::kill(pid_t(game.process.processId()), SIGTERM);
+        QVERIFY(!m_x.waitForNewWindow(game.process, {window}).isEmpty()); // the question
+        ::kill(pid_t(game.process.processId()), SIGTERM);
+        QVERIFY(game.waitForExit());
+        QCOMPARE(game.process.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(game.read("console.txt"), QByteArray("<missing>"));
+    }
+
+    void aDestroyedWindowEndsTheProgram()
+    {
+        const quint16 port = freePort();
+        Program game(m_x.display(), port);
+        const QString window = m_x.waitForNewWindow(game.process, {});
+        QVERIFY(!window.isEmpty());
+        QVERIFY(actOnWindow(m_x.display(), window, WindowAction::Destroy));
+        QVERIFY2(game.waitForExit(), "the program lived on without its window");
+        // Nothing listens on the port any more.
+        QTcpSocket peer;
+        peer.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(!peer.waitForConnected(kTimeout));
+    }
+
+    // With only a few descriptors left, a peer is refused at once and the window keeps
+    // answering; once descriptors are free again, a peer is taken as usual.
+    void fewFreeDescriptorsLeaveTheWindowAnswering_data()
+    {
+        QTest::addColumn<int>("free");
+        for (int free : {0, 1, 2, 3})
+            QTest::addRow("%d free", free) << free;
+    }
+    void fewFreeDescriptorsLeaveTheWindowAnswering()
+    {
+        QFETCH(int, free);
+        const quint16 port = freePort();
+        Program game(m_x.display(), port);
+        const QString window = m_x.waitForNewWindow(game.process, {});
+        QVERIFY(!window.isEmpty());
+        const auto pid = pid_t(game.process.processId());
+        rlimit old{};
+        QCOMPARE(::prlimit(pid, RLIMIT_NOFILE, nullptr, &old), 0);
+        const rlimit scarce{limitLeaving(pid, free), old.rlim_max};
+        QCOMPARE(::prlimit(pid, RLIMIT_NOFILE, &scarce, nullptr), 0);
+
+        QTcpSocket first;
+        first.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(first.waitForConnected(kTimeout)); // the system's backlog takes it
+        if (free > 0)
+            QVERIFY2(first.state() == QAbstractSocket::UnconnectedState || first.waitForDisconnected(kTimeout),
+                     "the peer was not closed");
+
+        // The window answers: its menu opens and closes.
+        m_x.keys(window, {"alt+b"});
+        const QString menu = m_x.waitForNewWindow(game.process, {window});
+        QVERIFY2(!menu.isEmpty(), "the menu did not open");
+        m_x.keys(menu, {"Escape"});
+        QVERIFY(m_x.waitForGone(game.process, menu));
+
+        QCOMPARE(::prlimit(pid, RLIMIT_NOFILE, &old, nullptr), 0);
+        QTcpSocket second;
+        if (free > 0) {
+            second.connectToHost(QHostAddress::LocalHost, port);
+            QVERIFY(second.waitForConnected(kTimeout));
+        }
+        QVERIFY(m_x.answerBox(game.process, window)); // "verbonden.."
+        m_x.keys(window, {"alt+b", "Up", "Return"});
+        QVERIFY(game.waitForExit());
+    }
+
+private:
+    // Starts playing: one try typed into the code line, so that the game has changed.
+    QString playOneTry(Program &game)
+    {
+        const QString window = m_x.waitForNewWindow(game.process, {});
+        if (window.isEmpty())
+            return {};
+        const int menuBar = m_x.geometry(window)["HEIGHT"] - 506;
+        m_x.xdotool({"mousemove", "--window", window, "60", QString::number(menuBar + 15), "click", "1"});
+        m_x.keys(window, {"ctrl+a"});
+        m_x.type(window, QStringLiteral("!rgby"));
+        m_x.keys(window, {"Return"});
+        // The menu opens once every key before it has been handled.
+        m_x.keys(window, {"alt+b"});
+        const QString menu = m_x.waitForNewWindow(game.process, {window});
+        m_x.keys(menu, {"Escape"});
+        if (menu.isEmpty() || !m_x.waitForGone(game.process, menu))
+            return {};
+        return window;
+    }
+
+    XSession m_x;
+};
+
+QTEST_GUILESS_MAIN(TestRobustness)
+#include "tst_robustness.moc"
