@@ -1,6 +1,7 @@
 #include "assistant/solver.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -14,9 +15,10 @@ constexpr int kMaxClasses = 14;
 constexpr int kBreadth = 30;
 // A try that may itself be the code gets this much, divided by the codes left.
 constexpr double kCandidateBonus = 1.5;
-// Look-ups one suggestion may spend on its checks, some tenths of a second; a position
-// that needs more (after unusual tries of the player's own) gets the most telling try.
-constexpr long kWorkLimit = 150'000'000;
+// Look-ups one suggestion may spend on its checks, some hundredths of a second; a
+// position that needs more (after unusual tries of the player's own) gets the most
+// telling try. The solver's own game never comes near it.
+constexpr long kWorkLimit = 20'000'000;
 thread_local long t_work = 0;
 
 bool outOfWork()
@@ -24,23 +26,66 @@ bool outOfWork()
     return t_work > kWorkLimit;
 }
 
-int feedback(int a, int b)
+// The answer of a try against a code, reds * 5 + whites, is four times the reds plus the
+// colours the two have in common. The reds follow from the positions where the two
+// indexes agree, so from their exclusive or; the colours in common depend only on which
+// colours each holds, one of 330 combinations of four out of eight. Two small tables
+// thus give every answer, ready in a fraction of a millisecond, where a table of all
+// 16 million answers took a quarter of a second to make.
+class Answers
 {
-    int reds = 0;
-    int countA[kColorCount] = {};
-    int countB[kColorCount] = {};
-    for (int i = 0; i < kCodeLength; ++i) {
-        const int da = (a >> (3 * i)) & 7;
-        const int db = (b >> (3 * i)) & 7;
-        reds += da == db;
-        ++countA[da];
-        ++countB[db];
+public:
+    Answers()
+    {
+        for (int x = 0; x < Solver::kCodes; ++x) {
+            int reds = 0;
+            for (int i = 0; i < kCodeLength; ++i)
+                reds += ((x >> (3 * i)) & 7) == 0;
+            m_fourTimesReds[size_t(x)] = std::uint8_t(4 * reds);
+        }
+        std::vector<std::array<std::uint8_t, kColorCount>> combinations;
+        for (int code = 0; code < Solver::kCodes; ++code) {
+            std::array<std::uint8_t, kColorCount> counts{};
+            for (int i = 0; i < kCodeLength; ++i)
+                ++counts[size_t((code >> (3 * i)) & 7)];
+            auto found = std::find(combinations.begin(), combinations.end(), counts);
+            if (found == combinations.end())
+                found = combinations.insert(found, counts);
+            m_combination[size_t(code)] = std::uint16_t(found - combinations.begin());
+        }
+        const size_t kinds = combinations.size();
+        m_common.resize(kinds * kinds);
+        for (size_t i = 0; i < kinds; ++i)
+            for (size_t j = 0; j < kinds; ++j) {
+                int shared = 0;
+                for (int c = 0; c < kColorCount; ++c)
+                    shared += std::min(combinations[i][size_t(c)], combinations[j][size_t(c)]);
+                m_common[i * kinds + j] = std::uint8_t(shared);
+            }
+        for (int code = 0; code < Solver::kCodes; ++code)
+            m_commonRow[size_t(code)] = &m_common[m_combination[size_t(code)] * kinds];
     }
-    int common = 0;
-    for (int c = 0; c < kColorCount; ++c)
-        common += std::min(countA[c], countB[c]);
-    return reds * 5 + (common - reds);
-}
+
+    std::uint8_t operator()(int attempt, int code) const
+    {
+        return std::uint8_t(m_fourTimesReds[size_t(attempt ^ code)]
+                            + m_commonRow[size_t(attempt)][m_combination[size_t(code)]]);
+    }
+
+    // How many of the codes get each answer from the try.
+    void count(int attempt, const std::vector<int> &codes, int *counts) const
+    {
+        const std::uint8_t *common = m_commonRow[size_t(attempt)];
+        for (int code : codes)
+            ++counts[m_fourTimesReds[size_t(attempt ^ code)] + common[m_combination[size_t(code)]]];
+    }
+
+private:
+    std::array<std::uint8_t, Solver::kCodes> m_fourTimesReds{};
+    std::array<std::uint16_t, Solver::kCodes> m_combination{};
+    std::vector<std::uint8_t> m_common;
+    std::array<const std::uint8_t *, Solver::kCodes> m_commonRow{};
+};
 
 // The second try after the opening, by the opening's answer (reds * 5 + whites),
 // computed once by search() and kept here; a test checks that search() still agrees.
@@ -57,19 +102,14 @@ constexpr BookEntry kBook[] = {
 
 struct Solver::Table
 {
-    // The answer of try a against code b, reds * 5 + whites.
-    std::vector<std::uint8_t> answers = std::vector<std::uint8_t>(size_t(kCodes) * kCodes);
+    Answers at;
     // n log n, for the information of a split.
     std::vector<double> nLogN = std::vector<double>(kCodes + 1);
-
-    std::uint8_t at(int attempt, int code) const { return answers[size_t(attempt) * kCodes + size_t(code)]; }
 
     double information(int attempt, const std::vector<int> &codes) const
     {
         int counts[kFeedbacks] = {};
-        const std::uint8_t *row = &answers[size_t(attempt) * kCodes];
-        for (int c : codes)
-            ++counts[row[c]];
+        at.count(attempt, codes, counts);
         double sum = 0;
         for (int count : counts)
             sum += nLogN[size_t(count)];
@@ -189,9 +229,6 @@ std::vector<PlayedRow> playedRows(const SavedGame &game)
 
 Solver::Solver() : m_table(std::make_unique<Table>())
 {
-    for (int a = 0; a < kCodes; ++a)
-        for (int b = 0; b < kCodes; ++b)
-            m_table->answers[size_t(a) * kCodes + size_t(b)] = std::uint8_t(feedback(a, b));
     for (int n = 1; n <= kCodes; ++n)
         m_table->nLogN[size_t(n)] = n * std::log(double(n));
 }
@@ -218,6 +255,11 @@ int Solver::indexOf(const Code &code)
         index |= (color - 1) << (3 * i);
     }
     return index;
+}
+
+int Solver::answer(int attempt, int code) const
+{
+    return m_table->at(attempt, code);
 }
 
 Code Solver::openingTry()

@@ -38,6 +38,9 @@ public:
     static Code codeAt(int index);
     static int indexOf(const Code &code);
 
+    // The answer the solver works with for a try and a code: reds * 5 + whites.
+    int answer(int attempt, int code) const;
+
     // The codes that fit every row, scored by the game's own scoring.
     std::vector<int> fitting(const std::vector<PlayedRow> &rows) const;
     // The first row (its number) after which no code fits; nothing while some code fits.

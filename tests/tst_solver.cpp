@@ -35,6 +35,21 @@ private slots:
         QCOMPARE(Solver::indexOf("Gggg"), -1);
     }
 
+    // The solver's answers are the game's own scoring, for every code against a spread
+    // of tries with every shape of colours.
+    void theAnswersAreTheGamesScoring()
+    {
+        for (int attempt = 0; attempt < Solver::kCodes; attempt += 13) {
+            const Code tried = Solver::codeAt(attempt);
+            for (int code = 0; code < Solver::kCodes; ++code) {
+                const Score score = scoreTry(Solver::codeAt(code), tried);
+                if (solver().answer(attempt, code) != score.reds * 5 + score.whites)
+                    QFAIL(qPrintable(QStringLiteral("%1 against %2").arg(QString::fromLatin1(tried),
+                                                                          QString::fromLatin1(Solver::codeAt(code)))));
+            }
+        }
+    }
+
     void whatFitsTheRows_data()
     {
         QTest::addColumn<std::vector<PlayedRow>>("rows");
