@@ -2,6 +2,9 @@
 
 #include <QFocusEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 QColor getColor(char letter)
 {
@@ -33,18 +36,44 @@ QColor pegColor(char peg)
     return peg == 'r' || peg == 'w' ? getColor(peg) : QColor(0, 0, 0);
 }
 
-void setCellColor(QLineEdit *cell, const QColor &color)
+Cell::Cell(QWidget *parent) : QWidget(parent)
 {
-    if (cellColor(cell) == color)
-        return;
-    QPalette palette = cell->palette();
-    palette.setColor(QPalette::Base, color);
-    cell->setPalette(palette);
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_NoMousePropagation);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QColor cellColor(const QLineEdit *cell)
+void Cell::setColor(const QColor &color)
 {
-    return cell->palette().color(QPalette::Base);
+    if (color == m_color)
+        return;
+    m_color = color;
+    update();
+}
+
+void Cell::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    panel.initFrom(this);
+    panel.rect = rect();
+    panel.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, this);
+    panel.midLineWidth = 0;
+    panel.state |= QStyle::State_Sunken;
+    panel.palette.setColor(QPalette::Base, m_color);
+    // The panel is drawn over what the parent painted; the corners stay the board's.
+    painter.fillRect(rect(), parentWidget() ? parentWidget()->palette().color(QPalette::Window) : m_color);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+}
+
+void setCellColor(Cell *cell, const QColor &color)
+{
+    cell->setColor(color);
+}
+
+QColor cellColor(const Cell *cell)
+{
+    return cell->color();
 }
 
 QFont tahomaFont(int pixelSize)

@@ -37,10 +37,13 @@ TForm19::TForm19(const Services &services, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form19"));
     setWindowTitle(QStringLiteral("Kodarix"));
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/kodarix-%1.png").arg(size), QSize(size, size));
-    setWindowIcon(icon);
+    // The icon's eight sizes take a while to decode: they follow once the window shows.
+    connect(this, &TForm19::firstPainted, this, [this] {
+        QIcon icon;
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            icon.addFile(QStringLiteral(":/icons/kodarix-%1.png").arg(size), QSize(size, size));
+        setWindowIcon(icon);
+    }, Qt::QueuedConnection);
     setFont(tahomaFont(14));
 
     buildBoard();
@@ -124,7 +127,7 @@ void TForm19::buildBoard()
         for (int column = 1; column <= kColumns; ++column) {
             for (bool guess : {true, false}) {
                 const int number = guess ? guessCellNumber(row, column) : scoreCellNumber(row, column);
-                auto *cell = new QLineEdit(m_board);
+                auto *cell = new Cell(m_board);
                 cell->setObjectName(QStringLiteral("Edit%1").arg(number));
                 cell->setGeometry((guess ? kGuessLefts : kScoreLefts)[column - 1],
                                   kCellTops[row - 1], kCellWidth, kCellHeight);
@@ -247,12 +250,7 @@ void TForm19::FormActivate()
 void TForm19::showState()
 {
     const GameState &s = m_model.state();
-    auto paint = [](QLineEdit *cell, const QColor &color) {
-        if (cellColor(cell) == color)
-            return;
-        setCellColor(cell, color);
-        cell->clear();
-    };
+    auto paint = [](Cell *cell, const QColor &color) { setCellColor(cell, color); };
     for (int tag = 1; tag <= kRows * kColumns; ++tag)
         paint(m_cells[tag + 2], getColor(s.shownLetters[tag]));
     for (int row = 1; row <= kRows; ++row)
@@ -330,6 +328,8 @@ bool TForm19::eventFilter(QObject *watched, QEvent *event)
         switch (event->type()) {
         case QEvent::Paint:
             FormPaint();
+            if (!std::exchange(m_painted, true))
+                emit firstPainted();
             break;
         case QEvent::MouseButtonPress:
             guarded([&] { Edit3MouseDown(static_cast<QMouseEvent *>(event)->button()); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/gamemodel.h"
+#include "window/cells.h"
 
 #include <QMainWindow>
 
@@ -73,9 +74,9 @@ public:
 
     QWidget *board() const { return m_board; }
     // Edit3 to Edit98.
-    QLineEdit *cell(int number) const { return m_cells.at(number); }
-    QLineEdit *guessCell(int row, int column) const { return cell(guessCellNumber(row, column)); }
-    QLineEdit *scoreCell(int row, int column) const { return cell(scoreCellNumber(row, column)); }
+    Cell *cell(int number) const { return m_cells.at(number); }
+    Cell *guessCell(int row, int column) const { return cell(guessCellNumber(row, column)); }
+    Cell *scoreCell(int row, int column) const { return cell(scoreCellNumber(row, column)); }
     QLabel *rowLabel(int row) const { return m_labels.at(row); }
 
     // A close request from outside the window: the window system, a signal. It waits
@@ -136,6 +137,8 @@ public:
     void OpenKodarixAssistant1Click();
 
 signals:
+    // The window has been painted on screen for the first time.
+    void firstPainted();
     // A line received from the peer has been applied, successfully or not.
     void lineApplied(const QByteArray &line);
 
@@ -169,10 +172,11 @@ private:
     const Services m_services;
     GameModel m_model;
     QWidget *m_board = nullptr;
-    std::array<QLineEdit *, 99> m_cells{};
+    std::array<Cell *, 99> m_cells{};
     std::array<QLabel *, kRows + 1> m_labels{};
     std::array<bool, kRows + 1> m_labelsShown{};
     bool m_activated = false;
+    bool m_painted = false;
     // The connection attempt under way, if any.
     Completion *m_attempt = nullptr;
     // A close request waits for the box on screen or the attempt to end.

@@ -2,8 +2,8 @@
 
 #include <QFrame>
 
+class Cell;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 // The game-over panel: "Spel is afgelopen", the hidden code's four colours and "OK".
@@ -12,7 +12,7 @@ class TFrame23 : public QFrame
 public:
     explicit TFrame23(QWidget *parent = nullptr);
 
-    QLineEdit *codeCell(int position) const { return m_cells[position - 1]; }
+    Cell *codeCell(int position) const { return m_cells[position - 1]; }
     QPushButton *okButton() const { return m_ok; }
 
 protected:
@@ -20,6 +20,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    QLineEdit *m_cells[4] = {};
+    Cell *m_cells[4] = {};
     QPushButton *m_ok = nullptr;
 };
