@@ -53,6 +53,8 @@ int main(int argc, char *argv[])
         if (!form)
             return 1;
         dialogs.setParentWindow(form.get());
+        QObject::connect(form.get(), &TForm19::firstPainted, form.get(), [&sound] { sound.start(); },
+                         Qt::QueuedConnection);
         form->show();
         exitCode = app.exec();
     }

@@ -265,21 +265,31 @@ QtSound::QtSound()
 {
     m_thread.setObjectName(QStringLiteral("sound"));
     m_worker = new SoundWorker;
+}
+
+void QtSound::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
     m_worker->moveToThread(&m_thread);
     QObject::connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread.start();
-    // The clips are read once, at start-up, without holding up the window.
+    // The clips are read once, and the output opened, without holding up the window.
     QMetaObject::invokeMethod(m_worker, [w = m_worker] { w->load(); }, Qt::QueuedConnection);
 }
 
 QtSound::~QtSound()
 {
+    if (!m_started)
+        delete m_worker;
     m_thread.quit();
     m_thread.wait();
 }
 
 void QtSound::play(Clip clip, Mode mode)
 {
+    start();
     const bool sync = mode == Mode::Sync;
     if (sync)
         m_worker->startSync();
@@ -291,8 +301,12 @@ void QtSound::play(Clip clip, Mode mode)
 
 void QtSound::beep()
 {
-    if (m_worker->hasDevice())
-        play(Clip::Beep, Mode::Async);
-    else
-        QApplication::beep();
+    start();
+    // Decided on the sound thread, once the clips are loaded and the device is known.
+    QMetaObject::invokeMethod(m_worker, [w = m_worker] {
+        if (w->hasDevice())
+            w->play(Clip::Beep, false);
+        else
+            QMetaObject::invokeMethod(qApp, [] { QApplication::beep(); }, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
 }

@@ -17,10 +17,16 @@ public:
     QtSound();
     ~QtSound() override;
 
+    // Starts the sound thread, which reads the clips and opens the output. The first clip
+    // starts it at the latest; the program starts it once its window is on screen, so
+    // that the multimedia's threads and libraries do not delay the window.
+    void start();
+
     void play(Clip clip, Mode mode) override;
     void beep() override;
 
 private:
     QThread m_thread;
     SoundWorker *m_worker = nullptr;
+    bool m_started = false;
 };
