@@ -265,6 +265,11 @@ QtSound::QtSound()
 {
     m_thread.setObjectName(QStringLiteral("sound"));
     m_worker = new SoundWorker;
+    m_worker->moveToThread(&m_thread);
+    QObject::connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    // The thread itself starts now, while descriptors are surely free: a thread's event
+    // loop cannot start without one, and the program would end.
+    m_thread.start();
 }
 
 void QtSound::start()
@@ -272,17 +277,12 @@ void QtSound::start()
     if (m_started)
         return;
     m_started = true;
-    m_worker->moveToThread(&m_thread);
-    QObject::connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    m_thread.start();
     // The clips are read once, and the output opened, without holding up the window.
     QMetaObject::invokeMethod(m_worker, [w = m_worker] { w->load(); }, Qt::QueuedConnection);
 }
 
 QtSound::~QtSound()
 {
-    if (!m_started)
-        delete m_worker;
     m_thread.quit();
     m_thread.wait();
 }

@@ -17,9 +17,9 @@ public:
     QtSound();
     ~QtSound() override;
 
-    // Starts the sound thread, which reads the clips and opens the output. The first clip
-    // starts it at the latest; the program starts it once its window is on screen, so
-    // that the multimedia's threads and libraries do not delay the window.
+    // Has the sound thread read the clips and open the output. The first clip does it at
+    // the latest; the program asks for it once its window is on screen, so that the
+    // multimedia's threads and libraries do not delay the window.
     void start();
 
     void play(Clip clip, Mode mode) override;

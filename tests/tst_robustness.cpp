@@ -227,12 +227,13 @@ private slots:
         m_x.keys(menu, {"Escape"});
         QVERIFY(m_x.waitForGone(game.process, menu));
 
+        // Descriptors free again: a peer is taken, the one still waiting if there is one
+        // (with none free it may have been taken and closed meanwhile, as a descriptor
+        // came free for a moment), else the next.
         QCOMPARE(::prlimit(pid, RLIMIT_NOFILE, &old, nullptr), 0);
         QTcpSocket second;
-        if (free > 0) {
-            second.connectToHost(QHostAddress::LocalHost, port);
-            QVERIFY(second.waitForConnected(kTimeout));
-        }
+        second.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(second.waitForConnected(kTimeout));
         QVERIFY(m_x.answerBox(game.process, window)); // "verbonden.."
         m_x.keys(window, {"alt+b", "Up", "Return"});
         QVERIFY(game.waitForExit());
