@@ -1,4 +1,5 @@
 #include "peer/qtpeerlink.h"
+#include "platform/interface.h"
 #include "platform/qtdesktop.h"
 #include "platform/qtdialogs.h"
 #include "platform/qtsound.h"
@@ -31,6 +32,8 @@ int main(int argc, char *argv[])
         qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kodarix"));
+    QApplication::setOrganizationName(QStringLiteral("Kodarix"));
+    prepareDutchInterface();
     QApplication::setApplicationVersion(QStringLiteral(KODARIX_VERSION));
 
     QString directory = QDir::currentPath();

@@ -2,6 +2,8 @@
 // the next try for the saved game of the working directory.
 #include "assistant/assistantwindow.h"
 #include "assistant/codechooser.h"
+#include "platform/interface.h"
+#include "platform/preferences.h"
 #include "platform/qtdialogs.h"
 #include "platform/workingfiles.h"
 #include "rules/gameerror.h"
@@ -77,10 +79,12 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kodarix Assistent"));
+    QApplication::setOrganizationName(QStringLiteral("Kodarix"));
+    prepareDutchInterface();
     QApplication::setApplicationVersion(QStringLiteral(KODARIX_VERSION));
     QtDialogs dialogs;
     AssistantWindow window(dialogs, files, [&]() -> std::optional<Code> {
-        CodeChooser chooser(&window);
+        CodeChooser chooser(Preferences::colourLetters(), &window);
         if (chooser.exec() != QDialog::Accepted)
             return std::nullopt;
         return chooser.code();

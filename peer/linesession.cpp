@@ -46,7 +46,7 @@ LineSession::Step LineSession::next(QByteArray &text)
         if (m_socket->state() == QAbstractSocket::ConnectedState)
             return Step::Nothing;
         if (!m_buffer.isEmpty())
-            throw GameError(QStringLiteral("Connection closed in the middle of a line."));
+            throw GameError(QStringLiteral("Verbinding gesloten midden in een regel."));
         finish();
         return Step::Closed;
     } catch (const GameError &e) {

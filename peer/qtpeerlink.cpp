@@ -4,6 +4,7 @@
 #include "rules/gameerror.h"
 
 #include <QHostInfo>
+#include <QLocale>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -50,7 +51,7 @@ QHostAddress bindHostAddress(const QString &bindAddress)
     if (address.isNull()) {
         const QList<QHostAddress> found = QHostInfo::fromName(bindAddress).addresses();
         if (found.isEmpty())
-            throw GameError(QStringLiteral("Host not found: %1").arg(bindAddress));
+            throw GameError(QStringLiteral("Adres niet gevonden: %1").arg(bindAddress));
         address = found.first();
     }
     return address;
@@ -70,8 +71,8 @@ QtPeerLink::QtPeerLink(quint16 port, const QString &bindAddress, QObject *parent
     m_attemptLimit.setSingleShot(true);
     connect(&m_attemptLimit, &QTimer::timeout, this, [this] {
         endAttempt();
-        emit attemptFinished(QStringLiteral("Connection timed out after %1 seconds.")
-                                 .arg(m_connectLimitMs / 1000.0));
+        emit attemptFinished(QStringLiteral("Geen verbinding binnen %1 seconden.")
+                                 .arg(QLocale().toString(m_connectLimitMs / 1000.0)));
     });
 }
 

@@ -6,7 +6,7 @@ namespace {
 
 [[noreturn]] void lineTooLong()
 {
-    throw GameError(QStringLiteral("Line longer than %1 bytes.").arg(LineBuffer::kMaxLine));
+    throw GameError(QStringLiteral("Regel langer dan %1 bytes.").arg(LineBuffer::kMaxLine));
 }
 
 } // namespace

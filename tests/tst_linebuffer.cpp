@@ -74,7 +74,7 @@ private slots:
             buffer.takeLine();
             QFAIL("no error");
         } catch (const GameError &e) {
-            QCOMPARE(e.message(), QStringLiteral("Line longer than 16384 bytes."));
+            QCOMPARE(e.message(), QStringLiteral("Regel langer dan 16384 bytes."));
         }
     }
 

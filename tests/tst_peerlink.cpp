@@ -114,11 +114,11 @@ private slots:
     void theServerConnectionsEndsWithTwoMessagesOnAnError()
     {
         m_f->link.acceptPeer();
-        m_f->link.deliver({PeerEvent::Kind::ServerError, "Line longer than 16384 bytes."});
+        m_f->link.deliver({PeerEvent::Kind::ServerError, "Regel langer dan 16384 bytes."});
         m_f->link.deliver({PeerEvent::Kind::ServerDisconnected, {}});
         QCOMPARE(m_f->log.events.mid(m_f->log.events.size() - 4),
                  (QStringList{"message: verbonden..", "message: 500-Onbekende Interne Fout",
-                              "message: 500 Line longer than 16384 bytes.", "beep"}));
+                              "message: 500 Regel langer dan 16384 bytes.", "beep"}));
     }
 
     void aTwoLineErrorIsShownOnOneLine()
@@ -296,10 +296,10 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("message");
-        QTest::newRow("refused") << "127.0.0.1:1201" << "Connection refused"
-                                 << ">>>kon niet verbinden: Connection refused";
-        QTest::newRow("timed out") << "192.0.2.1" << "Connection timed out after 10 seconds."
-                                   << ">>>kon niet verbinden: Connection timed out after 10 seconds.";
+        QTest::newRow("refused") << "127.0.0.1:1201" << "Verbinding is geweigerd"
+                                 << ">>>kon niet verbinden: Verbinding is geweigerd";
+        QTest::newRow("timed out") << "192.0.2.1" << "Geen verbinding binnen 10 seconden."
+                                   << ">>>kon niet verbinden: Geen verbinding binnen 10 seconden.";
         QTest::newRow("bad port") << "127.0.0.1:port" << "" << ">>>kon niet verbinden: Ongeldig poortnummer: port";
     }
     void aFailedAttemptIsReported()

@@ -1,3 +1,4 @@
+#include "platform/interface.h"
 #include "platform/qtdialogs.h"
 
 #include <QApplication>
@@ -34,6 +35,33 @@ class TestQtDialogs : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { prepareDutchInterface(); }
+
+    // Qt's own buttons speak Dutch, as the rest of the window does.
+    void theStandardButtonsAreDutch()
+    {
+        QtDialogs dialogs;
+        QStringList questionButtons;
+        whenModal([&](QWidget *w) {
+            for (const QAbstractButton *button : qobject_cast<QMessageBox *>(w)->buttons())
+                questionButtons << button->text().remove(u'&');
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        dialogs.question(QStringLiteral("?"), QPoint(200, 200));
+        questionButtons.sort();
+        QCOMPARE(questionButtons, (QStringList{"Annuleren", "Ja", "Nee"}));
+
+        QStringList inputButtons;
+        whenModal([&](QWidget *w) {
+            for (const QPushButton *button : w->findChildren<QPushButton *>())
+                inputButtons << button->text().remove(u'&');
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        dialogs.inputText(QStringLiteral("IP-adres"), QStringLiteral("Server adres"), {}, 255);
+        inputButtons.sort();
+        QCOMPARE(inputButtons, (QStringList{"Annuleren", "OK"}));
+    }
+
     void theCloseQuestionDefaultsToYesAndEscapeIsCancel()
     {
         QtDialogs dialogs;

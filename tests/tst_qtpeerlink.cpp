@@ -1,5 +1,6 @@
 // The peer link over real loopback sockets, without a window.
 #include "peer/qtpeerlink.h"
+#include "platform/interface.h"
 #include "rules/gameerror.h"
 
 #include <QElapsedTimer>
@@ -86,6 +87,8 @@ class TestQtPeerLink : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { prepareDutchInterface(); }
+
     void init()
     {
         m_events.clear();
@@ -175,7 +178,7 @@ private slots:
         QVERIFY(waitForClose(*peer));
         QTRY_COMPARE_WITH_TIMEOUT(m_events,
                                   (QStringList{"connected", "line gbbs",
-                                               "error Line longer than 16384 bytes.", "disconnected"}),
+                                               "error Regel langer dan 16384 bytes.", "disconnected"}),
                                   kTimeout);
         // The link goes on listening.
         auto next = connectPeer(QHostAddress::LocalHost, m_link->serverPort());
@@ -207,7 +210,7 @@ private slots:
         peer->disconnectFromHost();
         QTRY_COMPARE_WITH_TIMEOUT(m_events,
                                   (QStringList{"connected", "line gbbs",
-                                               "error Connection closed in the middle of a line.", "disconnected"}),
+                                               "error Verbinding gesloten midden in een regel.", "disconnected"}),
                                   kTimeout);
     }
 
@@ -393,6 +396,7 @@ private slots:
         QVERIFY(m_link->isClientConnected());
     }
 
+    // Qt's own text, in Dutch as the rest of the window.
     void aRefusedAttemptGivesQtsText()
     {
         quint16 closedPort;
@@ -404,7 +408,7 @@ private slots:
         QSignalSpy finished(m_link.get(), &PeerLink::attemptFinished);
         m_link->connectToHost(QStringLiteral("127.0.0.1"), closedPort);
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeout);
-        QCOMPARE(finished[0][0].toString(), QStringLiteral("Connection refused"));
+        QCOMPARE(finished[0][0].toString(), QStringLiteral("Verbinding is geweigerd"));
         QVERIFY(!m_link->isClientConnected());
         QVERIFY(!m_link->isConnecting());
     }
@@ -432,7 +436,7 @@ private slots:
         m_link->connectToHost(QStringLiteral("127.0.0.1"), stuck.serverPort());
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeout);
         QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
-        QCOMPARE(finished[0][0].toString(), QStringLiteral("Connection timed out after 0.5 seconds."));
+        QCOMPARE(finished[0][0].toString(), QStringLiteral("Geen verbinding binnen 0,5 seconden."));
         QVERIFY(!m_link->isConnecting());
         QVERIFY(!m_link->isClientConnected());
     }
