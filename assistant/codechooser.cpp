@@ -7,12 +7,11 @@
 
 namespace {
 
-const char *const kColorNames[] = {"", "groen", "rood", "blauw", "geel", "oranje", "paars", "wit", "zilver"};
 const char *const kColorValues[] = {"", "#00ff00", "#ff0000", "#0000ff", "#ffff00", "#ffad00", "#ff00aa", "#ffffff", "#c0c0c0"};
 
 } // namespace
 
-CodeChooser::CodeChooser(QWidget *parent) : QDialog(parent)
+CodeChooser::CodeChooser(bool letters, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CodeChooser"));
     setWindowTitle(QStringLiteral("Kies code"));
@@ -21,7 +20,9 @@ CodeChooser::CodeChooser(QWidget *parent) : QDialog(parent)
     auto *grid = new QGridLayout;
     for (int index = 1; index <= kColorCount; ++index) {
         const char letter = ColorLetters[index];
-        auto *button = new QPushButton(QString::fromLatin1(kColorNames[index]), this);
+        // With colour letters on, each button also shows its letter.
+        const QString name = colorName(letter);
+        auto *button = new QPushButton(letters ? QStringLiteral("%1 (%2)").arg(name, QString(QLatin1Char(letter))) : name, this);
         button->setObjectName(QStringLiteral("Kleur_%1").arg(QLatin1Char(letter)));
         button->setStyleSheet(QStringLiteral("background-color: %1; color: black;").arg(QLatin1String(kColorValues[index])));
         connect(button, &QPushButton::clicked, this, [this, letter] { pick(letter); });

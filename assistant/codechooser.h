@@ -13,7 +13,8 @@ class CodeChooser : public QDialog
     Q_OBJECT
 
 public:
-    explicit CodeChooser(QWidget *parent = nullptr);
+    // letters: each colour's button also shows its letter.
+    explicit CodeChooser(bool letters = false, QWidget *parent = nullptr);
     const Code &code() const { return m_code; }
 
 private:

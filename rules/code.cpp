@@ -20,6 +20,17 @@ bool isPaintLetter(char letter)
     return letter == '-' || isColorLetter(letter);
 }
 
+QString colorName(char letter)
+{
+    static const char *const names[] = {"leeg", "groen", "rood", "blauw", "geel", "oranje", "paars", "wit", "zilver"};
+    return QString::fromLatin1(names[colorIndex(letter)]);
+}
+
+QString pegName(char peg)
+{
+    return peg == 'r' || peg == 'w' ? colorName(peg) : colorName('-');
+}
+
 Code makeCode(const QByteArray &text)
 {
     return text.left(kCodeLength);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <array>
 
@@ -29,6 +30,11 @@ int colorIndex(char letter);
 bool isColorLetter(char letter);
 // A colour letter or '-': the characters that paint a guess cell.
 bool isPaintLetter(char letter);
+// The Dutch name of a colour letter ("groen", "rood", ... "zilver"); "leeg" for anything
+// else, the look of an empty position.
+QString colorName(char letter);
+// The Dutch name of a score peg: "rood", "wit", or "leeg".
+QString pegName(char peg);
 
 // A code taken from a text: its first four characters, fewer when it is shorter.
 Code makeCode(const QByteArray &text);

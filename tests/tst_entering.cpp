@@ -227,8 +227,8 @@ private slots:
         TForm19 &form = m_f->form();
         form.Edit2->setText("3");
         for (int column = 1; column <= 4; ++column) {
-            setCellColor(form.guessCell(3, column), getColor('p'));
-            setCellColor(form.scoreCell(3, column), pegColor('w'));
+            form.guessCell(3, column)->setContent(getColor('p'), 'p');
+            form.scoreCell(3, column)->setContent(pegColor('w'), 'w');
             m_f->setState([&](GameState &s) { s.ScorePegs[pegIndex(3, column)] = 'w'; });
         }
         QApplication::clipboard()->setText("!oooorgb");

@@ -53,7 +53,7 @@ private slots:
     {
         TForm19 &form = m_f->form();
         m_f->setState([&](GameState &s) { s.ScorePegs[pegIndex(1, 1)] = 'r'; });
-        setCellColor(form.scoreCell(1, 1), pegColor('r'));
+        form.scoreCell(1, 1)->setContent(pegColor('r'), 'r');
         m_f->leftClick(form.scoreCell(1, 1));
         QCOMPARE(m_f->state().ScorePegs[pegIndex(1, 1)], '-');
         QCOMPARE(m_f->scoreColor(1, 1), pegColor('-'));

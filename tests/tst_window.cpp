@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -219,6 +220,88 @@ private slots:
         QVERIFY(form.Frame231->isVisible());
         QCOMPARE(m_f->link.takePending(), std::optional<QByteArray>("!gbbs"));
         QVERIFY(m_f->link.isListening());
+    }
+
+    // "Kleurletters": every coloured cell shows its letter, in black or white, and the
+    // choice is remembered for the next start.
+    void colourLettersShowWhatEachCellHolds()
+    {
+        TForm19 &form = m_f->form();
+        QVERIFY(!form.Kleurletters1->isChecked());
+        m_f->setState([](GameState &s) {
+            s.shownLetters[1] = 'y';
+            s.shownLetters[2] = 's';
+            s.ScorePegs[pegIndex(1, 1)] = 'r';
+            s.ScorePegs[pegIndex(1, 2)] = 'w';
+            s.panelCode = Code("gbbs");
+        });
+        QVERIFY(form.guessCell(1, 1)->text().isEmpty());
+
+        form.Kleurletters1->trigger();
+
+        QVERIFY(form.Kleurletters1->isChecked());
+        QCOMPARE(form.guessCell(1, 1)->text(), QStringLiteral("y"));
+        QCOMPARE(form.guessCell(1, 2)->text(), QStringLiteral("s"));
+        QVERIFY(form.guessCell(1, 3)->text().isEmpty()); // an empty cell shows nothing
+        QCOMPARE(form.scoreCell(1, 1)->text(), QStringLiteral("r"));
+        QCOMPARE(form.scoreCell(1, 2)->text(), QStringLiteral("w"));
+        QVERIFY(form.scoreCell(1, 3)->text().isEmpty());
+        QCOMPARE(form.Frame231->codeCell(4)->text(), QStringLiteral("s"));
+        // Black on yellow, white on blue: the letter's pixels are the contrasting colour.
+        auto letterPixels = [](Cell *cell, QColor ink) {
+            const QImage image = cell->grab().toImage();
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    count += QColor(image.pixel(x, y)) == ink;
+            return count;
+        };
+        QVERIFY(letterPixels(form.guessCell(1, 1), Qt::black) > 10);
+        QVERIFY(letterPixels(form.Frame231->codeCell(2), Qt::white) > 10);
+
+        // The next window starts as this one was left.
+        m_f.reset();
+        m_f = std::make_unique<FormFixture>(false);
+        QVERIFY(m_f->form().Kleurletters1->isChecked());
+        m_f->form().Kleurletters1->trigger();
+        m_f.reset();
+        m_f = std::make_unique<FormFixture>(false);
+        QVERIFY(!m_f->form().Kleurletters1->isChecked());
+    }
+
+    // A screen reader reads each cell as what it holds, whether letters show or not.
+    void everyCellSaysWhatItHolds()
+    {
+        TForm19 &form = m_f->form();
+        QCOMPARE(form.guessCell(3, 2)->accessibleName(), QStringLiteral("rij 3, plaats 2: leeg"));
+        QCOMPARE(form.scoreCell(3, 1)->accessibleName(), QStringLiteral("rij 3, pin 1: leeg"));
+        m_f->setState([](GameState &s) {
+            s.shownLetters[4 * 2 + 2] = 'y';
+            s.ScorePegs[pegIndex(3, 1)] = 'r';
+            s.panelCode = Code("gbop");
+        });
+        QCOMPARE(form.guessCell(3, 2)->accessibleName(), QStringLiteral("rij 3, plaats 2: geel"));
+        QCOMPARE(form.scoreCell(3, 1)->accessibleName(), QStringLiteral("rij 3, pin 1: rood"));
+        QCOMPARE(form.Frame231->codeCell(4)->accessibleName(), QStringLiteral("verborgen code, plaats 4: paars"));
+        const QStringList names{"groen", "rood", "blauw", "geel", "oranje", "paars", "wit", "zilver"};
+        for (int index = 1; index <= kColorCount; ++index)
+            QCOMPARE(colorName(ColorLetters[index]), names[index - 1]);
+    }
+
+    // Tab moves between the code line, "Toevoegen" and "Plakken"; the cells take the
+    // focus by the mouse only.
+    void tabSkipsTheCells()
+    {
+        TForm19 &form = m_f->form();
+        form.Edit1->setFocus();
+        QList<QWidget *> visited;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget();
+        }
+        QCOMPARE(visited, (QList<QWidget *>{form.Button1, form.Button3, form.Edit1, form.Button1}));
+        for (int number = guessCellNumber(1, 1); number <= scoreCellNumber(kRows, kColumns); ++number)
+            QCOMPARE(form.cell(number)->focusPolicy(), Qt::ClickFocus);
     }
 
 private:

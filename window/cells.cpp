@@ -1,10 +1,14 @@
 #include "window/cells.h"
 
+#include "rules/code.h"
+
 #include <QFocusEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+
+#include <algorithm>
 
 QColor getColor(char letter)
 {
@@ -36,19 +40,36 @@ QColor pegColor(char peg)
     return peg == 'r' || peg == 'w' ? getColor(peg) : QColor(0, 0, 0);
 }
 
-Cell::Cell(QWidget *parent) : QWidget(parent)
+Cell::Cell(const QString &place, QWidget *parent) : QWidget(parent), m_place(place)
 {
+    setAccessibleName(QStringLiteral("%1: %2").arg(m_place, colorName(m_letter)));
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_NoMousePropagation);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void Cell::setColor(const QColor &color)
+void Cell::setContent(const QColor &color, char letter)
 {
-    if (color == m_color)
+    if (color == m_color && letter == m_letter)
         return;
+    if (letter != m_letter)
+        setAccessibleName(QStringLiteral("%1: %2").arg(m_place, colorName(letter)));
     m_color = color;
+    m_letter = letter;
     update();
+}
+
+void Cell::setShowsLetter(bool shows)
+{
+    if (shows == m_showsLetter)
+        return;
+    m_showsLetter = shows;
+    update();
+}
+
+QString Cell::text() const
+{
+    return m_showsLetter && m_letter != '-' ? QString(QLatin1Char(m_letter)) : QString();
 }
 
 void Cell::paintEvent(QPaintEvent *)
@@ -64,11 +85,18 @@ void Cell::paintEvent(QPaintEvent *)
     // The panel is drawn over what the parent painted; the corners stay the board's.
     painter.fillRect(rect(), parentWidget() ? parentWidget()->palette().color(QPalette::Window) : m_color);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-}
 
-void setCellColor(Cell *cell, const QColor &color)
-{
-    cell->setColor(color);
+    const QString letter = text();
+    if (letter.isEmpty())
+        return;
+    // Black on light colours, white on dark ones.
+    const double light = 0.299 * m_color.red() + 0.587 * m_color.green() + 0.114 * m_color.blue();
+    painter.setPen(light > 140 ? Qt::black : Qt::white);
+    QFont bold = font();
+    bold.setBold(true);
+    bold.setPixelSize(std::max(8, height() * 3 / 5));
+    painter.setFont(bold);
+    painter.drawText(rect(), Qt::AlignCenter, letter);
 }
 
 QColor cellColor(const Cell *cell)
@@ -79,8 +107,9 @@ QColor cellColor(const Cell *cell)
 QFont tahomaFont(int pixelSize)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    // Liberation Sans has Arial's metrics, close to Tahoma's; DejaVu Sans is wider.
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     return font;

@@ -14,30 +14,36 @@ QColor getColor(char letter);
 QColor pegColor(char peg);
 
 // A board cell: a sunken box that shows what it holds by its colour, with the look of
-// an empty line edit and none of its weight. It takes the focus by the mouse only, and
+// an empty line edit and none of its weight. For players who tell colours apart with
+// difficulty it can also show its letter. It takes the focus by the mouse only, and
 // takes every mouse event it gets.
 class Cell : public QWidget
 {
 public:
-    explicit Cell(QWidget *parent = nullptr);
+    // place names the cell for a screen reader ("rij 3, plaats 2"); its accessible name
+    // adds what it holds ("rij 3, plaats 2: geel").
+    explicit Cell(const QString &place, QWidget *parent = nullptr);
 
     QColor color() const { return m_color; }
-    void setColor(const QColor &color);
-    // A cell shows no text.
-    QString text() const { return {}; }
+    // The colour, and the letter it stands for ('-' for none).
+    void setContent(const QColor &color, char letter);
+    void setShowsLetter(bool shows);
+    // The letter on show: none unless letters are shown and the cell holds a colour.
+    QString text() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QString m_place;
     QColor m_color = Qt::black;
+    char m_letter = '-';
+    bool m_showsLetter = false;
 };
 
-// A board cell shows its content only as its background colour.
-void setCellColor(Cell *cell, const QColor &color);
 QColor cellColor(const Cell *cell);
 
-// Tahoma where installed, a close sans-serif otherwise.
+// Tahoma where installed (the Wine project's has its metrics), a close sans-serif otherwise.
 QFont tahomaFont(int pixelSize);
 
 // Row label looks: normal 10 points in the window-text colour, highlighted 16 points red.

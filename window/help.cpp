@@ -1,6 +1,7 @@
 // The help menu: the about box, the read-me file and the companion programs.
 #include "help/aboutbox.h"
 #include "help/readme.h"
+#include "help/readmewindow.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/workingfiles.h"
@@ -19,13 +20,18 @@ void TForm19::Help2Click()
 {
     // A read-me in the working directory comes first, as it always did.
     const QString local = QStringLiteral("readme.txt");
-    if (m_services.files.exists(local)) {
-        m_services.desktop.open(local);
+    QString readme;
+    if (m_services.files.exists(local))
+        readme = m_services.files.path(local);
+    else
+        readme = installedReadme(QCoreApplication::applicationDirPath());
+    if (readme.isEmpty())
         return;
+    // Where no program opens it, the game shows it itself.
+    if (!m_services.desktop.open(readme == m_services.files.path(local) ? local : readme)) {
+        auto *window = new ReadmeWindow(readme, this);
+        window->show();
     }
-    const QString installed = installedReadme(QCoreApplication::applicationDirPath());
-    if (!installed.isEmpty())
-        m_services.desktop.open(installed);
 }
 
 void TForm19::Openchatexe1Click()

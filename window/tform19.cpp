@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/guard.h"
 #include "platform/peerlink.h"
+#include "platform/preferences.h"
 #include "platform/sound.h"
 #include "window/cells.h"
 #include "window/tframe23.h"
@@ -62,6 +63,7 @@ TForm19::TForm19(const Services &services, QWidget *parent)
         guarded([&] { applyPeerEvent(event); });
     });
     showState();
+    showColourLetters(Preferences::colourLetters());
 }
 
 TForm19::~TForm19()
@@ -127,13 +129,13 @@ void TForm19::buildBoard()
         for (int column = 1; column <= kColumns; ++column) {
             for (bool guess : {true, false}) {
                 const int number = guess ? guessCellNumber(row, column) : scoreCellNumber(row, column);
-                auto *cell = new Cell(m_board);
+                auto *cell = new Cell(QStringLiteral("rij %1, %2 %3").arg(row).arg(guess ? "plaats" : "pin").arg(column),
+                                      m_board);
                 cell->setObjectName(QStringLiteral("Edit%1").arg(number));
                 cell->setGeometry((guess ? kGuessLefts : kScoreLefts)[column - 1],
                                   kCellTops[row - 1], kCellWidth, kCellHeight);
                 cell->setProperty("cellNumber", number);
                 cell->installEventFilter(this);
-                setCellColor(cell, Qt::black);
                 m_cells[number] = cell;
             }
         }
@@ -214,6 +216,9 @@ void TForm19::buildMenus()
     Pastewithadding1 = addItem(spelen, "Pastewithadding1", QStringLiteral("&Plakken met toevoegen"),
                                &TForm19::Pastewithadding1Click, true);
     Pastewithadding1->setChecked(true);
+    spelen->addSeparator()->setObjectName(QStringLiteral("N3"));
+    Kleurletters1 = addItem(spelen, "Kleurletters1", QStringLiteral("&Kleurletters"), &TForm19::Kleurletters1Click,
+                            true);
 
     QMenu *tegenspeler = addMenu("Opponent1", QStringLiteral("&Tegenspeler"));
     Computer1 = addItem(tegenspeler, "Computer1", QStringLiteral("&Computer"), &TForm19::Computer1Click, true);
@@ -250,12 +255,13 @@ void TForm19::FormActivate()
 void TForm19::showState()
 {
     const GameState &s = m_model.state();
-    auto paint = [](Cell *cell, const QColor &color) { setCellColor(cell, color); };
     for (int tag = 1; tag <= kRows * kColumns; ++tag)
-        paint(m_cells[tag + 2], getColor(s.shownLetters[tag]));
+        m_cells[tag + 2]->setContent(getColor(s.shownLetters[tag]), s.shownLetters[tag]);
     for (int row = 1; row <= kRows; ++row)
-        for (int column = 1; column <= kColumns; ++column)
-            paint(scoreCell(row, column), pegColor(s.ScorePegs[pegIndex(row, column)]));
+        for (int column = 1; column <= kColumns; ++column) {
+            const char peg = s.ScorePegs[pegIndex(row, column)];
+            scoreCell(row, column)->setContent(pegColor(peg), peg);
+        }
 
     for (int row = 1; row <= kRows; ++row) {
         if (m_labelsShown[row] == s.highlightedRows[row])
@@ -287,8 +293,8 @@ void TForm19::showState()
 
     if (s.panelCode) {
         for (int position = 1; position <= kCodeLength; ++position) {
-            const char letter = position <= s.panelCode->size() ? s.panelCode->at(position - 1) : '\0';
-            setCellColor(Frame231->codeCell(position), getColor(letter));
+            const char letter = position <= s.panelCode->size() ? s.panelCode->at(position - 1) : '-';
+            Frame231->codeCell(position)->setContent(getColor(letter), letter);
         }
         if (Frame231->isHidden()) {
             Frame231->show();
@@ -297,6 +303,22 @@ void TForm19::showState()
     } else {
         Frame231->hide();
     }
+}
+
+void TForm19::Kleurletters1Click()
+{
+    const bool on = !Kleurletters1->isChecked();
+    Preferences::setColourLetters(on);
+    showColourLetters(on);
+}
+
+void TForm19::showColourLetters(bool on)
+{
+    Kleurletters1->setChecked(on);
+    for (int number = guessCellNumber(1, 1); number <= scoreCellNumber(kRows, kColumns); ++number)
+        m_cells[number]->setShowsLetter(on);
+    for (int position = 1; position <= kCodeLength; ++position)
+        Frame231->codeCell(position)->setShowsLetter(on);
 }
 
 void TForm19::FormPaint()

@@ -69,6 +69,7 @@ public:
     QAction *CodeBreaker1 = nullptr;
     QAction *Pastewithadding1 = nullptr;
     QAction *Computer1 = nullptr;
+    QAction *Kleurletters1 = nullptr;
     QAction *Help2 = nullptr;
     QAction *About1 = nullptr;
 
@@ -116,6 +117,8 @@ public:
     void CodeMaker1Click();
     void CodeBreaker1Click();
     void Computer1Click();
+    // "Kleurletters": every coloured cell also shows its letter, remembered per user.
+    void Kleurletters1Click();
 
     // Peer link.
     void FileListenItemClick();
@@ -164,6 +167,7 @@ private:
     // while. The error text, empty on success; nothing when it was cancelled.
     std::optional<QString> waitForAttempt(const QString &host);
     void checkDeactivation();
+    void showColourLetters(bool on);
     bool isBoxOnScreen() const;
     // Closes the window now if a close request waits and nothing holds it up.
     void closeIfRequested();

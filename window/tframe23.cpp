@@ -29,7 +29,7 @@ TFrame23::TFrame23(QWidget *parent) : QFrame(parent)
     panelLabel(this, "Label3", QStringLiteral("  Verborgen code is:"), QRect(44, 65, 132, 18));
     const int lefts[4] = {24, 65, 107, 149};
     for (int i = 0; i < 4; ++i) {
-        auto *cell = new Cell(this);
+        auto *cell = new Cell(QStringLiteral("verborgen code, plaats %1").arg(i + 1), this);
         cell->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
         cell->setGeometry(lefts[i], 106, 34, 23);
         m_cells[i] = cell;

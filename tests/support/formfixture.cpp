@@ -1,5 +1,7 @@
 #include "formfixture.h"
 
+#include "platform/preferences.h"
+
 #include "window/cells.h"
 
 #include <QAction>
@@ -13,8 +15,14 @@
 #include <QTest>
 #include <QtEndian>
 
-FormFixture::FormFixture()
+FormFixture::FormFixture(bool defaults)
 {
+    // The player's own settings stay untouched, and tests running side by side keep
+    // theirs apart: each test program has a settings folder of its own.
+    static QTemporaryDir settingsFolder;
+    [[maybe_unused]] static const bool redirected = qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsFolder.path()));
+    if (defaults)
+        Preferences::setColourLetters(false);
     m_form = std::make_unique<TForm19>(Services{dialogs, sound, desktop, m_files, link});
     m_form->startListening();
     m_form->FormCreate();

@@ -19,7 +19,8 @@ class QLineEdit;
 class FormFixture
 {
 public:
-    FormFixture();
+    // defaults: the player's settings start as on a new computer.
+    explicit FormFixture(bool defaults = true);
     ~FormFixture();
 
     TForm19 &form() { return *m_form; }

@@ -1,0 +1,26 @@
+#include "platform/preferences.h"
+
+#include <QSettings>
+
+namespace {
+
+const char *const kColourLetters = "kleurletters";
+
+QSettings settings()
+{
+    // One file for the game and its companions, whatever each program is called.
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kodarix"),
+                     QStringLiteral("Kodarix"));
+}
+
+} // namespace
+
+bool Preferences::colourLetters()
+{
+    return settings().value(QLatin1String(kColourLetters), false).toBool();
+}
+
+void Preferences::setColourLetters(bool on)
+{
+    settings().setValue(QLatin1String(kColourLetters), on);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+// The player's choices that outlast a game, kept per user and shared by the game and its
+// companions.
+namespace Preferences {
+
+// Every coloured cell also shows its colour letter; off unless the player chose it.
+bool colourLetters();
+void setColourLetters(bool on);
+
+} // namespace Preferences
