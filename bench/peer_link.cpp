@@ -67,7 +67,7 @@ struct SilentSound : Sound
 
 struct NoDesktop : Desktop
 {
-    void open(const QString &) override {}
+    bool open(const QString &) override { return true; }
     bool startCompanion(const QString &, const QString &) override { return false; }
 };
 

@@ -27,7 +27,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
                    | Qt::WindowCloseButtonHint);
     setFixedSize(298, 213);
     QFont font = this->font();
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     font.setPixelSize(11);
     setFont(font);
 
@@ -48,12 +48,12 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     QLabel *copyright = aboutLabel(panel, "Copyright",
                                    QStringLiteral("Copyright \u00a9 2026 de makers van Kodarix"), 8, 80);
     copyright->setFixedWidth(270);
-    auto *comments = new QLabel(QStringLiteral("Vragen en opmerkingen: kodarix@example.org\n"
-                                               "Twee spelers, één code, twaalf pogingen."),
+    auto *comments = new QLabel(QStringLiteral("Vrije software onder de GNU GPL, versie 3 of later.\n"
+                                               "Vragen en opmerkingen: zie het Leesmij-bestand."),
                                 panel);
     comments->setObjectName(QStringLiteral("Comments"));
     comments->setWordWrap(true);
-    comments->setGeometry(8, 99, 216, 39);
+    comments->setGeometry(8, 102, 265, 52);
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("OKButton"));

@@ -8,8 +8,10 @@ class Desktop
 {
 public:
     virtual ~Desktop() = default;
-    // Returns at once; reports nothing, also when the file is missing.
-    virtual void open(const QString &fileName) = 0;
+    // Returns at once. False when no program could be started to open the file (the
+    // desktop has no launcher); a missing file is passed over quietly, and counts as
+    // opened.
+    virtual bool open(const QString &fileName) = 0;
     // Starts a program of ours that lies beside this one, without a shell and without
     // waiting, in the given working directory. False when there is no such program.
     virtual bool startCompanion(const QString &programName, const QString &workingDirectory) = 0;

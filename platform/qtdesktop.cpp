@@ -7,14 +7,14 @@
 #include <QProcess>
 #include <QUrl>
 
-void QtDesktop::open(const QString &fileName)
+bool QtDesktop::open(const QString &fileName)
 {
     const QFileInfo file(QDir(m_directory), fileName);
     // A missing file is no error of ours: without this check some desktops would show
     // their own complaint.
     if (!file.exists())
-        return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+        return true;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
 }
 
 bool QtDesktop::startCompanion(const QString &programName, const QString &workingDirectory)

@@ -11,7 +11,7 @@ class QtDesktop : public Desktop
 public:
     // Files are taken relative to directory.
     explicit QtDesktop(QString directory) : m_directory(std::move(directory)) {}
-    void open(const QString &fileName) override;
+    bool open(const QString &fileName) override;
     bool startCompanion(const QString &programName, const QString &workingDirectory) override;
 
 private:

@@ -1,4 +1,5 @@
 #include "formfixture.h"
+#include "help/readmewindow.h"
 #include "help/aboutbox.h"
 #include "help/readme.h"
 
@@ -83,6 +84,28 @@ private slots:
         m_f->form().Help2->trigger();
         m_f->form().Help2->trigger();
         QCOMPARE(m_f->desktop.opened, (QStringList{"readme.txt", "readme.txt"})); // a new request each time
+        QVERIFY(m_f->dialogs.messages.isEmpty());
+    }
+
+    // A desktop without a program to open the read-me: the game shows it itself, and a
+    // missing read-me still shows nothing.
+    void withoutALauncherTheGameShowsTheReadme()
+    {
+        m_f->desktop.hasLauncher = false;
+        m_f->writeFile("readme.txt", "KODARIX - LEESMIJ\nDe kleuren: g groen, s zilver.\n");
+        m_f->form().Help2->trigger();
+        auto *window = m_f->form().findChild<ReadmeWindow *>();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->isModal());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Leesmij - Kodarix"));
+        QCOMPARE(window->text(), QStringLiteral("KODARIX - LEESMIJ\nDe kleuren: g groen, s zilver.\n"));
+        QTest::mouseClick(window->findChild<QPushButton *>("Sluiten"), Qt::LeftButton);
+        QTRY_VERIFY(!m_f->form().findChild<ReadmeWindow *>());
+
+        QFile::remove(m_f->path("readme.txt"));
+        m_f->form().Help2->trigger(); // none here, none installed beside the test
+        QVERIFY(!m_f->form().findChild<ReadmeWindow *>());
         QVERIFY(m_f->dialogs.messages.isEmpty());
     }
 

@@ -92,7 +92,11 @@ private:
 class FakeDesktop : public Desktop
 {
 public:
-    void open(const QString &fileName) override { opened << fileName; }
+    bool open(const QString &fileName) override
+    {
+        opened << fileName;
+        return hasLauncher;
+    }
     bool startCompanion(const QString &programName, const QString &workingDirectory) override
     {
         if (!companions.contains(programName))
@@ -101,6 +105,7 @@ public:
         return true;
     }
     QStringList opened;
+    bool hasLauncher = true; // false: no program opens files on this desktop
     QStringList companions; // the programs that lie beside ours
     QStringList started;    // "name directory"
 };
