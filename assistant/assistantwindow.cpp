@@ -76,6 +76,9 @@ AssistantWindow::AssistantWindow(Dialogs &dialogs, const WorkingFiles &files, Ch
     m_next = new QLabel(hintBox);
     m_next->setObjectName(QStringLiteral("HintLabel"));
     m_next->setWordWrap(true);
+    // A reason takes up to two lines; a top-level window does not grow for a label that
+    // wraps, so the room is there from the start.
+    m_next->setMinimumHeight(2 * m_next->fontMetrics().lineSpacing());
     m_copy = new QPushButton(QStringLiteral("K&opieer"), hintBox);
     m_copy->setObjectName(QStringLiteral("Kopieer"));
     m_copy->setEnabled(false);
@@ -133,31 +136,53 @@ void AssistantWindow::chooseCode()
 
 void AssistantWindow::writeCode(const Code &code)
 {
+    m_written.reset();
+    m_status->clear();
     if (m_files.exists(QString::fromLatin1(kCodeFile))
-        && !m_dialogs.yesNo(QStringLiteral("Er is al een bestand \"code\".\nWil je het vervangen door de nieuwe code?")))
+        && !m_dialogs.yesNo(QStringLiteral("Er is al een bestand \"code\".\nWil je het vervangen door de nieuwe code?"))) {
+        m_status->setText(QStringLiteral("De code is niet vervangen."));
         return;
+    }
     writeCodeFile(m_files, code);
+    m_written = code;
     m_status->setText(QStringLiteral("Nieuwe code geschreven in \"code\"."));
     showCode();
 }
 
+std::optional<Code> AssistantWindow::codeOnDisk(QString *problem) const
+{
+    try {
+        return decodeCodeFile(m_files.readStart(QString::fromLatin1(kCodeFile), kCodeFileSize));
+    } catch (const GameError &e) {
+        if (problem)
+            *problem = e.message();
+        return std::nullopt;
+    }
+}
+
 void AssistantWindow::showCode()
 {
-    if (!m_showCode->isChecked()) {
+    QString problem;
+    const std::optional<Code> code = codeOnDisk(&problem);
+    // The message about the code written holds as long as that code is in the file.
+    if (m_written && code != m_written) {
+        m_written.reset();
+        m_status->clear();
+    }
+    if (!m_files.exists(QString::fromLatin1(kCodeFile)))
+        m_code->setText(QStringLiteral("Er is nog geen code: kies \"Nieuwe code\" of \"Kies code\"."));
+    else if (!code)
+        m_code->setText(QStringLiteral("Het bestand \"code\" is onbruikbaar: %1").arg(problem));
+    else if (!m_showCode->isChecked())
         m_code->setText(QStringLiteral("Code: verborgen"));
-        return;
-    }
-    try {
-        const Code code = decodeCodeFile(m_files.readStart(QString::fromLatin1(kCodeFile), kCodeFileSize));
-        m_code->setText(QStringLiteral("Code: %1").arg(QString::fromLatin1(code)));
-    } catch (const GameError &e) {
-        m_code->setText(QStringLiteral("Code: geen (%1)").arg(e.message()));
-    }
+    else
+        m_code->setText(QStringLiteral("Code: %1").arg(QString::fromLatin1(*code)));
 }
 
 void AssistantWindow::refresh()
 {
     watchFiles();
+    showCode(); // the "code" file may have changed too
     if (m_calculating) {
         m_refreshAgain = true;
         return;

@@ -45,6 +45,8 @@ signals:
 
 private:
     void writeCode(const Code &code);
+    // The code in the "code" file; nothing, with the reason, when there is none.
+    std::optional<Code> codeOnDisk(QString *problem) const;
     void showCode();
     void calculationDone(const Hint &hint);
     void showHint(const Hint &hint);
@@ -61,6 +63,8 @@ private:
     QTimer m_refreshSoon;
     QFileSystemWatcher *m_watcher = nullptr;
     std::optional<Code> m_hint;
+    // The code this window wrote last, while it is still in the file.
+    std::optional<Code> m_written;
 
     QPushButton *m_newCode = nullptr;
     QPushButton *m_chooseCodeButton = nullptr;

@@ -7,6 +7,8 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 Hint hintFor(const SavedGame &game, const Solver &solver)
 {
     Hint hint;
@@ -14,19 +16,21 @@ Hint hintFor(const SavedGame &game, const Solver &solver)
     for (const PlayedRow &row : hint.rows) {
         if (row.score.reds == kCodeLength) {
             hint.fitting = 1;
-            hint.reason = QStringLiteral("Het spel is al gewonnen: rij %1 heeft vier rode pegs.").arg(row.row);
+            hint.reason = QStringLiteral("Het spel is al gewonnen: rij %1 heeft vier rode pinnen.").arg(row.row);
             return hint;
         }
     }
     hint.fitting = int(solver.fitting(hint.rows).size());
     if (hint.fitting == 0) {
         const int row = solver.firstImpossibleRow(hint.rows).value_or(0);
-        hint.reason = row == hint.rows.front().row
-                          ? QStringLiteral("Geen code past: de pegs van rij %1 kunnen bij geen code horen").arg(row)
-                          : QStringLiteral("Geen code past: de pegs van rij %1 spreken rij %2 tot %3 tegen")
-                                .arg(row)
-                                .arg(hint.rows.front().row)
-                                .arg(row - 1);
+        const auto impossible = std::find_if(hint.rows.begin(), hint.rows.end(),
+                                             [row](const PlayedRow &r) { return r.row == row; });
+        const std::vector<PlayedRow> before(hint.rows.begin(), impossible);
+        QString with;
+        if (!solver.fitting({*impossible}).empty())
+            with = before.size() == 1 ? QStringLiteral(" samen met rij %1").arg(before.front().row)
+                                      : QStringLiteral(" samen met de rijen ervoor");
+        hint.reason = QStringLiteral("Rij %1 kan niet: geen code geeft deze pinnen%2.").arg(row).arg(with);
         return hint;
     }
     hint.next = solver.suggest(hint.rows);

@@ -83,6 +83,26 @@ private slots:
         QCOMPARE(m_dialogs->questions[0].text,
                  QStringLiteral("Er is al een bestand \"code\".\nWil je het vervangen door de nieuwe code?"));
         QCOMPARE(decodeCodeFile(read("code")), yes ? QByteArray("rbys") : QByteArray("gggg"));
+        QCOMPARE(label("StatusLabel"), yes ? QStringLiteral("Nieuwe code geschreven in \"code\".")
+                                           : QStringLiteral("De code is niet vervangen."));
+    }
+
+    // The code line and the status line say what holds now: no code yet, and no word of
+    // a code written once another has taken its place.
+    void theCodeAndStatusLinesStayTrue()
+    {
+        open();
+        QCOMPARE(label("CodeLabel"), QStringLiteral("Er is nog geen code: kies \"Nieuwe code\" of \"Kies code\"."));
+        click("NieuweCode");
+        QCOMPARE(label("CodeLabel"), QStringLiteral("Code: verborgen"));
+        QCOMPARE(label("StatusLabel"), QStringLiteral("Nieuwe code geschreven in \"code\"."));
+
+        write("code", encodeCodeFile("gggg")); // another program's code
+        m_window->refresh();
+        QCOMPARE(label("StatusLabel"), QString());
+        QVERIFY(QFile::remove(m_files->path("code")));
+        m_window->refresh();
+        QCOMPARE(label("CodeLabel"), QStringLiteral("Er is nog geen code: kies \"Nieuwe code\" of \"Kies code\"."));
     }
 
     void aCodeThatCannotBeWrittenLeavesTheOldFile()
@@ -144,12 +164,14 @@ private slots:
         QTest::addColumn<QString>("hint");
         QTest::newRow("no tries: the opening") << QByteArray(48, '-') << QByteArray("----\r\n") << "Volgende poging: !grby";
         QTest::newRow("won") << QByteArray("rw--rrrr") + QByteArray(40, '-') << QByteArray("rrgg\r\nrgyb\r\n")
-                             << "Het spel is al gewonnen: rij 2 heeft vier rode pegs.";
+                             << "Het spel is al gewonnen: rij 2 heeft vier rode pinnen.";
         QTest::newRow("impossible pegs") << QByteArray("------------rr--") + QByteArray(32, '-')
                                          << QByteArray("gggg\r\nrrrr\r\nbbbb\r\ngrby\r\n")
-                                         << "Geen code past: de pegs van rij 4 spreken rij 1 tot 3 tegen";
+                                         << "Rij 4 kan niet: geen code geeft deze pinnen samen met de rijen ervoor.";
         QTest::newRow("white peg for one colour") << QByteArray("w---") + QByteArray(44, '-') << QByteArray("gggg\r\n")
-                                                  << "Geen code past: de pegs van rij 1 kunnen bij geen code horen";
+                                                  << "Rij 1 kan niet: geen code geeft deze pinnen.";
+        QTest::newRow("against the row before") << QByteArray("rr------") + QByteArray(40, '-') << QByteArray("gggg\r\nggrr\r\n")
+                                                << "Rij 2 kan niet: geen code geeft deze pinnen samen met rij 1.";
         QTest::newRow("unreadable") << QByteArray() << QByteArray("<dir>")
                                     << "Het opgeslagen spel kan niet worden gelezen: File access denied";
     }

@@ -55,9 +55,9 @@ private slots:
         QTest::newRow("after the opening") << "w---" + noPegs.mid(4) << QByteArray("grby\r\n") << 0
                                            << QByteArray("!wpog\n") << QByteArray();
         QTest::newRow("won") << "rrrr" + noPegs.mid(4) << QByteArray("grby\r\n") << 1 << QByteArray()
-                             << QByteArray("Het spel is al gewonnen: rij 1 heeft vier rode pegs.\n");
+                             << QByteArray("Het spel is al gewonnen: rij 1 heeft vier rode pinnen.\n");
         QTest::newRow("no code fits") << "w---" + noPegs.mid(4) << QByteArray("gggg\r\n") << 1 << QByteArray()
-                                      << QByteArray("Geen code past: de pegs van rij 1 kunnen bij geen code horen\n");
+                                      << QByteArray("Rij 1 kan niet: geen code geeft deze pinnen.\n");
     }
     void hint()
     {
