@@ -1,0 +1,199 @@
+// Every text the windows show fits its widget whole, with the fonts this machine has.
+// CTest runs it at scale factor 1 and at scale factor 2.
+#include "assistant/assistantwindow.h"
+#include "assistant/codechooser.h"
+#include "examplegame.h"
+#include "formfixture.h"
+#include "history/savedgamefiles.h"
+#include "help/aboutbox.h"
+#include "platform/interface.h"
+#include "window/tframe23.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QTest>
+
+namespace {
+
+QString describe(const QWidget *widget, const QString &text)
+{
+    return QStringLiteral("%1 \"%2\"").arg(widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                                           : widget->objectName(),
+                                          text);
+}
+
+// The rectangle the text takes inside the widget, and the room the widget gives it.
+struct TextRoom
+{
+    QRect needed;
+    QRect room;
+};
+
+std::optional<TextRoom> textRoom(const QWidget *widget)
+{
+    const QFontMetrics metrics = widget->fontMetrics();
+    if (const auto *label = qobject_cast<const QLabel *>(widget)) {
+        if (label->text().isEmpty())
+            return std::nullopt;
+        const QRect room = label->contentsRect();
+        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        return TextRoom{metrics.boundingRect(room, flags, label->text()), room};
+    }
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) {
+        if (button->text().isEmpty())
+            return std::nullopt;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const bool check = qobject_cast<const QCheckBox *>(button) != nullptr;
+        const QRect room = button->style()->subElementRect(check ? QStyle::SE_CheckBoxContents
+                                                                 : QStyle::SE_PushButtonContents,
+                                                           &option, button);
+        return TextRoom{metrics.boundingRect(room, Qt::AlignCenter | Qt::TextShowMnemonic, button->text()), room};
+    }
+    if (const auto *box = qobject_cast<const QGroupBox *>(widget)) {
+        const QRect room = box->rect().adjusted(8, 0, -8, 0);
+        return TextRoom{metrics.boundingRect(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, box->title()),
+                        room};
+    }
+    return std::nullopt;
+}
+
+// Every shown text of the window fits its widget, every widget lies within its parent,
+// and no two texts of one parent overlap.
+void checkTexts(QWidget *window)
+{
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    widgets.prepend(window);
+    QMap<QWidget *, QList<QPair<QRect, QString>>> textsOfParent;
+    for (QWidget *widget : widgets) {
+        if (!widget->isVisibleTo(window))
+            continue;
+        if (QWidget *parent = widget->parentWidget(); parent && widget != window && !widget->isWindow())
+            QVERIFY2(parent->rect().contains(widget->geometry()),
+                     qPrintable(describe(widget, QStringLiteral("lies outside its parent"))));
+        const std::optional<TextRoom> text = textRoom(widget);
+        if (!text)
+            continue;
+        QVERIFY2(text->room.contains(text->needed),
+                 qPrintable(describe(widget, QStringLiteral("needs %1x%2, has %3x%4")
+                                                 .arg(text->needed.width())
+                                                 .arg(text->needed.height())
+                                                 .arg(text->room.width())
+                                                 .arg(text->room.height()))));
+        if (QWidget *parent = widget->parentWidget(); parent && widget != window) {
+            const QRect inParent = text->needed.translated(widget->pos());
+            for (const auto &[other, name] : textsOfParent[parent])
+                QVERIFY2(!inParent.intersects(other), qPrintable(describe(widget, QStringLiteral("overlaps ") + name)));
+            textsOfParent[parent].append({inParent, describe(widget, {})});
+        }
+    }
+    for (const QMenuBar *bar : window->findChildren<QMenuBar *>())
+        for (QAction *menu : bar->actions())
+            QVERIFY2(bar->rect().contains(bar->actionGeometry(menu)), qPrintable(menu->text()));
+}
+
+} // namespace
+
+class TestTexts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        installDutchTranslation();
+        m_wineFonts = addWineFonts();
+    }
+
+    // Each window is checked with the fonts it was laid out for, and with what a system
+    // without them falls back to.
+    void init()
+    {
+        QFETCH(bool, wineFonts);
+        const bool loaded = !m_wineFonts.isEmpty();
+        if (wineFonts && !loaded)
+            m_wineFonts = addWineFonts();
+        if (!wineFonts && loaded) {
+            for (int id : std::as_const(m_wineFonts))
+                QFontDatabase::removeApplicationFont(id);
+            m_wineFonts.clear();
+        }
+        if (wineFonts && m_wineFonts.isEmpty())
+            QSKIP("the Wine project's fonts are not installed");
+    }
+
+    void theGameWindow_data()
+    {
+        QTest::addColumn<bool>("wineFonts");
+        QTest::addColumn<bool>("letters");
+        for (bool wine : {true, false}) {
+            const char *fonts = wine ? "Tahoma" : "fallback fonts";
+            QTest::addRow("%s, colours", fonts) << wine << false;
+            QTest::addRow("%s, colour letters", fonts) << wine << true;
+        }
+    }
+    void theGameWindow()
+    {
+        QFETCH(bool, letters);
+        FormFixture f;
+        if (letters)
+            f.form().Kleurletters1->trigger();
+        f.setState([](GameState &s) {
+            s.panelCode = Code("gbbs");
+            s.highlightedRows.fill(true);
+        });
+        checkTexts(&f.form());
+    }
+
+    void theAboutBox_data() { fontRows(); }
+    void theAboutBox()
+    {
+        TAboutBox box;
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        checkTexts(&box);
+    }
+
+    void theAssistant_data() { fontRows(); }
+    void theAssistant()
+    {
+        QTemporaryDir dir;
+        const WorkingFiles files(dir.path());
+        EventLog log;
+        FakeDialogs dialogs(log);
+        AssistantWindow window(dialogs, files, [] { return std::optional<Code>(); });
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QLabel *>("HintLabel")->text() != "Bezig met rekenen...", 10000);
+        checkTexts(&window);
+        // With a saved game: its rows, the count and the next try.
+        writeSavedGame(files, parseSavedGame(kExampleRewimode, kExampleConsole));
+        window.refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QLabel *>("HintLabel")->text().startsWith("Volgende poging"), 10000);
+        checkTexts(&window);
+
+        CodeChooser chooser(true);
+        chooser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+        checkTexts(&chooser);
+    }
+
+private:
+    static void fontRows()
+    {
+        QTest::addColumn<bool>("wineFonts");
+        QTest::newRow("Tahoma and MS Sans Serif") << true;
+        QTest::newRow("fallback fonts") << false;
+    }
+
+    QList<int> m_wineFonts;
+};
+
+QTEST_MAIN(TestTexts)
+#include "tst_texts.moc"
