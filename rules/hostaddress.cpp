@@ -26,9 +26,10 @@ void setPort(HostPort &result, const QString &text)
 
 } // namespace
 
-HostPort parseHostAddress(const QString &address)
+HostPort parseHostAddress(const QString &address, quint16 defaultPort)
 {
     HostPort result;
+    result.port = defaultPort;
     if (address.startsWith(u'[')) {
         const qsizetype close = address.indexOf(u']');
         if (close > 0) {

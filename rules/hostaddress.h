@@ -19,5 +19,5 @@ struct HostPort
 
 // What the player typed as the server address: "host", "host:port", an IPv6 address
 // ("::1"), or an IPv6 address in brackets with or without a port ("[::1]:1201"). The
-// port is 1200 when none is given.
-HostPort parseHostAddress(const QString &address);
+// port is defaultPort when none is given.
+HostPort parseHostAddress(const QString &address, quint16 defaultPort = 1200);

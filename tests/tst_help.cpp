@@ -58,24 +58,6 @@ private slots:
         QVERIFY(!box.isVisible());
     }
 
-    void companionsOpenTheirFixedNames_data()
-    {
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("file");
-        QTest::newRow("chat") << "Openchatexe1" << "chat.exe";
-    }
-    void companionsOpenTheirFixedNames()
-    {
-        QFETCH(QString, item);
-        QFETCH(QString, file);
-        auto *action = m_f->form().findChild<QAction *>(item);
-        QVERIFY(action);
-        action->trigger();
-        action->trigger();
-        QCOMPARE(m_f->desktop.opened, (QStringList{file, file})); // a new request each time
-        QVERIFY(m_f->dialogs.messages.isEmpty());
-    }
-
     void theReadmeOfTheWorkingDirectoryComesFirst()
     {
         m_f->form().Help2->trigger();
@@ -132,30 +114,47 @@ private slots:
         QCOMPARE(installedReadme(QDir(prefix.path()).filePath("bin")), found ? QFileInfo(path).absoluteFilePath() : QString());
     }
 
-    void theAssistantOpens_data()
+    // "Open Kodarix Assistent" and "Open chatten": the old program in the working
+    // directory first, else ours from beside the game, in the game's folder.
+    void theCompanionsOpen_data()
     {
-        QTest::addColumn<bool>("assistantExe");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("exe");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("exeThere");
         QTest::addColumn<bool>("companion");
         QTest::addColumn<QStringList>("opened");
         QTest::addColumn<bool>("started");
-        QTest::newRow("assistant.exe in the working directory") << true << true << QStringList{"assistant.exe"} << false;
-        QTest::newRow("kodarix-assistant beside the game") << false << true << QStringList{} << true;
-        QTest::newRow("neither") << false << false << QStringList{} << false;
+        const struct
+        {
+            const char *item, *exe, *program, *name;
+        } companions[] = {{"OpenKodarixAssistant1", "assistant.exe", "kodarix-assistant", "assistant"},
+                          {"Openchatexe1", "chat.exe", "kodarix-chat", "chat"}};
+        for (const auto &c : companions) {
+            QTest::addRow("%s: %s in the working directory", c.name, c.exe)
+                << c.item << c.exe << c.program << true << true << QStringList{c.exe} << false;
+            QTest::addRow("%s: %s beside the game", c.name, c.program)
+                << c.item << c.exe << c.program << false << true << QStringList{} << true;
+            QTest::addRow("%s: neither", c.name) << c.item << c.exe << c.program << false << false << QStringList{}
+                                                 << false;
+        }
     }
-    void theAssistantOpens()
+    void theCompanionsOpen()
     {
-        QFETCH(bool, assistantExe);
+        QFETCH(QString, item);
+        QFETCH(QString, exe);
+        QFETCH(QString, program);
+        QFETCH(bool, exeThere);
         QFETCH(bool, companion);
         QFETCH(QStringList, opened);
         QFETCH(bool, started);
-        if (assistantExe)
-            m_f->writeFile("assistant.exe", "MZ");
+        if (exeThere)
+            m_f->writeFile(exe, "MZ");
         if (companion)
-            m_f->desktop.companions << "kodarix-assistant";
-        m_f->form().OpenKodarixAssistant1->trigger();
+            m_f->desktop.companions << program;
+        m_f->form().findChild<QAction *>(item)->trigger();
         QCOMPARE(m_f->desktop.opened, opened);
-        QCOMPARE(m_f->desktop.started,
-                 started ? QStringList{"kodarix-assistant " + m_f->dir()} : QStringList{});
+        QCOMPARE(m_f->desktop.started, started ? QStringList{program + ' ' + m_f->dir()} : QStringList{});
         QVERIFY(m_f->dialogs.messages.isEmpty());
     }
 

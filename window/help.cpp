@@ -36,7 +36,12 @@ void TForm19::Help2Click()
 
 void TForm19::Openchatexe1Click()
 {
-    m_services.desktop.open(QStringLiteral("chat.exe"));
+    // A "chat.exe" in the working directory comes first, as it always did.
+    const QString local = QStringLiteral("chat.exe");
+    if (m_services.files.exists(local))
+        m_services.desktop.open(local);
+    else
+        m_services.desktop.startCompanion(QStringLiteral("kodarix-chat"), m_services.files.directory());
 }
 
 void TForm19::OpenKodarixAssistant1Click()

@@ -1,0 +1,64 @@
+#include "chat/chatcodec.h"
+
+
+namespace ChatCodec {
+
+QString cleanText(const QString &text)
+{
+    QString clean;
+    clean.reserve(text.size());
+    for (const QChar c : text)
+        if (c.category() != QChar::Other_Control)
+            clean.append(c);
+    return clean;
+}
+
+QString cleanText(const QByteArray &utf8)
+{
+    // QString::fromUtf8 replaces every invalid sequence with U+FFFD.
+    return cleanText(QString::fromUtf8(utf8));
+}
+
+std::optional<QByteArray> messageLine(const QString &text)
+{
+    const QByteArray utf8 = cleanText(text).toUtf8();
+    if (utf8.isEmpty() || utf8.size() > kMaxLine)
+        return std::nullopt;
+    return utf8 + "\r\n";
+}
+
+QByteArray greetingLine(const QString &name)
+{
+    QString clean = cleanText(name).simplified().left(kMaxName);
+    return "KODARIX-CHAT " + QByteArray::number(kVersion) + ' ' + clean.toUtf8() + "\r\n";
+}
+
+std::optional<Greeting> parseGreeting(const QByteArray &line)
+{
+    static const QByteArray kPrefix = "KODARIX-CHAT ";
+    if (!line.startsWith(kPrefix))
+        return std::nullopt;
+    const QByteArray rest = line.mid(kPrefix.size());
+    const qsizetype space = rest.indexOf(' ');
+    bool ok = false;
+    const int version = rest.left(space < 0 ? rest.size() : space).toInt(&ok);
+    if (!ok || version < 1)
+        return std::nullopt;
+    const QString name = space < 0 ? QString() : cleanText(rest.mid(space + 1)).simplified().left(kMaxName);
+    return Greeting{version, name};
+}
+
+LineReader::Result LineReader::next(QByteArray &line)
+{
+    const qsizetype end = m_buffer.indexOf('\n');
+    if (end < 0)
+        return m_buffer.size() > kMaxLine + 1 ? Result::TooLong : Result::NeedMore;
+    const qsizetype length = end > 0 && m_buffer.at(end - 1) == '\r' ? end - 1 : end;
+    if (length > kMaxLine)
+        return Result::TooLong;
+    line = m_buffer.left(length);
+    m_buffer.remove(0, end + 1);
+    return Result::Line;
+}
+
+} // namespace ChatCodec

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// The chat's lines on the wire: UTF-8 text, each line ended by CR LF and at most
+// kMaxLine bytes before it. The first line of each side is its greeting,
+// "KODARIX-CHAT <version> <name>"; every later line is one message, exactly as typed.
+// A copy that already has a partner answers a newcomer with the busy line and closes.
+namespace ChatCodec {
+
+inline constexpr int kVersion = 1;
+inline constexpr int kMaxLine = 4096;
+inline constexpr int kMaxName = 64;
+inline constexpr const char *kBusyLine = "KODARIX-CHAT BEZET";
+
+// Text as it may be shown: invalid UTF-8 becomes replacement characters, and control
+// characters (line ends and tabs among them) are dropped.
+QString cleanText(const QByteArray &utf8);
+QString cleanText(const QString &text);
+
+// A message as it goes on the wire, CR LF included; nothing when it is empty after
+// cleaning or longer than kMaxLine bytes.
+std::optional<QByteArray> messageLine(const QString &text);
+
+struct Greeting
+{
+    int version = kVersion;
+    QString name;
+};
+QByteArray greetingLine(const QString &name);
+// Nothing when the line is no greeting.
+std::optional<Greeting> parseGreeting(const QByteArray &line);
+
+// Cuts received bytes into lines, holding no more than one line's worth of bytes.
+class LineReader
+{
+public:
+    enum class Result { Line, NeedMore, TooLong };
+
+    void append(const QByteArray &bytes) { m_buffer += bytes; }
+    // The next whole line, without its line end (CR LF, or LF alone).
+    Result next(QByteArray &line);
+    qsizetype buffered() const { return m_buffer.size(); }
+
+private:
+    QByteArray m_buffer;
+};
+
+} // namespace ChatCodec

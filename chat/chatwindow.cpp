@@ -1,0 +1,233 @@
+#include "chat/chatwindow.h"
+
+#include "chat/chatcodec.h"
+#include "chat/chatlink.h"
+#include "platform/dialogs.h"
+#include "platform/guard.h"
+#include "platform/workingfiles.h"
+#include "rules/gameerror.h"
+#include "rules/hostaddress.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSettings>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr quint16 kChatPort = 1201;
+
+QSettings settings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kodarix"), QStringLiteral("Kodarix"));
+}
+
+QString loginName()
+{
+    const QString user = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
+    return user.isEmpty() ? QStringLiteral("speler") : user;
+}
+
+} // namespace
+
+ChatWindow::ChatWindow(ChatLink &link, Dialogs &dialogs, const WorkingFiles &files, Notifier &notifier,
+                       QWidget *parent)
+    : QWidget(parent), m_link(link), m_dialogs(dialogs), m_files(files), m_notifier(notifier)
+{
+    setObjectName(QStringLiteral("ChatWindow"));
+    auto *layout = new QVBoxLayout(this);
+
+    auto *nameRow = new QHBoxLayout;
+    auto *nameLabel = new QLabel(QStringLiteral("&Naam:"), this);
+    m_name = new QLineEdit(settings().value(QStringLiteral("chatnaam"), loginName()).toString(), this);
+    m_name->setObjectName(QStringLiteral("Naam"));
+    m_name->setMaxLength(ChatCodec::kMaxName);
+    nameLabel->setBuddy(m_name);
+    nameRow->addWidget(nameLabel);
+    nameRow->addWidget(m_name);
+    m_connect = new QPushButton(QStringLiteral("&Verbinden..."), this);
+    m_connect->setObjectName(QStringLiteral("Verbinden"));
+    m_disconnect = new QPushButton(QStringLiteral("Ve&rbreken"), this);
+    m_disconnect->setObjectName(QStringLiteral("Verbreken"));
+    nameRow->addWidget(m_connect);
+    nameRow->addWidget(m_disconnect);
+    layout->addLayout(nameRow);
+
+    m_conversation = new QPlainTextEdit(this);
+    m_conversation->setObjectName(QStringLiteral("Gesprek"));
+    m_conversation->setAccessibleName(QStringLiteral("Gesprek"));
+    m_conversation->setReadOnly(true);
+    // Plain text only: nothing a partner sends is markup or a link.
+    m_conversation->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_conversation->setMaximumBlockCount(kKeptLines);
+    layout->addWidget(m_conversation);
+
+    auto *entryRow = new QHBoxLayout;
+    m_entry = new QLineEdit(this);
+    m_entry->setObjectName(QStringLiteral("Bericht"));
+    m_entry->setAccessibleName(QStringLiteral("Bericht"));
+    m_send = new QPushButton(QStringLiteral("&Verstuur"), this);
+    m_send->setObjectName(QStringLiteral("Verstuur"));
+    entryRow->addWidget(m_entry);
+    entryRow->addWidget(m_send);
+    layout->addLayout(entryRow);
+
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("Status"));
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setWordWrap(true);
+    m_status->setMinimumHeight(2 * m_status->fontMetrics().lineSpacing());
+    layout->addWidget(m_status);
+
+    connect(m_connect, &QPushButton::clicked, this, [this] { runGuarded(m_dialogs, [this] { connectClick(); }); });
+    connect(m_disconnect, &QPushButton::clicked, this, &ChatWindow::disconnectClick);
+    connect(m_send, &QPushButton::clicked, this, &ChatWindow::sendClick);
+    connect(m_entry, &QLineEdit::returnPressed, this, &ChatWindow::sendClick);
+    connect(m_name, &QLineEdit::textChanged, this, [this](const QString &name) {
+        settings().setValue(QStringLiteral("chatnaam"), name);
+        m_link.setName(name);
+    });
+    m_link.setName(m_name->text());
+
+    connect(&m_link, &ChatLink::partnerJoined, this, [this](const QString &name, const QString &host) {
+        m_partnerName = name.isEmpty() ? QStringLiteral("tegenspeler") : name;
+        m_status->setText(QStringLiteral("Verbonden met %1").arg(host));
+        addLine(QString(), QStringLiteral("%1 doet mee.").arg(m_partnerName));
+    });
+    connect(&m_link, &ChatLink::messageReceived, this, [this](const QString &text) {
+        addLine(m_partnerName, text);
+        if (!isActiveWindow()) {
+            ++m_unread;
+            updateTitle();
+            QApplication::alert(this);
+            m_notifier.notify(QStringLiteral("Kodarix Chat: %1").arg(m_partnerName), text);
+        }
+    });
+    connect(&m_link, &ChatLink::partnerLeft, this, [this](const QString &reason) {
+        if (!m_partnerName.isEmpty())
+            addLine(QString(), QStringLiteral("%1 is weg.").arg(m_partnerName));
+        m_partnerName.clear();
+        m_status->setText(QStringLiteral("%1 Wacht op tegenspeler op poort %2").arg(reason).arg(m_link.port()));
+    });
+    updateTitle();
+}
+
+void ChatWindow::setPlayerName(const QString &name)
+{
+    m_name->setText(name);
+}
+
+void ChatWindow::listeningStarted()
+{
+    m_status->setText(QStringLiteral("Wacht op tegenspeler op poort %1").arg(m_link.port()));
+}
+
+void ChatWindow::listeningFailed(const QString &error)
+{
+    m_status->setText(QStringLiteral("Niet verbonden: op poort %1 luisteren lukt niet (%2).").arg(m_link.port()).arg(error));
+}
+
+void ChatWindow::connectClick()
+{
+    // The game's last opponent is the likely partner.
+    QString suggestion;
+    try {
+        suggestion = parseHostAddress(hostFileAddress(m_files.read(QString::fromLatin1(kHostFile)))).host;
+    } catch (const IoError &) {
+        // No "host.txt": nothing to suggest.
+    }
+    const std::optional<QString> address = m_dialogs.inputText(
+        QStringLiteral("Verbinden"), QStringLiteral("Adres van de andere speler:"), suggestion, 255);
+    if (address)
+        connectTo(address->trimmed());
+}
+
+void ChatWindow::connectTo(const QString &address)
+{
+    const HostPort target = parseHostAddress(address, kChatPort);
+    if (!target.error.isEmpty() || target.host.isEmpty()) {
+        m_status->setText(target.error.isEmpty() ? QStringLiteral("Geef een adres op.") : target.error);
+        return;
+    }
+    Completion attempt;
+    std::optional<QString> result;
+    const auto finished = connect(&m_link, &ChatLink::attemptFinished, &attempt, [&](const QString &error) {
+        result = error;
+        attempt.finish();
+    });
+    const QScopedValueRollback current(m_attempt, &attempt);
+    m_status->setText(QStringLiteral("Verbinden met %1...").arg(target.host));
+    m_link.connectTo(target.host, target.port);
+    if (!attempt.isDone()) {
+        QEventLoop loop;
+        QTimer::singleShot(kQuietWaitMs, &loop, &QEventLoop::quit);
+        connect(&attempt, &Completion::finished, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!attempt.isDone()
+        && !m_dialogs.waitBox(QStringLiteral("Verbinden met %1...").arg(target.host), QStringLiteral("Annuleren"), attempt)) {
+        m_link.cancelAttempt();
+        result.reset();
+    }
+    disconnect(finished);
+    if (!result)
+        listeningStarted();
+    else if (!result->isEmpty())
+        m_status->setText(QStringLiteral("Kon niet verbinden met %1: %2 Wacht op tegenspeler op poort %3")
+                              .arg(target.host, *result)
+                              .arg(m_link.port()));
+}
+
+void ChatWindow::disconnectClick()
+{
+    m_link.disconnectPartner();
+    if (!m_link.hasPartner())
+        listeningStarted();
+}
+
+void ChatWindow::sendClick()
+{
+    const QString text = ChatCodec::cleanText(m_entry->text());
+    if (text.isEmpty())
+        return;
+    if (!m_link.hasPartner() || m_partnerName.isEmpty()) {
+        m_status->setText(QStringLiteral("Niet verbonden: kies eerst \"Verbinden...\", of wacht op de andere speler."));
+        return;
+    }
+    if (!m_link.send(text)) {
+        m_status->setText(QStringLiteral("Dit bericht is te lang: meer dan %1 bytes.").arg(ChatCodec::kMaxLine));
+        return;
+    }
+    addLine(m_name->text(), text);
+    m_entry->clear();
+}
+
+void ChatWindow::addLine(const QString &who, const QString &text)
+{
+    const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+    m_conversation->appendPlainText(who.isEmpty() ? QStringLiteral("%1 %2").arg(time, text)
+                                                  : QStringLiteral("%1 %2: %3").arg(time, who, text));
+}
+
+void ChatWindow::updateTitle()
+{
+    setWindowTitle(m_unread > 0 ? QStringLiteral("(%1) Kodarix Chat").arg(m_unread) : QStringLiteral("Kodarix Chat"));
+}
+
+void ChatWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_unread > 0) {
+        m_unread = 0;
+        updateTitle();
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QWidget>
+
+class ChatLink;
+class Completion;
+class Dialogs;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class WorkingFiles;
+
+// Desktop notifications of new messages; a desktop without the service shows none.
+class Notifier
+{
+public:
+    virtual ~Notifier() = default;
+    virtual void notify(const QString &title, const QString &text) = 0;
+};
+
+// "Kodarix Chat": the conversation with the other player, an entry to type in, the
+// state of the link, and the player's own name.
+class ChatWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // How long an attempt runs before "Annuleren" shows.
+    static constexpr int kQuietWaitMs = 300;
+    // The conversation keeps this many lines; older ones scroll away for good.
+    static constexpr int kKeptLines = 1000;
+
+    ChatWindow(ChatLink &link, Dialogs &dialogs, const WorkingFiles &files, Notifier &notifier,
+               QWidget *parent = nullptr);
+
+    // The name the partner sees; remembered for the next start.
+    void setPlayerName(const QString &name);
+    // The state of listening, as the program found it at start.
+    void listeningStarted();
+    void listeningFailed(const QString &error);
+    // "Verbinden...": asks for the address, then connects.
+    void connectClick();
+    // Connects to an address as typed ("host", "host:port", "[::1]:1301").
+    void connectTo(const QString &address);
+    void disconnectClick();
+    void sendClick();
+    int unread() const { return m_unread; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void addLine(const QString &who, const QString &text);
+    void updateTitle();
+
+    ChatLink &m_link;
+    Dialogs &m_dialogs;
+    const WorkingFiles &m_files;
+    Notifier &m_notifier;
+    QString m_partnerName;
+    int m_unread = 0;
+    Completion *m_attempt = nullptr;
+
+    QPlainTextEdit *m_conversation = nullptr;
+    QLineEdit *m_entry = nullptr;
+    QPushButton *m_send = nullptr;
+    QLabel *m_status = nullptr;
+    QPushButton *m_connect = nullptr;
+    QPushButton *m_disconnect = nullptr;
+    QLineEdit *m_name = nullptr;
+};

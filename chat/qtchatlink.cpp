@@ -1,0 +1,185 @@
+#include "chat/qtchatlink.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+QtChatLink::QtChatLink(quint16 port, QObject *parent) : ChatLink(parent), m_port(port)
+{
+    m_nextRound.setSingleShot(true);
+    connect(&m_nextRound, &QTimer::timeout, this, &QtChatLink::readRound);
+    m_attemptLimit.setSingleShot(true);
+    connect(&m_attemptLimit, &QTimer::timeout, this, [this] {
+        endAttempt();
+        emit attemptFinished(QStringLiteral("Geen verbinding binnen %1 seconden.").arg(kConnectLimitMs / 1000));
+    });
+}
+
+QtChatLink::~QtChatLink()
+{
+    endAttempt();
+    if (m_partner)
+        m_partner->abort();
+}
+
+bool QtChatLink::listen(QString *error)
+{
+    m_server = new QTcpServer(this);
+    if (!m_server->listen(QHostAddress::Any, m_port)) {
+        *error = m_server->errorString();
+        delete m_server;
+        m_server = nullptr;
+        return false;
+    }
+    connect(m_server, &QTcpServer::newConnection, this, &QtChatLink::accept);
+    return true;
+}
+
+quint16 QtChatLink::port() const
+{
+    return m_server ? m_server->serverPort() : m_port;
+}
+
+void QtChatLink::accept()
+{
+    while (m_server->hasPendingConnections()) {
+        QTcpSocket *socket = m_server->nextPendingConnection();
+        if (m_partner) {
+            // One partner at a time: the newcomer hears why, and the conversation goes on.
+            socket->write(QByteArray(ChatCodec::kBusyLine) + "\r\n");
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            socket->disconnectFromHost();
+            continue;
+        }
+        adopt(socket);
+    }
+}
+
+void QtChatLink::adopt(QTcpSocket *socket)
+{
+    m_partner = socket;
+    socket->setParent(this);
+    socket->setReadBufferSize(kReadBuffer);
+    m_reader = {};
+    m_greeted = false;
+    connect(socket, &QTcpSocket::readyRead, this, [this] {
+        if (!m_nextRound.isActive())
+            readRound();
+    });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        if (socket == m_partner)
+            drop(QStringLiteral("De andere speler is weg."));
+    });
+    socket->write(ChatCodec::greetingLine(m_name));
+    readRound();
+}
+
+void QtChatLink::readRound()
+{
+    for (int lines = 0; m_partner && lines < kLinesPerRound; ++lines) {
+        QByteArray line;
+        ChatCodec::LineReader::Result result = m_reader.next(line);
+        while (result == ChatCodec::LineReader::Result::NeedMore && m_partner->bytesAvailable() > 0) {
+            m_reader.append(m_partner->read(ChatCodec::kMaxLine + 2));
+            result = m_reader.next(line);
+        }
+        if (result == ChatCodec::LineReader::Result::NeedMore)
+            return;
+        if (result == ChatCodec::LineReader::Result::TooLong) {
+            drop(QStringLiteral("De verbinding is verbroken: de andere kant stuurde een regel van meer dan %1 bytes.")
+                     .arg(ChatCodec::kMaxLine));
+            return;
+        }
+        if (!m_greeted) {
+            if (line == ChatCodec::kBusyLine) {
+                drop(QStringLiteral("Bezet: de andere speler chat al met iemand anders."));
+                return;
+            }
+            const std::optional<ChatCodec::Greeting> greeting = ChatCodec::parseGreeting(line);
+            if (!greeting) {
+                drop(QStringLiteral("De verbinding is verbroken: aan de andere kant is geen Kodarix Chat."));
+                return;
+            }
+            m_greeted = true;
+            QHostAddress address = m_partner->peerAddress();
+            if (const auto v4 = address.toIPv4Address(); address.protocol() == QAbstractSocket::IPv6Protocol && v4)
+                address = QHostAddress(v4);
+            emit partnerJoined(greeting->name, address.toString());
+            continue;
+        }
+        const QString text = ChatCodec::cleanText(line);
+        if (!text.isEmpty())
+            emit messageReceived(text);
+    }
+    // More may wait: the window gets its turn first.
+    if (m_partner)
+        m_nextRound.start(0);
+}
+
+void QtChatLink::drop(const QString &reason)
+{
+    if (!m_partner)
+        return;
+    QTcpSocket *socket = m_partner;
+    m_partner = nullptr;
+    m_nextRound.stop();
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    m_reader = {};
+    emit partnerLeft(reason);
+}
+
+void QtChatLink::connectTo(const QString &host, quint16 port)
+{
+    endAttempt();
+    if (m_partner)
+        drop(QStringLiteral("Niet verbonden"));
+    m_attempt = new QTcpSocket(this);
+    connect(m_attempt, &QTcpSocket::connected, this, [this] {
+        m_attemptLimit.stop();
+        QTcpSocket *socket = m_attempt;
+        m_attempt = nullptr;
+        socket->disconnect(this);
+        adopt(socket);
+        emit attemptFinished(QString());
+    });
+    connect(m_attempt, &QTcpSocket::errorOccurred, this, [this] {
+        const QString error = m_attempt->errorString();
+        endAttempt();
+        emit attemptFinished(error);
+    });
+    m_attemptLimit.start(kConnectLimitMs);
+    m_attempt->connectToHost(host, port);
+}
+
+void QtChatLink::cancelAttempt()
+{
+    endAttempt();
+}
+
+void QtChatLink::endAttempt()
+{
+    m_attemptLimit.stop();
+    if (!m_attempt)
+        return;
+    QTcpSocket *socket = m_attempt;
+    m_attempt = nullptr;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void QtChatLink::disconnectPartner()
+{
+    drop(QStringLiteral("Niet verbonden"));
+}
+
+bool QtChatLink::send(const QString &text)
+{
+    const std::optional<QByteArray> line = ChatCodec::messageLine(text);
+    if (!m_partner || !m_greeted || !line)
+        return false;
+    m_partner->write(*line);
+    return true;
+}

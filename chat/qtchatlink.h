@@ -1,0 +1,52 @@
+#pragma once
+
+#include "chat/chatcodec.h"
+#include "chat/chatlink.h"
+
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+class QTcpServer;
+
+// The chat link on Qt Network, in the main thread. Reading is bounded: the socket holds
+// at most kReadBuffer bytes and a round takes at most kLinesPerRound lines before the
+// window gets its turn, so a flood neither grows memory nor stops the window.
+class QtChatLink : public ChatLink
+{
+    Q_OBJECT
+
+public:
+    static constexpr qint64 kReadBuffer = 64 * 1024;
+    static constexpr int kLinesPerRound = 100;
+    static constexpr int kConnectLimitMs = 10000;
+
+    QtChatLink(quint16 port, QObject *parent = nullptr);
+    ~QtChatLink() override;
+
+    bool listen(QString *error) override;
+    quint16 port() const override;
+    void setName(const QString &name) override { m_name = name; }
+    void connectTo(const QString &host, quint16 port) override;
+    void cancelAttempt() override;
+    void disconnectPartner() override;
+    bool hasPartner() const override { return m_partner != nullptr; }
+    bool send(const QString &text) override;
+
+private:
+    void accept();
+    void adopt(QTcpSocket *socket);
+    void readRound();
+    void drop(const QString &reason);
+    void endAttempt();
+
+    const quint16 m_port;
+    QString m_name;
+    QTcpServer *m_server = nullptr;
+    QPointer<QTcpSocket> m_partner;
+    ChatCodec::LineReader m_reader;
+    bool m_greeted = false;
+    QTimer m_nextRound;
+    QPointer<QTcpSocket> m_attempt;
+    QTimer m_attemptLimit;
+};

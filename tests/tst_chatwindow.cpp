@@ -1,0 +1,249 @@
+// Kodarix Chat's window with a scripted link and scripted boxes.
+#include "chat/chatlink.h"
+#include "chat/chatwindow.h"
+#include "fakes.h"
+#include "platform/workingfiles.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The link's far side is the test's.
+class FakeChatLink : public ChatLink
+{
+public:
+    bool listen(QString *) override { return true; }
+    quint16 port() const override { return 1201; }
+    void setName(const QString &playerName) override { name = playerName; }
+    void connectTo(const QString &host, quint16 port) override
+    {
+        attempts << QStringLiteral("%1 %2").arg(host).arg(port);
+        if (attemptResult)
+            finishAttempt(*attemptResult);
+    }
+    void cancelAttempt() override { cancelled = true; }
+    void disconnectPartner() override
+    {
+        if (partner) {
+            partner = false;
+            emit partnerLeft(QStringLiteral("Niet verbonden"));
+        }
+    }
+    bool hasPartner() const override { return partner; }
+    bool send(const QString &text) override
+    {
+        if (!partner || text.toUtf8().size() > 4096)
+            return false;
+        sent << text;
+        return true;
+    }
+
+    void finishAttempt(const QString &error)
+    {
+        emit attemptFinished(error);
+        if (error.isEmpty())
+            join(QStringLiteral("Bob"), QStringLiteral("192.0.2.7"));
+    }
+    void join(const QString &who, const QString &host)
+    {
+        partner = true;
+        emit partnerJoined(who, host);
+    }
+    void leave(const QString &reason)
+    {
+        partner = false;
+        emit partnerLeft(reason);
+    }
+
+    QString name;
+    QStringList attempts;
+    QStringList sent;
+    bool partner = false;
+    bool cancelled = false;
+    // How an attempt ends at once; nothing leaves it under way.
+    std::optional<QString> attemptResult = QString();
+};
+
+class RecordingNotifier : public Notifier
+{
+public:
+    void notify(const QString &title, const QString &text) override { shown << title + " | " + text; }
+    QStringList shown;
+};
+
+} // namespace
+
+class TestChatWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_settings.path()));
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_files = std::make_unique<WorkingFiles>(m_dir->path());
+        m_log = std::make_unique<EventLog>();
+        m_dialogs = std::make_unique<FakeDialogs>(*m_log);
+        m_link = std::make_unique<FakeChatLink>();
+        m_notifier = std::make_unique<RecordingNotifier>();
+        m_window = std::make_unique<ChatWindow>(*m_link, *m_dialogs, *m_files, *m_notifier);
+        m_window->listeningStarted();
+        m_window->show();
+    }
+    void cleanup() { m_window.reset(); }
+
+    void itStartsListening()
+    {
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Kodarix Chat"));
+        QCOMPARE(status(), QStringLiteral("Wacht op tegenspeler op poort 1201"));
+        QCOMPARE(entry()->accessibleName(), QStringLiteral("Bericht"));
+        QCOMPARE(conversation()->accessibleName(), QStringLiteral("Gesprek"));
+        QVERIFY(conversation()->isReadOnly());
+    }
+
+    // "Verbinden..." offers the game's last opponent and takes any form of address.
+    void connectingAsksForTheAddress_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("attempt");
+        QTest::newRow("a name") << "spelcomputer" << "spelcomputer 1201";
+        QTest::newRow("a name and port") << "spelcomputer:1301" << "spelcomputer 1301";
+        QTest::newRow("IPv6 in brackets with a port") << "[::1]:1301" << "::1 1301";
+        QTest::newRow("IPv6 alone") << "::1" << "::1 1201";
+    }
+    void connectingAsksForTheAddress()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, attempt);
+        QFile host(m_files->path("host.txt"));
+        QVERIFY(host.open(QIODevice::WriteOnly));
+        host.write("192.0.2.7:1200");
+        host.close();
+        m_dialogs->inputs.push_back(typed);
+        click("Verbinden");
+        QCOMPARE(m_dialogs->inputRequests.size(), 1);
+        QCOMPARE(m_dialogs->inputRequests[0].value, QStringLiteral("192.0.2.7"));
+        QCOMPARE(m_link->attempts, QStringList{attempt});
+        QCOMPARE(status(), QStringLiteral("Verbonden met 192.0.2.7"));
+        QVERIFY(conversation()->toPlainText().endsWith("Bob doet mee."));
+    }
+
+    // An attempt that takes a while shows "Annuleren"; pressing it ends the attempt.
+    void aSlowAttemptCanBeCancelled()
+    {
+        m_link->attemptResult.reset();
+        m_dialogs->waitAnswers.push_back(false);
+        m_window->connectTo(QStringLiteral("192.0.2.7"));
+        QCOMPARE(m_log->events, QStringList{"wait: Verbinden met 192.0.2.7... [Annuleren]"});
+        QVERIFY(m_link->cancelled);
+        QCOMPARE(status(), QStringLiteral("Wacht op tegenspeler op poort 1201"));
+    }
+
+    void aFailedAttemptSaysWhy()
+    {
+        m_link->attemptResult = QStringLiteral("Verbinding is geweigerd");
+        m_window->connectTo(QStringLiteral("192.0.2.7"));
+        QCOMPARE(status(), QStringLiteral("Kon niet verbinden met 192.0.2.7: Verbinding is geweigerd "
+                                          "Wacht op tegenspeler op poort 1201"));
+    }
+
+    // Enter or "Verstuur" sends the text as typed; the conversation shows it with the
+    // time and the sender's name; markup is shown as it was typed.
+    void messagesBothWays()
+    {
+        m_window->setPlayerName(QStringLiteral("Anna"));
+        QCOMPARE(m_link->name, QStringLiteral("Anna"));
+        m_link->join(QStringLiteral("Bob"), QStringLiteral("::1"));
+        entry()->setText(QStringLiteral("jouw beurt"));
+        QTest::keyClick(entry(), Qt::Key_Return);
+        entry()->setText(QStringLiteral("<b>vet</b>"));
+        click("Verstuur");
+        emit m_link->messageReceived(QStringLiteral("<a href=\"https://x\">nieuwe ronde?</a>"));
+        QCOMPARE(m_link->sent, (QStringList{"jouw beurt", "<b>vet</b>"}));
+        QVERIFY(entry()->text().isEmpty());
+        const QStringList lines = conversation()->toPlainText().split(u'\n');
+        QCOMPARE(lines.size(), 4);
+        const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d "));
+        for (const QString &line : lines)
+            QVERIFY2(time.match(line).hasMatch(), qPrintable(line));
+        QCOMPARE(lines[1].mid(6), QStringLiteral("Anna: jouw beurt"));
+        QCOMPARE(lines[2].mid(6), QStringLiteral("Anna: <b>vet</b>"));
+        QCOMPARE(lines[3].mid(6), QStringLiteral("Bob: <a href=\"https://x\">nieuwe ronde?</a>"));
+    }
+
+    void withoutAPartnerNothingIsSent()
+    {
+        entry()->setText(QStringLiteral("hallo?"));
+        click("Verstuur");
+        QVERIFY(m_link->sent.isEmpty());
+        QCOMPARE(entry()->text(), QStringLiteral("hallo?"));
+        QVERIFY(status().startsWith("Niet verbonden"));
+    }
+
+    // A message while the window is not active: the title counts it, the window asks
+    // for attention, and the desktop shows a notification; coming back clears the count.
+    void unreadMessagesAreNoticed()
+    {
+        m_link->join(QStringLiteral("Bob"), QStringLiteral("::1"));
+        auto *other = new QWidget;
+        other->show();
+        other->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(other));
+        emit m_link->messageReceived(QStringLiteral("ben je er?"));
+        emit m_link->messageReceived(QStringLiteral("hallo"));
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("(2) Kodarix Chat"));
+        QCOMPARE(m_notifier->shown, (QStringList{"Kodarix Chat: Bob | ben je er?", "Kodarix Chat: Bob | hallo"}));
+        delete other;
+        m_window->activateWindow();
+        QTRY_COMPARE(m_window->windowTitle(), QStringLiteral("Kodarix Chat"));
+    }
+
+    void whenThePartnerLeavesTheStatusSaysSo()
+    {
+        m_link->join(QStringLiteral("Bob"), QStringLiteral("::1"));
+        m_link->leave(QStringLiteral("De verbinding is verbroken: de andere kant stuurde een regel van meer dan 4096 bytes."));
+        QCOMPARE(status(), QStringLiteral("De verbinding is verbroken: de andere kant stuurde een regel van meer dan "
+                                          "4096 bytes. Wacht op tegenspeler op poort 1201"));
+        QVERIFY(conversation()->toPlainText().endsWith("Bob is weg."));
+        m_link->join(QStringLiteral("Carla"), QStringLiteral("::1"));
+        click("Verbreken");
+        QCOMPARE(status(), QStringLiteral("Wacht op tegenspeler op poort 1201"));
+    }
+
+    void theNameIsRemembered()
+    {
+        m_window->setPlayerName(QStringLiteral("Anna"));
+        m_window.reset();
+        ChatWindow again(*m_link, *m_dialogs, *m_files, *m_notifier);
+        QCOMPARE(again.findChild<QLineEdit *>("Naam")->text(), QStringLiteral("Anna"));
+    }
+
+private:
+    QString status() const { return m_window->findChild<QLabel *>("Status")->text(); }
+    QLineEdit *entry() const { return m_window->findChild<QLineEdit *>("Bericht"); }
+    QPlainTextEdit *conversation() const { return m_window->findChild<QPlainTextEdit *>("Gesprek"); }
+    void click(const char *name)
+    {
+        auto *button = m_window->findChild<QPushButton *>(name);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    QTemporaryDir m_settings;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<WorkingFiles> m_files;
+    std::unique_ptr<EventLog> m_log;
+    std::unique_ptr<FakeDialogs> m_dialogs;
+    std::unique_ptr<FakeChatLink> m_link;
+    std::unique_ptr<RecordingNotifier> m_notifier;
+    std::unique_ptr<ChatWindow> m_window;
+};
+
+QTEST_MAIN(TestChatWindow)
+#include "tst_chatwindow.moc"
