@@ -119,6 +119,9 @@ ChatWindow::ChatWindow(ChatLink &link, Dialogs &dialogs, const WorkingFiles &fil
         m_status->setText(QStringLiteral("%1 Wacht op tegenspeler op poort %2").arg(reason).arg(m_link.port()));
     });
     updateTitle();
+    // Typing goes to the message at once.
+    setFocusProxy(m_entry);
+    m_entry->setFocus();
 }
 
 void ChatWindow::setPlayerName(const QString &name)

@@ -1,0 +1,224 @@
+// Two real Kodarix Chats, and hostile peers, on an Xvfb of the test's own.
+#include "xsession.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int kTimeout = 15000;
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+// One kodarix-chat, in a working directory and a settings folder of its own.
+class Chat
+{
+public:
+    Chat(const QString &display, quint16 port, const QStringList &arguments)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(dir.path());
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(KODARIX_CHAT), QStringList{"--port", QString::number(port)} + arguments);
+        process.waitForStarted(kTimeout);
+    }
+    ~Chat()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(kTimeout);
+        }
+    }
+    long residentKib() const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').first().toLong();
+        return -1;
+    }
+
+    QTemporaryDir dir;
+    QProcess process;
+};
+
+// A peer the test plays: it reads the chat's greeting and speaks the chat's lines.
+struct RawPeer
+{
+    QTcpSocket socket;
+    bool connectTo(const QString &host, quint16 port)
+    {
+        socket.connectToHost(host, port);
+        return socket.waitForConnected(kTimeout);
+    }
+    QByteArray nextLine()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!socket.canReadLine() && timer.elapsed() < kTimeout && socket.state() == QAbstractSocket::ConnectedState)
+            socket.waitForReadyRead(100);
+        return socket.canReadLine() ? socket.readLine() : QByteArray();
+    }
+    bool closedByTheChat()
+    {
+        return socket.state() == QAbstractSocket::UnconnectedState || socket.waitForDisconnected(kTimeout);
+    }
+};
+
+} // namespace
+
+class TestChatProgram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QString why;
+        if (!m_x.start(&why))
+            QSKIP(qPrintable(why));
+    }
+
+    void twoChatsTalkBothWays_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("IPv4") << "127.0.0.1:%1";
+        QTest::newRow("IPv6") << "[::1]:%1";
+    }
+    void twoChatsTalkBothWays()
+    {
+        QFETCH(QString, address);
+        const quint16 annaPort = freePort();
+        Chat anna(m_x.display(), annaPort, {"--name", "Anna"});
+        const QString annaWindow = m_x.waitForNewWindow(anna.process, {});
+        QVERIFY(!annaWindow.isEmpty());
+        Chat bob(m_x.display(), freePort(), {"--name", "Bob", "--connect", address.arg(annaPort)});
+        const QString bobWindow = m_x.waitForNewWindow(bob.process, {});
+        QVERIFY(!bobWindow.isEmpty());
+        QVERIFY(waitForConversation(annaWindow, "Bob doet mee."));
+        QVERIFY(waitForConversation(bobWindow, "Anna doet mee."));
+
+        say(annaWindow, "jouw beurt, Bob");
+        QVERIFY(waitForConversation(bobWindow, "Anna: jouw beurt, Bob"));
+        say(bobWindow, "nieuwe ronde?");
+        QVERIFY(waitForConversation(annaWindow, "Bob: nieuwe ronde?"));
+
+        // A third is told the chat is busy; the conversation goes on.
+        RawPeer third;
+        QVERIFY(third.connectTo(QStringLiteral("127.0.0.1"), annaPort));
+        QCOMPARE(third.nextLine(), QByteArray("KODARIX-CHAT BEZET\r\n"));
+        QVERIFY(third.closedByTheChat());
+        say(bobWindow, "nog steeds hier");
+        QVERIFY(waitForConversation(annaWindow, "Bob: nog steeds hier"));
+    }
+
+    // A hostile peer: markup is shown as text, a line over the limit ends the
+    // connection, and a flood neither grows memory much nor stops the window.
+    void aHostilePeerIsHeldInCheck()
+    {
+        const quint16 port = freePort();
+        Chat chat(m_x.display(), port, {"--name", "Anna"});
+        const QString window = m_x.waitForNewWindow(chat.process, {});
+        QVERIFY(!window.isEmpty());
+
+        {
+            RawPeer mallory;
+            QVERIFY(mallory.connectTo(QStringLiteral("127.0.0.1"), port));
+            QCOMPARE(mallory.nextLine(), QByteArray("KODARIX-CHAT 1 Anna\r\n"));
+            mallory.socket.write("KODARIX-CHAT 1 Mallory\r\n<b>vet</b> <a href=\"https://x\">klik</a>\r\n");
+            QVERIFY(waitForConversation(window, "Mallory: <b>vet</b> <a href=\"https://x\">klik</a>"));
+            mallory.socket.write(QByteArray(1024 * 1024, 'x') + "\r\n");
+            QVERIFY2(mallory.closedByTheChat(), "a line of 1 MB did not end the connection");
+        }
+
+        RawPeer flood;
+        QVERIFY(flood.connectTo(QStringLiteral("127.0.0.1"), port));
+        QCOMPARE(flood.nextLine(), QByteArray("KODARIX-CHAT 1 Anna\r\n"));
+        flood.socket.write("KODARIX-CHAT 1 Flood\r\n");
+        QVERIFY(waitForConversation(window, "Flood doet mee."));
+        const long before = chat.residentKib();
+        const QByteArray lines = QByteArray("nog een bericht, en nog een, en nog een\r\n").repeated(256);
+        QElapsedTimer timer;
+        timer.start();
+        qint64 sent = 0;
+        long most = before;
+        while (timer.elapsed() < 10000) {
+            if (flood.socket.bytesToWrite() < 1024 * 1024) {
+                flood.socket.write(lines);
+                sent += lines.size();
+            }
+            flood.socket.waitForBytesWritten(50);
+            most = std::max(most, chat.residentKib());
+        }
+        // The window still answers during the flood: a message typed now reaches the peer.
+        say(window, "stop!");
+        QByteArray heard;
+        QElapsedTimer waiting;
+        waiting.start();
+        while (!heard.contains("stop!") && waiting.elapsed() < kTimeout) {
+            flood.socket.waitForReadyRead(100);
+            heard += flood.socket.readAll();
+        }
+        QVERIFY2(heard.contains("stop!\r\n"), "the window did not answer during the flood");
+        qInfo("flood: %lld MB sent in 10 s; resident memory %ld KiB before, at most %ld KiB during (+%ld KiB)",
+              sent / (1024 * 1024), before, most, most - before);
+        QVERIFY2(most - before < 10 * 1024, qPrintable(QString::number(most - before)));
+    }
+
+private:
+    // Types a message into the chat's entry and sends it with Enter.
+    void say(const QString &window, const QString &text)
+    {
+        m_x.type(window, text);
+        m_x.keys(window, {"Return"});
+    }
+
+    // Copies the conversation as a player could (Shift+Tab from the entry, select all,
+    // copy) until it holds the text.
+    bool waitForConversation(const QString &window, const QString &text)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < kTimeout) {
+            m_x.keys(window, {"shift+Tab", "ctrl+a", "ctrl+c", "Tab"});
+            if (clipboard().contains(text))
+                return true;
+            QTest::qWait(100);
+        }
+        qWarning("conversation: %s", qPrintable(clipboard()));
+        return false;
+    }
+
+    QString clipboard()
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_x.display());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"});
+        if (!p.waitForFinished(kTimeout))
+            p.kill();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    XSession m_x;
+};
+
+QTEST_GUILESS_MAIN(TestChatProgram)
+#include "tst_chat_program.moc"
