@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +18,6 @@
 #include <QScopedValueRollback>
 #include <QSettings>
 #include <QTime>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -170,14 +168,8 @@ void ChatWindow::connectTo(const QString &address)
     const QScopedValueRollback current(m_attempt, &attempt);
     m_status->setText(QStringLiteral("Verbinden met %1...").arg(target.host));
     m_link.connectTo(target.host, target.port);
-    if (!attempt.isDone()) {
-        QEventLoop loop;
-        QTimer::singleShot(kQuietWaitMs, &loop, &QEventLoop::quit);
-        connect(&attempt, &Completion::finished, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    if (!attempt.isDone()
-        && !m_dialogs.waitBox(QStringLiteral("Verbinden met %1...").arg(target.host), QStringLiteral("Annuleren"), attempt)) {
+    if (!m_dialogs.waitQuietlyThenBox(QStringLiteral("Verbinden met %1...").arg(target.host),
+                                      QStringLiteral("Annuleren"), attempt, kQuietWaitMs)) {
         m_link.cancelAttempt();
         result.reset();
     }

@@ -57,6 +57,11 @@ public:
     // Shows a dialog of the program modally and returns when it is closed.
     virtual void execDialog(QDialog &dialog) = 0;
 
+    // Waits for something that mostly ends at once: first for quietMs without a box and
+    // without taking input, then, while it is still under way, with waitBox. True when
+    // the completion finished first.
+    bool waitQuietlyThenBox(const QString &text, const QString &button, Completion &completion, int quietMs);
+
 protected:
     // Held by an implementation for as long as its box is on screen.
     class BoxOnScreen

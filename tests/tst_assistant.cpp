@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -200,6 +201,11 @@ private slots:
         std::atomic<int> most = 0;
         std::atomic<int> calls = 0;
         QSemaphore gate;
+        // Whatever happens, the window and its calculations end before what they use.
+        const auto closeWindow = qScopeGuard([&] {
+            gate.release(1000);
+            m_window.reset();
+        });
         openWith([&](const SavedGame &game, const Solver &solver) {
             most = std::max(most.load(), ++running);
             ++calls;
@@ -207,7 +213,7 @@ private slots:
             --running;
             return hintFor(game, solver);
         }, false);
-        QTRY_COMPARE_WITH_TIMEOUT(calls.load(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(calls.load() == 1, 10000);
         QStringList shownRows;
         connect(m_window.get(), &AssistantWindow::hintShown, this, [&] { shownRows << label("RowsLabel"); });
 

@@ -1,10 +1,10 @@
 // Two real Kodarix Chats, and hostile peers, on an Xvfb of the test's own.
+#include "program.h"
 #include "xsession.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,13 +12,6 @@
 namespace {
 
 constexpr int kTimeout = 15000;
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
 
 // One kodarix-chat, in a working directory and a settings folder of its own.
 class Chat

@@ -6,9 +6,7 @@
 #include "rules/gameerror.h"
 #include "window/tform19.h"
 
-#include <QEventLoop>
 #include <QScopedValueRollback>
-#include <QTimer>
 
 namespace {
 
@@ -82,16 +80,8 @@ std::optional<QString> TForm19::waitForAttempt(const QString &host)
     const HostPort &target = m_model.state().target;
     link.connectToHost(target.host, target.port);
 
-    // Most attempts end at once: a short wait that takes no input comes first.
-    if (!attempt.isDone()) {
-        QEventLoop loop;
-        QTimer::singleShot(kQuietWaitMs, &loop, &QEventLoop::quit);
-        connect(&attempt, &Completion::finished, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    if (!attempt.isDone()
-        && !m_services.dialogs.waitBox(QStringLiteral("Verbinden met %1...").arg(host),
-                                       QStringLiteral("Annuleren"), attempt)) {
+    if (!m_services.dialogs.waitQuietlyThenBox(QStringLiteral("Verbinden met %1...").arg(host),
+                                               QStringLiteral("Annuleren"), attempt, kQuietWaitMs)) {
         link.abortConnect();
         result.reset();
     }
