@@ -88,6 +88,27 @@ private slots:
             QSKIP(qPrintable(why));
     }
 
+    void theCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("--help") << QStringList{"--help"} << 0;
+        QTest::newRow("an unknown option") << QStringList{"--colour"} << 2;
+        QTest::newRow("a port out of range") << QStringList{"--port", "70000"} << 2;
+        QTest::newRow("a stray argument") << QStringList{"chat.exe"} << 2;
+    }
+    void theCommandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QProcess chat;
+        chat.start(QStringLiteral(KODARIX_CHAT), arguments);
+        QVERIFY(chat.waitForFinished(kTimeout));
+        QCOMPARE(chat.exitCode(), exitCode);
+        const QByteArray out = exitCode == 0 ? chat.readAllStandardOutput() : chat.readAllStandardError();
+        QVERIFY2(out.contains("Usage: ") && out.contains("--connect HOST[:PORT]"), out.constData());
+    }
+
     void twoChatsTalkBothWays_data()
     {
         QTest::addColumn<QString>("address");
