@@ -4,6 +4,7 @@
 #include "chat/chatlink.h"
 #include "platform/dialogs.h"
 #include "platform/guard.h"
+#include "platform/preferences.h"
 #include "platform/workingfiles.h"
 #include "rules/gameerror.h"
 #include "rules/hostaddress.h"
@@ -16,18 +17,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QSettings>
 #include <QTime>
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr quint16 kChatPort = 1201;
-
-QSettings settings()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kodarix"), QStringLiteral("Kodarix"));
-}
 
 QString loginName()
 {
@@ -46,7 +39,8 @@ ChatWindow::ChatWindow(ChatLink &link, Dialogs &dialogs, const WorkingFiles &fil
 
     auto *nameRow = new QHBoxLayout;
     auto *nameLabel = new QLabel(QStringLiteral("&Naam:"), this);
-    m_name = new QLineEdit(settings().value(QStringLiteral("chatnaam"), loginName()).toString(), this);
+    const QString remembered = Preferences::chatName();
+    m_name = new QLineEdit(remembered.isEmpty() ? loginName() : remembered, this);
     m_name->setObjectName(QStringLiteral("Naam"));
     m_name->setMaxLength(ChatCodec::kMaxName);
     nameLabel->setBuddy(m_name);
@@ -91,7 +85,7 @@ ChatWindow::ChatWindow(ChatLink &link, Dialogs &dialogs, const WorkingFiles &fil
     connect(m_send, &QPushButton::clicked, this, &ChatWindow::sendClick);
     connect(m_entry, &QLineEdit::returnPressed, this, &ChatWindow::sendClick);
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString &name) {
-        settings().setValue(QStringLiteral("chatnaam"), name);
+        Preferences::setChatName(name);
         m_link.setName(name);
     });
     m_link.setName(m_name->text());
@@ -154,7 +148,7 @@ void ChatWindow::connectClick()
 
 void ChatWindow::connectTo(const QString &address)
 {
-    const HostPort target = parseHostAddress(address, kChatPort);
+    const HostPort target = parseHostAddress(address, ChatCodec::kDefaultPort);
     if (!target.error.isEmpty() || target.host.isEmpty()) {
         m_status->setText(target.error.isEmpty() ? QStringLiteral("Geef een adres op.") : target.error);
         return;

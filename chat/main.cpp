@@ -1,4 +1,5 @@
 // kodarix-chat: Kodarix Chat, for two players who play over the network.
+#include "chat/chatcodec.h"
 #include "chat/chatwindow.h"
 #include "chat/dbusnotifier.h"
 #include "chat/qtchatlink.h"
@@ -54,7 +55,7 @@ int main(int argc, char *argv[])
         std::printf(kUsage, program.constData(), KODARIX_VERSION);
         return 0;
     }
-    quint16 listenPort = 1201;
+    quint16 listenPort = ChatCodec::kDefaultPort;
     if (parser.isSet(port)) {
         bool ok = false;
         const uint value = parser.value(port).toUInt(&ok);

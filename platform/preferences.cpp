@@ -5,6 +5,7 @@
 namespace {
 
 const char *const kColourLetters = "kleurletters";
+const char *const kChatName = "chatnaam";
 
 QSettings settings()
 {
@@ -23,4 +24,14 @@ bool Preferences::colourLetters()
 void Preferences::setColourLetters(bool on)
 {
     settings().setValue(QLatin1String(kColourLetters), on);
+}
+
+QString Preferences::chatName()
+{
+    return settings().value(QLatin1String(kChatName)).toString();
+}
+
+void Preferences::setChatName(const QString &name)
+{
+    settings().setValue(QLatin1String(kChatName), name);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The player's choices that outlast a game, kept per user and shared by the game and its
 // companions.
 namespace Preferences {
@@ -7,5 +9,9 @@ namespace Preferences {
 // Every coloured cell also shows its colour letter; off unless the player chose it.
 bool colourLetters();
 void setColourLetters(bool on);
+
+// The name the chat's partner sees; empty until the player gave one.
+QString chatName();
+void setChatName(const QString &name);
 
 } // namespace Preferences

@@ -20,15 +20,12 @@ void TForm19::Help2Click()
 {
     // A read-me in the working directory comes first, as it always did.
     const QString local = QStringLiteral("readme.txt");
-    QString readme;
-    if (m_services.files.exists(local))
-        readme = m_services.files.path(local);
-    else
-        readme = installedReadme(QCoreApplication::applicationDirPath());
+    const bool here = m_services.files.exists(local);
+    const QString readme = here ? m_services.files.path(local) : installedReadme(QCoreApplication::applicationDirPath());
     if (readme.isEmpty())
         return;
     // Where no program opens it, the game shows it itself.
-    if (!m_services.desktop.open(readme == m_services.files.path(local) ? local : readme)) {
+    if (!m_services.desktop.open(here ? local : readme)) {
         auto *window = new ReadmeWindow(readme, this);
         window->show();
     }
