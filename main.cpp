@@ -1,4 +1,5 @@
 #include "peer/qtpeerlink.h"
+#include "platform/avahiplayers.h"
 #include "platform/interface.h"
 #include "platform/qtdesktop.h"
 #include "platform/qtdialogs.h"
@@ -52,12 +53,16 @@ int main(int argc, char *argv[])
         QtDesktop desktop(directory);
         WorkingFiles files(directory);
         QtPeerLink link(commandLine.peer.port, commandLine.peer.bindAddress);
-        auto form = startUp({dialogs, sound, desktop, files, link});
+        AvahiPlayers players(AvahiPlayers::defaultServiceName(), QStringLiteral(KODARIX_VERSION));
+        auto form = startUp({dialogs, sound, desktop, files, link, players});
         if (!form)
             return 1;
         dialogs.setParentWindow(form.get());
-        QObject::connect(form.get(), &TForm19::firstPainted, form.get(), [&sound] { sound.start(); },
-                         Qt::QueuedConnection);
+        // What the first window does not need waits until it is on screen.
+        QObject::connect(form.get(), &TForm19::firstPainted, form.get(), [&sound, &players] {
+            sound.start();
+            players.start();
+        }, Qt::QueuedConnection);
         form->show();
         exitCode = app.exec();
     }

@@ -7,6 +7,7 @@
 #include "peer/qtpeerlink.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
+#include "platform/lanplayers.h"
 #include "platform/sound.h"
 #include "platform/workingfiles.h"
 #include "window/tform19.h"
@@ -69,6 +70,14 @@ struct NoDesktop : Desktop
 {
     bool open(const QString &) override { return true; }
     bool startCompanion(const QString &, const QString &) override { return false; }
+};
+
+struct NoNetworkPlayers : LanPlayers
+{
+    void publish(const QString &, quint16) override {}
+    void withdraw() override {}
+    void startBrowsing() override {}
+    void stopBrowsing() override {}
 };
 
 double millis(Clock::duration d)
@@ -146,7 +155,8 @@ int main(int argc, char *argv[])
     NoDesktop desktop;
     WorkingFiles files(dir.path());
     QtPeerLink link(0, QStringLiteral("127.0.0.1"));
-    TForm19 form({dialogs, sound, desktop, files, link});
+    NoNetworkPlayers players;
+    TForm19 form({dialogs, sound, desktop, files, link, players});
     form.startListening();
     form.FormCreate();
     form.show();

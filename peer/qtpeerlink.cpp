@@ -102,6 +102,9 @@ void QtPeerLink::listen()
     // Out of descriptors: Qt pauses accepting; try again shortly rather than spin.
     connect(server.get(), &QTcpServer::acceptError, this, [this] { m_acceptRetry.start(); });
     m_server = server.release();
+    const QHostAddress bound = m_server->serverAddress();
+    emit listeningStarted(bound.protocol() == QAbstractSocket::AnyIPProtocol ? QString() : bound.toString(),
+                          m_server->serverPort());
 }
 
 void QtPeerLink::stopListening()
@@ -120,6 +123,7 @@ void QtPeerLink::stopListening()
         m_serverSession = nullptr;
         post({PeerEvent::Kind::ServerDisconnected, {}});
     }
+    emit listeningStopped();
 }
 
 bool QtPeerLink::isListening() const

@@ -72,6 +72,10 @@ public:
 signals:
     // A connection attempt has ended: error is empty when it succeeded.
     void attemptFinished(const QString &error);
+    // Listening has started on this address (empty for every IPv4 and IPv6 address) and
+    // port, or has stopped.
+    void listeningStarted(const QString &address, quint16 port);
+    void listeningStopped();
 
 protected:
     // Queues an event and applies what waits, unless an event is being applied already.

@@ -1,9 +1,11 @@
 // The window's side of the peer link: listening, connecting and received lines.
 #include "platform/dialogs.h"
+#include "platform/lanplayers.h"
 #include "platform/peerlink.h"
 #include "platform/sound.h"
 #include "platform/workingfiles.h"
 #include "rules/gameerror.h"
+#include "window/playersdialog.h"
 #include "window/tform19.h"
 
 #include <QScopedValueRollback>
@@ -23,10 +25,7 @@ void TForm19::FileListenItemClick()
 
 void TForm19::FileConnectItemClick()
 {
-    PeerLink &link = m_services.link;
-    link.stopListening();
-    m_model.setListening(false);
-    link.dropPending();
+    stopListeningToConnect();
 
     const QString hostFile = QString::fromLatin1(kHostFile);
     try {
@@ -40,11 +39,33 @@ void TForm19::FileConnectItemClick()
     const std::optional<QString> answer = m_services.dialogs.inputText(
         QStringLiteral("IP-adres"), QStringLiteral("Server adres om naar te verbinden: "),
         m_model.state().HostAddress, 255);
-    if (!answer)
+    if (answer)
+        connectToChosen(*answer);
+}
+
+void TForm19::FileNetworkItemClick()
+{
+    PlayersDialog dialog(m_services.players, this);
+    m_services.dialogs.execDialog(dialog);
+    // A close asked for meanwhile comes first.
+    if (!dialog.chosenAddress() || m_closePending)
         return;
-    const QString addressError = m_model.setHostAddress(*answer);
+    stopListeningToConnect();
+    connectToChosen(*dialog.chosenAddress());
+}
+
+void TForm19::stopListeningToConnect()
+{
+    m_services.link.stopListening();
+    m_model.setListening(false);
+    m_services.link.dropPending();
+}
+
+void TForm19::connectToChosen(const QString &address)
+{
+    const QString addressError = m_model.setHostAddress(address);
     try {
-        m_services.files.writeWhole({{hostFile, answer->toLatin1()}});
+        m_services.files.writeWhole({{QString::fromLatin1(kHostFile), address.toLatin1()}});
     } catch (const IoError &) {
         // Only a convenience for the next time.
     }
@@ -52,9 +73,9 @@ void TForm19::FileConnectItemClick()
     try {
         if (!addressError.isEmpty())
             throw GameError(addressError);
-        if (link.isClientConnected())
+        if (m_services.link.isClientConnected())
             throw GameError(QStringLiteral("Already connected."));
-        const std::optional<QString> error = waitForAttempt(*answer);
+        const std::optional<QString> error = waitForAttempt(address);
         if (!error)
             return; // cancelled, perhaps by a close request that now takes effect
         if (!error->isEmpty())

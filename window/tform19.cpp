@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/guard.h"
+#include "platform/lanplayers.h"
 #include "platform/peerlink.h"
 #include "platform/preferences.h"
 #include "platform/sound.h"
@@ -59,6 +60,9 @@ TForm19::TForm19(const Services &services, QWidget *parent)
         repaintNow();
     });
     connect(&m_model, &GameModel::closeRequested, this, &QWidget::close);
+    // While this copy listens, the network knows it.
+    connect(&m_services.link, &PeerLink::listeningStarted, &m_services.players, &LanPlayers::publish);
+    connect(&m_services.link, &PeerLink::listeningStopped, &m_services.players, &LanPlayers::withdraw);
     m_services.link.setHandler([this](const PeerEvent &event) {
         guarded([&] { applyPeerEvent(event); });
     });
@@ -186,6 +190,8 @@ void TForm19::buildMenus()
                              &TForm19::FileListenItemClick, true);
     FileConnectItem = addItem(bestand, "FileConnectItem", QStringLiteral("&Verbinden..."),
                               &TForm19::FileConnectItemClick);
+    FileNetworkItem = addItem(bestand, "FileNetworkItem", QStringLiteral("Spelers in het &netwerk..."),
+                              &TForm19::FileNetworkItemClick);
     Disconnect1 = addItem(bestand, "Disconnect1", QStringLiteral("Ve&rbinding Verbreken"),
                           &TForm19::Disconnect1Click);
     Openchatexe1 = addItem(bestand, "Openchatexe1", QStringLiteral("&Open chatten"),

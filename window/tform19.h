@@ -12,6 +12,7 @@ class CodeLine;
 class Completion;
 class Desktop;
 class Dialogs;
+class LanPlayers;
 class PeerLink;
 class QAction;
 class QLabel;
@@ -31,6 +32,7 @@ struct Services
     Desktop &desktop;
     WorkingFiles &files;
     PeerLink &link;
+    LanPlayers &players;
 };
 
 // The main window: the view of the game model. Each handler reads its control, calls
@@ -55,6 +57,7 @@ public:
 
     QAction *FileListenItem = nullptr;
     QAction *FileConnectItem = nullptr;
+    QAction *FileNetworkItem = nullptr;
     QAction *Disconnect1 = nullptr;
     QAction *Openchatexe1 = nullptr;
     QAction *OpenKodarixAssistant1 = nullptr;
@@ -123,6 +126,8 @@ public:
     // Peer link.
     void FileListenItemClick();
     void FileConnectItemClick();
+    // "Spelers in het netwerk...": the copies found on the network, to connect to one.
+    void FileNetworkItemClick();
     void Disconnect1Click();
     void ClientConnected();
     void ClientDisconnected();
@@ -163,6 +168,10 @@ private:
     void applyPeerEvent(const PeerEvent &event);
     // Closes the connection this copy made, with its beep when one was open.
     void disconnectClient();
+    // A connection is made by this copy: it stops listening, and drops the pending line.
+    void stopListeningToConnect();
+    // Connects to the address the player chose, which "host.txt" then keeps.
+    void connectToChosen(const QString &address);
     // Waits for the connection attempt, with a box and "Annuleren" once it takes a
     // while. The error text, empty on success; nothing when it was cancelled.
     std::optional<QString> waitForAttempt(const QString &host);

@@ -82,6 +82,10 @@ void FakeDialogs::execDialog(QDialog &dialog)
     dialogs << texts;
     dialogObjects << &dialog;
     m_log.add(QStringLiteral("dialog: ") + dialog.windowTitle());
+    if (whileDialogShown) {
+        const BoxOnScreen onScreen(*this);
+        whileDialogShown(dialog);
+    }
 }
 
 void FakeSound::play(Clip clip, Mode mode)
@@ -103,7 +107,10 @@ void FakePeerLink::listen()
 {
     if (listenError)
         throw GameError(*listenError);
+    if (listening)
+        return;
     listening = true;
+    emit listeningStarted(QString(), 1200);
 }
 
 void FakePeerLink::stopListening()
@@ -115,6 +122,7 @@ void FakePeerLink::stopListening()
         serverConnected = false;
         post({PeerEvent::Kind::ServerDisconnected, {}});
     }
+    emit listeningStopped();
 }
 
 void FakePeerLink::connectToHost(const QString &host, quint16 port)

@@ -2,6 +2,7 @@
 
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
+#include "platform/lanplayers.h"
 #include "platform/peerlink.h"
 #include "platform/sound.h"
 
@@ -65,6 +66,10 @@ public:
     // Title and every label text of each dialog shown, and the dialog objects' identity.
     QList<QStringList> dialogs;
     QList<const QDialog *> dialogObjects;
+
+    // Runs while a dialog of the program is "on screen"; the dialog is then closed with
+    // what it was left at.
+    std::function<void(QDialog &)> whileDialogShown;
 
     // Run while a message or a question is "on screen", e.g. a nested event loop.
     std::function<void(const QString &)> whileMessageShown;
@@ -171,4 +176,40 @@ public:
 private:
     void sendPending();
     EventLog &m_log;
+};
+
+// The network's copies as the test tells them; records what is published and looked for.
+class FakeLanPlayers : public LanPlayers
+{
+public:
+    void publish(const QString &address, quint16 port) override
+    {
+        published = QStringLiteral("%1 %2").arg(address).arg(port);
+        history << published;
+    }
+    void withdraw() override
+    {
+        published.clear();
+        history << QStringLiteral("withdrawn");
+    }
+    void startBrowsing() override
+    {
+        browsing = true;
+        ++browsings;
+        if (whenBrowsingStarts)
+            whenBrowsingStarts();
+    }
+    void stopBrowsing() override { browsing = false; }
+
+    // The test's network.
+    void appear(const LanPlayer &player) { emit playerFound(player); }
+    void disappear(const QString &key) { emit playerLost(key); }
+    void settle() { emit browsingSettled(); }
+    void fail(const QString &reason) { emit browsingUnavailable(reason); }
+
+    QString published; // "address port" while published
+    QStringList history;
+    bool browsing = false;
+    int browsings = 0;
+    std::function<void()> whenBrowsingStarts;
 };

@@ -72,6 +72,7 @@ public:
     FakeSound sound{log};
     FakeDesktop desktop;
     FakePeerLink link{log};
+    FakeLanPlayers players;
 
 private:
     QTemporaryDir m_dir;

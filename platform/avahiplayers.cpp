@@ -1,0 +1,412 @@
+#include "platform/avahiplayers.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QSysInfo>
+#include <QThread>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char *kService = "org.freedesktop.Avahi";
+constexpr const char *kServer = "org.freedesktop.Avahi.Server";
+constexpr const char *kEntryGroup = "org.freedesktop.Avahi.EntryGroup";
+constexpr const char *kServiceBrowser = "org.freedesktop.Avahi.ServiceBrowser";
+
+constexpr int kAnyInterface = -1;
+constexpr int kAnyProtocol = -1;
+constexpr int kIPv4 = 0;
+constexpr int kIPv6 = 1;
+constexpr int kGroupCollision = 3;
+constexpr int kGroupFailure = 4;
+constexpr uint kOurOwn = 16;
+
+// Answers the daemon gives at once; a resolution may ask the network first.
+constexpr int kCallTimeoutMs = 5000;
+constexpr int kResolveTimeoutMs = 10000;
+// What a DNS-SD instance name may hold, in bytes of UTF-8.
+constexpr int kMaxNameBytes = 63;
+
+QString cutToBytes(const QString &text, int bytes)
+{
+    QString result = text;
+    while (result.toUtf8().size() > bytes)
+        result.chop(result.size() >= 2 && result.at(result.size() - 1).isLowSurrogate() ? 2 : 1);
+    return result;
+}
+
+// Why looking cannot start, as a player reads it.
+QString reasonFor(const QDBusError &error)
+{
+    switch (error.type()) {
+    case QDBusError::ServiceUnknown:
+        return QStringLiteral("de Avahi-daemon draait niet");
+    case QDBusError::NoReply:
+    case QDBusError::Disconnected:
+    case QDBusError::Timeout:
+    case QDBusError::TimedOut:
+        return QStringLiteral("de Avahi-daemon antwoordt niet");
+    case QDBusError::AccessDenied:
+        return QStringLiteral("de systeembus staat het niet toe");
+    default:
+        return QStringLiteral("de Avahi-daemon meldt: %1").arg(error.message());
+    }
+}
+
+// The interface and protocol to publish on for a listening address.
+std::pair<int, int> publishingScope(const QString &address)
+{
+    const QHostAddress host(address);
+    if (address.isEmpty() || host.isNull() || host == QHostAddress::AnyIPv6)
+        return {kAnyInterface, kAnyProtocol};
+    if (host == QHostAddress::AnyIPv4)
+        return {kAnyInterface, kIPv4};
+    const int protocol = host.protocol() == QAbstractSocket::IPv6Protocol ? kIPv6 : kIPv4;
+    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces())
+        for (const QNetworkAddressEntry &entry : interface.addressEntries())
+            if (entry.ip().isEqual(host, QHostAddress::TolerantConversion))
+                return {interface.index(), protocol};
+    return {kAnyInterface, protocol};
+}
+
+QString itemKey(const QList<QVariant> &arguments)
+{
+    return QStringLiteral("%1/%2/%3/%4/%5")
+        .arg(arguments.value(0).toInt())
+        .arg(arguments.value(1).toInt())
+        .arg(arguments.value(2).toString(), arguments.value(3).toString(), arguments.value(4).toString());
+}
+
+} // namespace
+
+AvahiPlayers::AvahiPlayers(const QString &serviceName, const QString &version, QObject *parent)
+    : LanPlayers(parent), m_version(version), m_name(cutToBytes(serviceName, kMaxNameBytes))
+{
+}
+
+AvahiPlayers::~AvahiPlayers()
+{
+    // The daemon drops the entry group and the browser with our connection; say so early.
+    if (m_bus && !m_groupPath.isEmpty())
+        m_bus->call(QDBusMessage::createMethodCall(QLatin1String(kService), m_groupPath,
+                                                   QLatin1String(kEntryGroup), QStringLiteral("Free")),
+                    QDBus::NoBlock);
+}
+
+QString AvahiPlayers::defaultServiceName()
+{
+    QString user;
+    if (const passwd *entry = getpwuid(geteuid()))
+        user = QString::fromLocal8Bit(entry->pw_name);
+    if (user.isEmpty())
+        user = qEnvironmentVariable("USER", QStringLiteral("?"));
+    return cutToBytes(QStringLiteral("Kodarix van %1 op %2").arg(user, QSysInfo::machineHostName()),
+                      kMaxNameBytes);
+}
+
+void AvahiPlayers::whenBusReady(std::function<void()> next)
+{
+    switch (m_busState) {
+    case BusState::Ready:
+        next();
+        return;
+    case BusState::Missing:
+        return;
+    case BusState::Connecting:
+        m_whenReady << std::move(next);
+        return;
+    case BusState::Unknown:
+        break;
+    }
+    m_whenReady << std::move(next);
+    if (m_started)
+        connectBus();
+}
+
+void AvahiPlayers::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    if (!m_whenReady.isEmpty())
+        connectBus();
+}
+
+void AvahiPlayers::connectBus()
+{
+    if (m_busState != BusState::Unknown)
+        return;
+    m_busState = BusState::Connecting;
+    // Connecting registers with the bus and waits for its answer: not on this thread.
+    auto result = std::make_shared<std::optional<QDBusConnection>>();
+    QThread *thread = QThread::create([result] { *result = QDBusConnection::systemBus(); });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    connect(thread, &QThread::finished, this,
+            [this, result] { busConnected(result->has_value() ? &**result : nullptr); });
+    thread->start();
+}
+
+void AvahiPlayers::busConnected(const QDBusConnection *bus)
+{
+    const QList<std::function<void()>> waiting = std::exchange(m_whenReady, {});
+    if (!bus || !bus->isConnected()) {
+        m_busState = BusState::Missing;
+        if (m_browsing)
+            browsingFailed(QStringLiteral("er is geen systeembus (D-Bus)"));
+        return;
+    }
+    m_bus = std::make_unique<QDBusConnection>(*bus);
+    m_busState = BusState::Ready;
+    // The browser's signals may come before the answer that names its path: every
+    // browser's are taken, and kept until the path is known.
+    for (const char *name : {"ItemNew", "ItemRemove", "AllForNow", "Failure"})
+        m_bus->connect(QLatin1String(kService), QString(), QLatin1String(kServiceBrowser), QLatin1String(name),
+                       this, SLOT(browserSignal(QDBusMessage)));
+    for (const std::function<void()> &next : waiting)
+        next();
+}
+
+void AvahiPlayers::call(const QString &path, const char *interface, const char *method,
+                        const QVariantList &arguments, ReplyHandler onReply, int timeoutMs)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(QLatin1String(kService), path,
+                                                          QLatin1String(interface), QLatin1String(method));
+    message.setArguments(arguments);
+    auto *watcher = new QDBusPendingCallWatcher(m_bus->asyncCall(message, timeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [onReply = std::move(onReply)](QDBusPendingCallWatcher *finished) {
+                finished->deleteLater();
+                if (onReply)
+                    onReply(finished->reply());
+            });
+}
+
+void AvahiPlayers::publish(const QString &address, quint16 port)
+{
+    m_wantedAddress = address;
+    m_wantedPort = port;
+    whenBusReady([this] { updatePublication(); });
+}
+
+void AvahiPlayers::withdraw()
+{
+    m_wantedPort = 0;
+    if (m_busState == BusState::Ready)
+        updatePublication();
+}
+
+void AvahiPlayers::updatePublication()
+{
+    if (m_groupPath.isEmpty()) {
+        if (m_wantedPort == 0 || m_creatingGroup)
+            return;
+        m_creatingGroup = true;
+        call(QStringLiteral("/"), kServer, "EntryGroupNew", {}, [this](const QDBusMessage &reply) {
+            m_creatingGroup = false;
+            if (reply.type() != QDBusMessage::ReplyMessage) {
+                qWarning("kodarix: the game cannot be published on the network: %s",
+                         qPrintable(reply.errorMessage()));
+                return;
+            }
+            m_groupPath = reply.arguments().value(0).value<QDBusObjectPath>().path();
+            m_bus->connect(QLatin1String(kService), m_groupPath, QLatin1String(kEntryGroup),
+                           QStringLiteral("StateChanged"), this, SLOT(groupStateChanged(QDBusMessage)));
+            updatePublication();
+        }, kCallTimeoutMs);
+        return;
+    }
+    if (m_wantedPort == m_publishedPort && m_wantedAddress == m_publishedAddress)
+        return;
+    // The daemon takes the calls in the order they are sent.
+    if (m_publishedPort != 0)
+        call(m_groupPath, kEntryGroup, "Reset", {}, {}, kCallTimeoutMs);
+    m_publishedPort = m_wantedPort;
+    m_publishedAddress = m_wantedAddress;
+    if (m_publishedPort != 0)
+        addServiceAndCommit();
+}
+
+void AvahiPlayers::addServiceAndCommit()
+{
+    const auto [interface, protocol] = publishingScope(m_publishedAddress);
+    QDBusArgument txt;
+    txt.beginArray(QMetaType::fromType<QByteArray>());
+    txt << QByteArray("version=" + m_version.toUtf8());
+    txt.endArray();
+    const QVariantList arguments{interface,       protocol,       0u,
+                                 m_name,          QLatin1String(kServiceType),
+                                 QString(),       QString(),      QVariant::fromValue(ushort(m_publishedPort)),
+                                 QVariant::fromValue(txt)};
+    call(m_groupPath, kEntryGroup, "AddService", arguments, [](const QDBusMessage &reply) {
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            qWarning("kodarix: the game cannot be published on the network: %s", qPrintable(reply.errorMessage()));
+    }, kCallTimeoutMs);
+    call(m_groupPath, kEntryGroup, "Commit", {}, {}, kCallTimeoutMs);
+}
+
+void AvahiPlayers::groupStateChanged(const QDBusMessage &message)
+{
+    if (message.path() != m_groupPath)
+        return;
+    const int state = message.arguments().value(0).toInt();
+    if (state == kGroupFailure) {
+        qWarning("kodarix: publishing on the network failed: %s",
+                 qPrintable(message.arguments().value(1).toString()));
+        return;
+    }
+    if (state != kGroupCollision || m_publishedPort == 0)
+        return;
+    // Another service has the name: take the one Avahi proposes, as every other does.
+    call(QStringLiteral("/"), kServer, "GetAlternativeServiceName", {m_name}, [this](const QDBusMessage &reply) {
+        if (reply.type() != QDBusMessage::ReplyMessage || m_groupPath.isEmpty())
+            return;
+        m_name = reply.arguments().value(0).toString();
+        call(m_groupPath, kEntryGroup, "Reset", {}, {}, kCallTimeoutMs);
+        if (m_publishedPort != 0)
+            addServiceAndCommit();
+    }, kCallTimeoutMs);
+}
+
+void AvahiPlayers::startBrowsing()
+{
+    if (m_browsing)
+        return;
+    m_browsing = true;
+    ++m_generation;
+    if (m_busState == BusState::Missing) {
+        browsingFailed(QStringLiteral("er is geen systeembus (D-Bus)"));
+        return;
+    }
+    whenBusReady([this, generation = m_generation] {
+        if (m_browsing && generation == m_generation)
+            beginBrowsing();
+    });
+}
+
+void AvahiPlayers::beginBrowsing()
+{
+    m_creatingBrowser = true;
+    const QVariantList arguments{kAnyInterface, kAnyProtocol, QLatin1String(kServiceType), QString(), 0u};
+    call(QStringLiteral("/"), kServer, "ServiceBrowserNew", arguments,
+         [this, generation = m_generation](const QDBusMessage &reply) {
+             const bool current = m_browsing && generation == m_generation;
+             if (current)
+                 m_creatingBrowser = false;
+             if (reply.type() != QDBusMessage::ReplyMessage) {
+                 if (current)
+                     browsingFailed(reasonFor(QDBusError(reply)));
+                 return;
+             }
+             const QString path = reply.arguments().value(0).value<QDBusObjectPath>().path();
+             if (!current) {
+                 call(path, kServiceBrowser, "Free", {}, {}, kCallTimeoutMs);
+                 return;
+             }
+             m_browserPath = path;
+             const QList<QDBusMessage> early = std::exchange(m_earlySignals, {});
+             for (const QDBusMessage &message : early)
+                 if (message.path() == path)
+                     handleBrowserSignal(message);
+         },
+         kCallTimeoutMs);
+}
+
+void AvahiPlayers::stopBrowsing()
+{
+    if (!m_browsing)
+        return;
+    m_browsing = false;
+    ++m_generation;
+    if (!m_browserPath.isEmpty())
+        call(m_browserPath, kServiceBrowser, "Free", {}, {}, kCallTimeoutMs);
+    m_browserPath.clear();
+    m_creatingBrowser = false;
+    m_earlySignals.clear();
+    m_items.clear();
+}
+
+void AvahiPlayers::browsingFailed(const QString &reason)
+{
+    emit browsingUnavailable(reason);
+}
+
+void AvahiPlayers::browserSignal(const QDBusMessage &message)
+{
+    if (!m_browsing)
+        return;
+    if (m_browserPath.isEmpty()) {
+        if (m_creatingBrowser)
+            m_earlySignals << message;
+        return;
+    }
+    if (message.path() == m_browserPath)
+        handleBrowserSignal(message);
+}
+
+void AvahiPlayers::handleBrowserSignal(const QDBusMessage &message)
+{
+    const QString member = message.member();
+    if (member == QLatin1String("AllForNow")) {
+        emit browsingSettled();
+    } else if (member == QLatin1String("Failure")) {
+        browsingFailed(QStringLiteral("de Avahi-daemon meldt: %1").arg(message.arguments().value(0).toString()));
+    } else if (member == QLatin1String("ItemNew")) {
+        // Our own service, published on this same connection, is no partner.
+        if (message.arguments().value(5).toUInt() & kOurOwn)
+            return;
+        const QString key = itemKey(message.arguments());
+        if (m_items.contains(key))
+            return;
+        m_items.insert(key, false);
+        resolve(message);
+    } else if (member == QLatin1String("ItemRemove")) {
+        const QString key = itemKey(message.arguments());
+        const auto found = m_items.constFind(key);
+        if (found == m_items.cend())
+            return;
+        const bool reported = found.value();
+        m_items.erase(found);
+        if (reported)
+            emit playerLost(key);
+    }
+}
+
+void AvahiPlayers::resolve(const QDBusMessage &item)
+{
+    const QList<QVariant> a = item.arguments();
+    const QString key = itemKey(a);
+    const int interface = a.value(0).toInt();
+    const int protocol = a.value(1).toInt();
+    // The address of the protocol the service was seen on: an IPv6 sighting is reached
+    // over IPv6, with its scope where it is link-local.
+    const QVariantList arguments{interface, protocol, a.value(2), a.value(3), a.value(4), protocol, 0u};
+    call(QStringLiteral("/"), kServer, "ResolveService", arguments,
+         [this, key, interface, generation = m_generation](const QDBusMessage &reply) {
+             if (!m_browsing || generation != m_generation || !m_items.contains(key) || m_items.value(key))
+                 return;
+             if (reply.type() != QDBusMessage::ReplyMessage) {
+                 // Gone before it could be resolved; it is tried again when it shows anew.
+                 m_items.remove(key);
+                 return;
+             }
+             const QList<QVariant> r = reply.arguments();
+             QString host = r.value(7).toString();
+             const quint16 port = quint16(r.value(8).toUInt());
+             const QHostAddress address(host);
+             if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+                 if (address.isLinkLocal() && address.scopeId().isEmpty())
+                     host += u'%' + QNetworkInterface::interfaceNameFromIndex(interface);
+                 host = QStringLiteral("[%1]").arg(host);
+             }
+             m_items[key] = true;
+             emit playerFound({key, r.value(2).toString(), QStringLiteral("%1:%2").arg(host).arg(port)});
+         },
+         kResolveTimeoutMs);
+}

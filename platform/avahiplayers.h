@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/lanplayers.h"
+
+#include <QDBusMessage>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QDBusConnection;
+
+// Publishes this copy and finds the others through the Avahi daemon, over the system
+// D-Bus. Every call is asynchronous with a time limit; the bus itself is connected on a
+// thread of its own, so that a bus that does not answer never holds up the window.
+class AvahiPlayers : public LanPlayers
+{
+    Q_OBJECT
+
+public:
+    // The service's type and the record that tells a copy's version.
+    static constexpr const char *kServiceType = "_kodarix._tcp";
+
+    AvahiPlayers(const QString &serviceName, const QString &version, QObject *parent = nullptr);
+    ~AvahiPlayers() override;
+
+    // "Kodarix van USER op HOST", cut to what a DNS-SD name may hold.
+    static QString defaultServiceName();
+
+    // address: where the copy listens; every interface for an empty or "any" address,
+    // otherwise only the interface that holds it.
+    void publish(const QString &address, quint16 port) override;
+    void withdraw() override;
+    void startBrowsing() override;
+    void stopBrowsing() override;
+
+    // Until this is called, what is asked waits: the bus is connected once the window
+    // is up, so that it costs the start nothing.
+    void start();
+
+    // The name published now: Avahi's alternative after a conflict.
+    QString publishedName() const { return m_name; }
+
+private Q_SLOTS:
+    // QtDBus connects the daemon's signals by name, to slots.
+    void browserSignal(const QDBusMessage &message);
+    void groupStateChanged(const QDBusMessage &message);
+
+private:
+    using ReplyHandler = std::function<void(const QDBusMessage &reply)>;
+
+    void whenBusReady(std::function<void()> next);
+    void connectBus();
+    // bus: nothing when there is no system bus.
+    void busConnected(const QDBusConnection *bus);
+    void call(const QString &path, const char *interface, const char *method, const QVariantList &arguments,
+              ReplyHandler onReply, int timeoutMs);
+    void updatePublication();
+    void addServiceAndCommit();
+    void beginBrowsing();
+    void handleBrowserSignal(const QDBusMessage &message);
+    void resolve(const QDBusMessage &item);
+    void browsingFailed(const QString &reason);
+
+    const QString m_version;
+    QString m_name;
+
+    enum class BusState { Unknown, Connecting, Ready, Missing };
+    BusState m_busState = BusState::Unknown;
+    bool m_started = false;
+    std::unique_ptr<QDBusConnection> m_bus;
+    QList<std::function<void()>> m_whenReady;
+
+    // Publishing: what is wanted, and what the daemon was last asked to publish.
+    QString m_wantedAddress;
+    quint16 m_wantedPort = 0;
+    quint16 m_publishedPort = 0;
+    QString m_publishedAddress;
+    QString m_groupPath;
+    bool m_creatingGroup = false;
+
+    // Browsing: a generation per start, so that late answers to an earlier one are dropped.
+    bool m_browsing = false;
+    int m_generation = 0;
+    QString m_browserPath;
+    bool m_creatingBrowser = false;
+    QList<QDBusMessage> m_earlySignals;
+    // The items found, by key, and whether each has been reported.
+    QHash<QString, bool> m_items;
+};
