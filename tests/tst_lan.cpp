@@ -1,0 +1,295 @@
+// The real game on a network of the test's own: a network namespace with a veth pair
+// (link-local IPv6 only), a private system bus and an Avahi daemon on that veth. What
+// the game publishes is read back with avahi-browse; another copy is made known with
+// avahi-publish and connected to from "Spelers in het netwerk...".
+#include "program.h"
+#include "version.h"
+#include "xsession.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QNetworkInterface>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
+
+namespace {
+
+constexpr int kTimeout = 20000;
+const QString kVeth = QStringLiteral("kdx0");
+
+// A system bus that lets the daemon, the game and the test's tools talk; %1 is its socket.
+const char *const kBusConfig =
+    "<!DOCTYPE busconfig PUBLIC\n"
+    " \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+    " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+    "<busconfig>\n"
+    "  <type>system</type>\n"
+    "  <listen>unix:path=%1</listen>\n"
+    "  <auth>EXTERNAL</auth>\n"
+    "  <policy context=\"default\">\n"
+    "    <allow user=\"*\"/>\n"
+    "    <allow own=\"*\"/>\n"
+    "    <allow send_destination=\"*\"/>\n"
+    "    <allow receive_sender=\"*\"/>\n"
+    "  </policy>\n"
+    "</busconfig>\n";
+
+bool run(const QString &program, const QStringList &arguments, QString *why)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    if (p.waitForFinished(kTimeout) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+        return true;
+    *why = QStringLiteral("%1 %2: %3").arg(program, arguments.join(u' '), QString::fromLocal8Bit(p.readAll()));
+    return false;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// kdx0's link-local address, without its scope.
+QString linkLocalAddress()
+{
+    const QNetworkInterface veth = QNetworkInterface::interfaceFromName(kVeth);
+    for (const QNetworkAddressEntry &entry : veth.addressEntries()) {
+        QHostAddress address = entry.ip();
+        if (address.isLinkLocal() && address.protocol() == QAbstractSocket::IPv6Protocol) {
+            address.setScopeId({});
+            return address.toString();
+        }
+    }
+    return {};
+}
+
+// The services avahi-browse resolves now, one "interface;name;port;txt" each.
+QStringList browse()
+{
+    QProcess p;
+    p.start(QStringLiteral("avahi-browse"), {"-rpt", "_kodarix._tcp"});
+    if (!p.waitForFinished(kTimeout))
+        p.kill();
+    QStringList services;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> f = line.split(';');
+        if (f.size() >= 10 && f[0] == "=")
+            services << QString::fromUtf8(f[1] + ';' + QByteArray(f[3]).replace("\\032", " ") + ';' + f[8] + ';' + f[9]);
+    }
+    return services;
+}
+
+template <typename Condition>
+bool waitFor(Condition condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < kTimeout) {
+        if (condition())
+            return true;
+        QTest::qWait(100);
+    }
+    return condition();
+}
+
+} // namespace
+
+class TestLan : public QObject
+{
+    Q_OBJECT
+
+public:
+    // unshareError: why the test's own network namespace could not be made; 0 when made.
+    explicit TestLan(int unshareError) : m_unshareError(unshareError) {}
+
+private slots:
+    void initTestCase()
+    {
+        if (m_unshareError != 0)
+            QSKIP(qPrintable(QStringLiteral("no network namespace of the test's own: %1")
+                                 .arg(QString::fromLocal8Bit(std::strerror(m_unshareError)))));
+        for (const char *tool : {"ip", "dbus-daemon", "avahi-daemon", "avahi-browse", "avahi-publish"})
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()
+                && QStandardPaths::findExecutable(QLatin1String(tool), {"/usr/sbin", "/sbin"}).isEmpty())
+                QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
+        QVERIFY(m_dir.isValid());
+
+        // The network: kdx0 and kdx1, joined, with nothing but link-local IPv6 on them.
+        QString why;
+        if (!writeFile("/proc/sys/net/ipv6/conf/all/accept_dad", "0")
+            || !writeFile("/proc/sys/net/ipv6/conf/default/accept_dad", "0")
+            || !run("ip", {"link", "set", "lo", "up"}, &why)
+            || !run("ip", {"link", "add", kVeth, "type", "veth", "peer", "name", "kdx1"}, &why)
+            || !run("ip", {"link", "set", kVeth, "up", "multicast", "on"}, &why)
+            || !run("ip", {"link", "set", "kdx1", "up", "multicast", "on"}, &why))
+            QSKIP(qPrintable(QStringLiteral("the test's network cannot be made: ") + why));
+        QVERIFY(waitFor([] { return !linkLocalAddress().isEmpty(); }));
+
+        // The daemon keeps its pid file in /run/avahi-daemon: one of the test's own.
+        const QString runDir = QStringLiteral("/run/avahi-daemon");
+        if (!QDir().mkpath(runDir) || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || mount("kodarix-test", qPrintable(runDir), "tmpfs", 0, nullptr) != 0)
+            QSKIP(qPrintable(QStringLiteral("no private %1: %2").arg(runDir, QString::fromLocal8Bit(std::strerror(errno)))));
+
+        // A system bus of the test's own.
+        const QString socket = m_dir.filePath("system_bus_socket");
+        QVERIFY(writeFile(m_dir.filePath("bus.conf"), QString::fromLatin1(kBusConfig).arg(socket).toUtf8()));
+        m_bus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_bus.start("dbus-daemon", {"--nofork", "--config-file=" + m_dir.filePath("bus.conf")});
+        QVERIFY(waitFor([&] { return QFile::exists(socket) || m_bus.state() == QProcess::NotRunning; }));
+        if (m_bus.state() == QProcess::NotRunning)
+            QSKIP("the test's system bus did not start");
+        m_busAddress = "unix:path=" + socket;
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", m_busAddress.toUtf8());
+
+        // Avahi on kdx0 alone.
+        QVERIFY(writeFile(m_dir.filePath("avahi.conf"), QStringLiteral("[server]\n"
+                                                                       "use-ipv4=no\n"
+                                                                       "use-ipv6=yes\n"
+                                                                       "allow-interfaces=%1\n"
+                                                                       "enable-dbus=yes\n"
+                                                                       "[wide-area]\n"
+                                                                       "enable-wide-area=no\n"
+                                                                       "[publish]\n"
+                                                                       "publish-hinfo=no\n"
+                                                                       "publish-workstation=no\n")
+                                                            .arg(kVeth)
+                                                            .toUtf8()));
+        m_avahi.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_avahi.start(QStandardPaths::findExecutable("avahi-daemon", {"/usr/sbin", "/sbin"}),
+                      {"-f", m_dir.filePath("avahi.conf"), "--no-drop-root", "--no-chroot", "--no-rlimits"});
+        if (!m_avahi.waitForStarted(kTimeout) || !waitFor([this] { return avahiRunning(); }))
+            QSKIP("avahi-daemon did not start on the test's network");
+
+        if (!m_x.start(&why))
+            QSKIP(qPrintable(why));
+    }
+
+    void cleanupTestCase()
+    {
+        for (QProcess *p : {&m_avahi, &m_bus}) {
+            if (p->state() == QProcess::NotRunning)
+                continue;
+            p->terminate();
+            if (!p->waitForFinished(kTimeout))
+                p->kill();
+            p->waitForFinished(kTimeout);
+        }
+    }
+
+    // While a copy listens its service is found, with its port and version, on the
+    // interface of its --bind address; "Verbinding Verbreken" withdraws it, and
+    // "Luisteren" brings it back.
+    void aListeningCopyIsPublishedUntilItStops()
+    {
+        const quint16 port = freePort();
+        Program game(m_x.display(), port, linkLocalAddress() + '%' + kVeth);
+        const QString window = m_x.waitForNewWindow(game.process, {});
+        QVERIFY(!window.isEmpty());
+
+        const QString expected = QStringLiteral("%1;Kodarix van root op %2;%3;\"version=%4\"")
+                                     .arg(kVeth, QSysInfo::machineHostName())
+                                     .arg(port)
+                                     .arg(QStringLiteral(KODARIX_VERSION));
+        QStringList found;
+        QVERIFY2(waitFor([&] { return (found = browse()) == QStringList{expected}; }),
+                 qPrintable(found.join(u'\n')));
+
+        m_x.keys(window, {"alt+b", "r"}); // "Ve&rbinding Verbreken"
+        QVERIFY2(waitFor([&] { return (found = browse()).isEmpty(); }), qPrintable(found.join(u'\n')));
+
+        m_x.keys(window, {"alt+b", "l"}); // "&Luisteren"
+        QVERIFY2(waitFor([&] { return (found = browse()) == QStringList{expected}; }),
+                 qPrintable(found.join(u'\n')));
+    }
+
+    // The window lists the copy avahi-publish makes known, and not the listening copy
+    // itself; "Verbinden" connects to it at its link-local address and keeps that in
+    // "host.txt".
+    void theWindowConnectsToACopyFoundOnTheNetwork()
+    {
+        // The other copy cannot reach Avahi itself: it plays on as before.
+        const quint16 otherPort = freePort();
+        Program other(m_x.display(), otherPort, QStringLiteral("::"),
+                      {QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS=unix:path=") + m_dir.filePath("no-bus")});
+        const QString otherWindow = m_x.waitForNewWindow(other.process, {});
+        QVERIFY(!otherWindow.isEmpty());
+        QProcess publisher;
+        const auto stopPublishing = qScopeGuard([&] {
+            publisher.terminate();
+            publisher.waitForFinished(kTimeout);
+        });
+        publisher.setProcessChannelMode(QProcess::MergedChannels);
+        publisher.start("avahi-publish", {"-s", "Kodarix van tweede op pc2", "_kodarix._tcp",
+                                          QString::number(otherPort), "version=1"});
+        QVERIFY(waitFor([&] { return publisher.readAll().contains("Established"); }));
+
+        Program game(m_x.display(), freePort(), QStringLiteral("::"));
+        const QString window = m_x.waitForNewWindow(game.process, {});
+        QVERIFY(!window.isEmpty());
+        QVERIFY(waitFor([] { return browse().size() == 2; })); // both published
+
+        m_x.keys(window, {"alt+b", "n"}); // "Spelers in het &netwerk..."
+        const QString dialog = m_x.waitForNewWindow(game.process, {window});
+        QVERIFY(!dialog.isEmpty());
+        // With the one other copy listed it is chosen, and Enter is "Verbinden". Were the
+        // copy's own service listed as well, nothing would be chosen.
+        const QString connected = [&] {
+            QElapsedTimer timer;
+            timer.start();
+            while (timer.elapsed() < kTimeout) {
+                m_x.keys(dialog, {"Return"});
+                const QStringList windows = m_x.visibleWindows(other.process);
+                for (const QString &w : windows)
+                    if (w != otherWindow)
+                        return w;
+            }
+            return QString();
+        }();
+        QVERIFY(!connected.isEmpty()); // the other copy's "verbonden.."
+        const QByteArray hostFile = game.read("host.txt");
+        QCOMPARE(hostFile, QStringLiteral("[%1%%2]:%3").arg(linkLocalAddress(), kVeth).arg(otherPort).toLatin1());
+
+    }
+
+private:
+    bool avahiRunning()
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(m_busAddress, QStringLiteral("test"));
+        const QDBusMessage reply = bus.call(QDBusMessage::createMethodCall(
+            "org.freedesktop.Avahi", "/", "org.freedesktop.Avahi.Server", "GetState"));
+        return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toInt() == 2;
+    }
+
+    const int m_unshareError;
+    QTemporaryDir m_dir;
+    QProcess m_bus;
+    QProcess m_avahi;
+    QString m_busAddress;
+    XSession m_x;
+};
+
+// The namespaces are entered before anything starts a thread.
+int main(int argc, char *argv[])
+{
+    const int unshareError = unshare(CLONE_NEWNET | CLONE_NEWNS) == 0 ? 0 : errno;
+    QApplication app(argc, argv);
+    TestLan test(unshareError);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_lan.moc"
