@@ -244,8 +244,13 @@ void AvahiPlayers::addServiceAndCommit()
                                  m_name,          QLatin1String(kServiceType),
                                  QString(),       QString(),      QVariant::fromValue(ushort(m_publishedPort)),
                                  QVariant::fromValue(txt)};
-    call(m_groupPath, kEntryGroup, "AddService", arguments, [](const QDBusMessage &reply) {
-        if (reply.type() != QDBusMessage::ReplyMessage)
+    call(m_groupPath, kEntryGroup, "AddService", arguments, [this](const QDBusMessage &reply) {
+        if (reply.type() == QDBusMessage::ReplyMessage)
+            return;
+        // Another copy on this computer has the name already.
+        if (reply.errorName() == QLatin1String("org.freedesktop.Avahi.CollisionError"))
+            takeAlternativeName();
+        else
             qWarning("kodarix: the game cannot be published on the network: %s", qPrintable(reply.errorMessage()));
     }, kCallTimeoutMs);
     call(m_groupPath, kEntryGroup, "Commit", {}, {}, kCallTimeoutMs);
@@ -261,7 +266,13 @@ void AvahiPlayers::groupStateChanged(const QDBusMessage &message)
                  qPrintable(message.arguments().value(1).toString()));
         return;
     }
-    if (state != kGroupCollision || m_publishedPort == 0)
+    if (state == kGroupCollision)
+        takeAlternativeName();
+}
+
+void AvahiPlayers::takeAlternativeName()
+{
+    if (m_publishedPort == 0)
         return;
     // Another service has the name: take the one Avahi proposes, as every other does.
     call(QStringLiteral("/"), kServer, "GetAlternativeServiceName", {m_name}, [this](const QDBusMessage &reply) {

@@ -59,6 +59,7 @@ private:
               ReplyHandler onReply, int timeoutMs);
     void updatePublication();
     void addServiceAndCommit();
+    void takeAlternativeName();
     void beginBrowsing();
     void handleBrowserSignal(const QDBusMessage &message);
     void resolve(const QDBusMessage &item);

@@ -77,7 +77,22 @@ QString linkLocalAddress()
     return {};
 }
 
-// The services avahi-browse resolves now, one "interface;name;port;txt" each.
+// A name as avahi-browse prints it: "\032" for a space, "\035" for "#".
+QByteArray unescaped(const QByteArray &name)
+{
+    QByteArray result;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i] == '\\' && i + 3 < name.size()) {
+            result += char(name.mid(i + 1, 3).toInt());
+            i += 3;
+        } else {
+            result += name[i];
+        }
+    }
+    return result;
+}
+
+// The services avahi-browse resolves now, one "interface;name;port;txt" each, sorted.
 QStringList browse()
 {
     QProcess p;
@@ -88,8 +103,9 @@ QStringList browse()
     for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> f = line.split(';');
         if (f.size() >= 10 && f[0] == "=")
-            services << QString::fromUtf8(f[1] + ';' + QByteArray(f[3]).replace("\\032", " ") + ';' + f[8] + ';' + f[9]);
+            services << QString::fromUtf8(f[1] + ';' + unescaped(f[3]) + ';' + f[8] + ';' + f[9]);
     }
+    services.sort();
     return services;
 }
 
@@ -217,6 +233,25 @@ private slots:
                  qPrintable(found.join(u'\n')));
     }
 
+    // Two copies of one player on one computer: the second takes Avahi's alternative.
+    void aNameTakenGetsAvahisAlternative()
+    {
+        const quint16 first = freePort();
+        Program one(m_x.display(), first, QStringLiteral("::"));
+        QVERIFY(!m_x.waitForNewWindow(one.process, {}).isEmpty());
+        QVERIFY(waitFor([] { return browse().size() == 1; }));
+        const quint16 second = freePort();
+        Program two(m_x.display(), second, QStringLiteral("::"));
+        QVERIFY(!m_x.waitForNewWindow(two.process, {}).isEmpty());
+
+        const QString name = QStringLiteral("Kodarix van root op ") + QSysInfo::machineHostName();
+        const QString version = QStringLiteral("\"version=" KODARIX_VERSION "\"");
+        const QStringList expected{QStringLiteral("%1;%2 #2;%3;%4").arg(kVeth, name).arg(second).arg(version),
+                                   QStringLiteral("%1;%2;%3;%4").arg(kVeth, name).arg(first).arg(version)};
+        QStringList found;
+        QVERIFY2(waitFor([&] { return (found = browse()) == expected; }), qPrintable(found.join(u'\n')));
+    }
+
     // The window lists the copy avahi-publish makes known, and not the listening copy
     // itself; "Verbinden" connects to it at its link-local address and keeps that in
     // "host.txt".
@@ -246,8 +281,8 @@ private slots:
         m_x.keys(window, {"alt+b", "n"}); // "Spelers in het &netwerk..."
         const QString dialog = m_x.waitForNewWindow(game.process, {window});
         QVERIFY(!dialog.isEmpty());
-        // With the one other copy listed it is chosen, and Enter is "Verbinden". Were the
-        // copy's own service listed as well, nothing would be chosen.
+        // The one copy listed is chosen, and Enter is "Verbinden"; were the copy's own
+        // service listed, it could be chosen instead and the other never reached.
         const QString connected = [&] {
             QElapsedTimer timer;
             timer.start();

@@ -7,6 +7,7 @@
 #include "history/savedgamefiles.h"
 #include "help/aboutbox.h"
 #include "platform/interface.h"
+#include "window/playersdialog.h"
 #include "window/tframe23.h"
 
 #include <QAbstractButton>
@@ -182,6 +183,37 @@ private slots:
         chooser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chooser));
         checkTexts(&chooser);
+    }
+
+    void thePlayersWindow_data()
+    {
+        QTest::addColumn<bool>("wineFonts");
+        QTest::addColumn<int>("state");
+        for (bool wine : {true, false}) {
+            const char *fonts = wine ? "Tahoma" : "fallback fonts";
+            QTest::addRow("%s, searching", fonts) << wine << 0;
+            QTest::addRow("%s, none found", fonts) << wine << 1;
+            QTest::addRow("%s, two found", fonts) << wine << 2;
+            QTest::addRow("%s, unavailable", fonts) << wine << 3;
+        }
+    }
+    void thePlayersWindow()
+    {
+        QFETCH(int, state);
+        FakeLanPlayers players;
+        PlayersDialog dialog(players);
+        if (state == 1)
+            players.settle();
+        if (state == 2) {
+            players.appear({"a", "Kodarix van ann op pc1", "192.168.1.7:1200"});
+            players.appear({"b", "Kodarix van bernadette op werkkamer-computer", "192.168.1.8:1200"});
+            players.settle();
+        }
+        if (state == 3)
+            players.fail(QStringLiteral("de Avahi-daemon antwoordt niet"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        checkTexts(&dialog);
     }
 
 private:
