@@ -9,12 +9,14 @@
 #include <QNetworkInterface>
 #include <QSysInfo>
 #include <QThread>
+#include <QTimer>
 
 #include <pwd.h>
 #include <unistd.h>
 
 namespace {
 
+constexpr const char *kDefaultSystemBus = "unix:path=/var/run/dbus/system_bus_socket";
 constexpr const char *kService = "org.freedesktop.Avahi";
 constexpr const char *kServer = "org.freedesktop.Avahi.Server";
 constexpr const char *kEntryGroup = "org.freedesktop.Avahi.EntryGroup";
@@ -30,6 +32,7 @@ constexpr uint kOurOwn = 16;
 
 // Answers the daemon gives at once; a resolution may ask the network first.
 constexpr int kCallTimeoutMs = 5000;
+constexpr int kBusTimeoutMs = 5000;
 constexpr int kResolveTimeoutMs = 10000;
 // What a DNS-SD instance name may hold, in bytes of UTF-8.
 constexpr int kMaxNameBytes = 63;
@@ -93,11 +96,9 @@ AvahiPlayers::AvahiPlayers(const QString &serviceName, const QString &version, Q
 
 AvahiPlayers::~AvahiPlayers()
 {
-    // The daemon drops the entry group and the browser with our connection; say so early.
-    if (m_bus && !m_groupPath.isEmpty())
-        m_bus->call(QDBusMessage::createMethodCall(QLatin1String(kService), m_groupPath,
-                                                   QLatin1String(kEntryGroup), QStringLiteral("Free")),
-                    QDBus::NoBlock);
+    // The daemon drops the entry group and the browser with the connection.
+    if (m_bus)
+        QDBusConnection::disconnectFromBus(m_connectionName);
 }
 
 QString AvahiPlayers::defaultServiceName()
@@ -144,24 +145,43 @@ void AvahiPlayers::connectBus()
     if (m_busState != BusState::Unknown)
         return;
     m_busState = BusState::Connecting;
-    // Connecting registers with the bus and waits for its answer: not on this thread.
+    // Connecting registers with the bus and waits for its answer: not on this thread. The
+    // connection is one of our own, to the address the environment gives now.
+    static int connections = 0;
+    m_connectionName = QStringLiteral("kodarix-avahi-%1").arg(++connections);
+    const QString address = qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS", QLatin1String(kDefaultSystemBus));
     auto result = std::make_shared<std::optional<QDBusConnection>>();
-    QThread *thread = QThread::create([result] { *result = QDBusConnection::systemBus(); });
+    QThread *thread = QThread::create([result, address, name = m_connectionName] {
+        *result = QDBusConnection::connectToBus(address, name);
+    });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     connect(thread, &QThread::finished, this,
             [this, result] { busConnected(result->has_value() ? &**result : nullptr); });
     thread->start();
+    QTimer::singleShot(kBusTimeoutMs, this, [this] {
+        if (m_busState == BusState::Connecting)
+            busMissing(QStringLiteral("de systeembus antwoordt niet"));
+    });
+}
+
+void AvahiPlayers::busMissing(const QString &reason)
+{
+    m_busState = BusState::Missing;
+    m_missingReason = reason;
+    m_whenReady.clear();
+    if (m_browsing)
+        browsingFailed(reason);
 }
 
 void AvahiPlayers::busConnected(const QDBusConnection *bus)
 {
-    const QList<std::function<void()>> waiting = std::exchange(m_whenReady, {});
+    if (m_busState != BusState::Connecting)
+        return;
     if (!bus || !bus->isConnected()) {
-        m_busState = BusState::Missing;
-        if (m_browsing)
-            browsingFailed(QStringLiteral("er is geen systeembus (D-Bus)"));
+        busMissing(QStringLiteral("er is geen systeembus (D-Bus)"));
         return;
     }
+    const QList<std::function<void()>> waiting = std::exchange(m_whenReady, {});
     m_bus = std::make_unique<QDBusConnection>(*bus);
     m_busState = BusState::Ready;
     // The browser's signals may come before the answer that names its path: every
@@ -211,8 +231,10 @@ void AvahiPlayers::updatePublication()
         call(QStringLiteral("/"), kServer, "EntryGroupNew", {}, [this](const QDBusMessage &reply) {
             m_creatingGroup = false;
             if (reply.type() != QDBusMessage::ReplyMessage) {
-                qWarning("kodarix: the game cannot be published on the network: %s",
-                         qPrintable(reply.errorMessage()));
+                // Without Avahi the game plays on as ever, and says nothing of it here.
+                if (QDBusError(reply).type() != QDBusError::ServiceUnknown)
+                    qWarning("kodarix: the game cannot be published on the network: %s",
+                             qPrintable(reply.errorMessage()));
                 return;
             }
             m_groupPath = reply.arguments().value(0).value<QDBusObjectPath>().path();
@@ -291,8 +313,9 @@ void AvahiPlayers::startBrowsing()
         return;
     m_browsing = true;
     ++m_generation;
+    start();
     if (m_busState == BusState::Missing) {
-        browsingFailed(QStringLiteral("er is geen systeembus (D-Bus)"));
+        browsingFailed(m_missingReason);
         return;
     }
     whenBusReady([this, generation = m_generation] {

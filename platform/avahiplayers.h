@@ -55,6 +55,7 @@ private:
     void connectBus();
     // bus: nothing when there is no system bus.
     void busConnected(const QDBusConnection *bus);
+    void busMissing(const QString &reason);
     void call(const QString &path, const char *interface, const char *method, const QVariantList &arguments,
               ReplyHandler onReply, int timeoutMs);
     void updatePublication();
@@ -71,6 +72,8 @@ private:
     enum class BusState { Unknown, Connecting, Ready, Missing };
     BusState m_busState = BusState::Unknown;
     bool m_started = false;
+    QString m_connectionName;
+    QString m_missingReason;
     std::unique_ptr<QDBusConnection> m_bus;
     QList<std::function<void()>> m_whenReady;
 
