@@ -113,6 +113,8 @@ private slots:
         QTest::addColumn<bool>("checked");
         QTest::newRow("Luisteren") << "bestand" << "FileListenItem" << "&Luisteren" << true << true << true;
         QTest::newRow("Verbinden") << "bestand" << "FileConnectItem" << "&Verbinden..." << true << true << false;
+        QTest::newRow("Spelers in het netwerk")
+            << "bestand" << "FileNetworkItem" << "Spelers in het &netwerk..." << true << true << false;
         QTest::newRow("Verbreken") << "bestand" << "Disconnect1" << "Ve&rbinding Verbreken" << true << true << false;
         QTest::newRow("chat") << "bestand" << "Openchatexe1" << "&Open chatten" << true << true << false;
         QTest::newRow("assistent") << "bestand" << "OpenKodarixAssistant1" << "Open &Kodarix Assistent" << true << true << false;
@@ -162,7 +164,7 @@ private slots:
         QStringList names;
         for (QAction *a : m_f->form().menuBar()->findChild<QMenu *>("bestand")->actions())
             names << a->objectName();
-        QCOMPARE(names, (QStringList{"FileListenItem", "FileConnectItem", "Disconnect1", "Openchatexe1",
+        QCOMPARE(names, (QStringList{"FileListenItem", "FileConnectItem", "FileNetworkItem", "Disconnect1", "Openchatexe1",
                                      "OpenKodarixAssistant1", "ClearTry1", "Clear1", "Load1", "Save1", "N1",
                                      "Compare1", "Auto1", "N2", "Exit1"}));
     }
