@@ -10,9 +10,24 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+// The sound module: beside the program in its build folder, else where it is installed.
+QString soundModulePath()
+{
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString built = programFolder.filePath(QStringLiteral("kodarix-sound.so"));
+    if (QFileInfo::exists(built))
+        return built;
+    return programFolder.filePath(QStringLiteral(KODARIX_MODULE_FROM_BIN "/kodarix-sound.so"));
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -48,7 +63,7 @@ int main(int argc, char *argv[])
     }
     int exitCode = 0;
     {
-        QtSound sound;
+        QtSound sound(soundModulePath());
         QtDialogs dialogs;
         QtDesktop desktop(directory);
         WorkingFiles files(directory);

@@ -1,6 +1,8 @@
 #include "platform/qtsound.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <QtEndian>
 
@@ -41,13 +43,25 @@ private slots:
     // the player shuts down cleanly.
     void everyClipPlaysAndReturns()
     {
-        QtSound sound;
+        QtSound sound(QStringLiteral(KODARIX_SOUND_MODULE));
         for (auto clip : {Sound::Clip::GameOver, Sound::Clip::VideoG2, Sound::Clip::Video, Sound::Clip::Beep}) {
             sound.play(clip, Sound::Mode::Async);
             sound.play(clip, Sound::Mode::Sync);
         }
         sound.beep();
         sound.play(Sound::Clip::VideoG2, Sound::Mode::Async);
+    }
+
+    // Without its module the game is silent, and a synchronous clip does not wait.
+    void withoutTheModuleNothingWaits()
+    {
+        QtSound sound(QStringLiteral("/nonexistent/kodarix-sound.so"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("kodarix: no sound: .*"));
+        QElapsedTimer timer;
+        timer.start();
+        sound.play(Sound::Clip::VideoG2, Sound::Mode::Sync);
+        QVERIFY(timer.elapsed() < 3000); // the clip itself is 3.2 s long
+        sound.beep();
     }
 };
 
