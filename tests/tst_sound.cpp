@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLibrary>
 #include <QRegularExpression>
 #include <QTest>
 #include <QtEndian>
@@ -11,6 +12,13 @@ class TestSound : public QObject
     Q_OBJECT
 
 private slots:
+    // The clips are the sound module's own.
+    void initTestCase()
+    {
+        QLibrary module(QStringLiteral(KODARIX_SOUND_MODULE));
+        QVERIFY2(module.load(), qPrintable(module.errorString()));
+    }
+
     void clipsAreStereoPcmWaves_data()
     {
         QTest::addColumn<int>("clip");
