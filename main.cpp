@@ -1,4 +1,4 @@
-#include "peer/qtpeerlink.h"
+#include "peer/lazypeerlink.h"
 #include "platform/avahiplayers.h"
 #include "platform/interface.h"
 #include "platform/qtdesktop.h"
@@ -17,14 +17,15 @@
 
 namespace {
 
-// The sound module: beside the program in its build folder, else where it is installed.
-QString soundModulePath()
+// One of the game's modules: beside the program in its build folder, else where it is
+// installed.
+QString modulePath(const QString &name)
 {
     const QDir programFolder(QCoreApplication::applicationDirPath());
-    const QString built = programFolder.filePath(QStringLiteral("kodarix-sound.so"));
+    const QString built = programFolder.filePath(name);
     if (QFileInfo::exists(built))
         return built;
-    return programFolder.filePath(QStringLiteral(KODARIX_MODULE_FROM_BIN "/kodarix-sound.so"));
+    return programFolder.filePath(QStringLiteral(KODARIX_MODULE_FROM_BIN "/") + name);
 }
 
 } // namespace
@@ -63,18 +64,20 @@ int main(int argc, char *argv[])
     }
     int exitCode = 0;
     {
-        QtSound sound(soundModulePath());
+        QtSound sound(modulePath(QStringLiteral("kodarix-sound.so")));
         QtDialogs dialogs;
         QtDesktop desktop(directory);
         WorkingFiles files(directory);
-        QtPeerLink link(commandLine.peer.port, commandLine.peer.bindAddress);
+        LazyPeerLink link(commandLine.peer.port, commandLine.peer.bindAddress,
+                          modulePath(QStringLiteral("kodarix-network.so")));
         AvahiPlayers players(AvahiPlayers::defaultServiceName(), QStringLiteral(KODARIX_VERSION));
         auto form = startUp({dialogs, sound, desktop, files, link, players});
         if (!form)
             return 1;
         dialogs.setParentWindow(form.get());
         // What the first window does not need waits until it is on screen.
-        QObject::connect(form.get(), &TForm19::firstPainted, form.get(), [&sound, &players] {
+        QObject::connect(form.get(), &TForm19::firstPainted, form.get(), [&link, &sound, &players] {
+            link.load();
             sound.start();
             players.start();
         }, Qt::QueuedConnection);

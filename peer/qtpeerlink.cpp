@@ -1,9 +1,9 @@
 #include "peer/qtpeerlink.h"
 
 #include "peer/linesession.h"
+#include "platform/listeningsocket.h"
 #include "rules/gameerror.h"
 
-#include <QHostInfo>
 #include <QLocale>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -14,6 +14,7 @@
 
 #include <dirent.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,20 +42,6 @@ int freeDescriptors()
     }
     closedir(fds);
     return int(std::max<qint64>(below - taken, 0));
-}
-
-QHostAddress bindHostAddress(const QString &bindAddress)
-{
-    if (bindAddress.isEmpty())
-        return QHostAddress::Any;
-    QHostAddress address(bindAddress);
-    if (address.isNull()) {
-        const QList<QHostAddress> found = QHostInfo::fromName(bindAddress).addresses();
-        if (found.isEmpty())
-            throw GameError(QStringLiteral("Adres niet gevonden: %1").arg(bindAddress));
-        address = found.first();
-    }
-    return address;
 }
 
 } // namespace
@@ -89,22 +76,25 @@ quint16 QtPeerLink::serverPort() const
 
 void QtPeerLink::listen()
 {
+    if (!m_server)
+        listenOn(ListeningSocket::open(m_port, m_bindAddress, kBacklog));
+}
+
+void QtPeerLink::listenOn(ListeningSocket socket)
+{
     if (m_server)
         return;
     auto server = std::make_unique<QTcpServer>(this);
-    server->setListenBacklogSize(kBacklog);
-    if (!server->listen(bindHostAddress(m_bindAddress), m_port)) {
-        if (server->serverError() == QAbstractSocket::AddressInUseError)
-            throw GameError(QStringLiteral("Could not bind socket. Address and port are already in use."));
+    const int fd = socket.release();
+    if (!server->setSocketDescriptor(fd)) {
+        ::close(fd);
         throw GameError(server->errorString());
     }
     connect(server.get(), &QTcpServer::newConnection, this, &QtPeerLink::acceptConnections);
     // Out of descriptors: Qt pauses accepting; try again shortly rather than spin.
     connect(server.get(), &QTcpServer::acceptError, this, [this] { m_acceptRetry.start(); });
     m_server = server.release();
-    const QHostAddress bound = m_server->serverAddress();
-    emit listeningStarted(bound.protocol() == QAbstractSocket::AnyIPProtocol ? QString() : bound.toString(),
-                          m_server->serverPort());
+    emit listeningStarted(socket.address(), socket.port());
 }
 
 void QtPeerLink::stopListening()

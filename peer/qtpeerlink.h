@@ -6,6 +6,7 @@
 #include <QTimer>
 
 class LineSession;
+class ListeningSocket;
 class QTcpServer;
 class QTcpSocket;
 
@@ -31,6 +32,8 @@ public:
     quint16 serverPort() const;
 
     void listen() override;
+    // Listens on a socket opened before; throws GameError when Qt cannot take it.
+    void listenOn(ListeningSocket socket);
     void stopListening() override;
     bool isListening() const override;
 

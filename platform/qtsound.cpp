@@ -49,6 +49,7 @@ void QtSound::start()
     m_started = true;
     onSoundThread([this] {
         QLibrary module(m_modulePath);
+        module.setLoadHints(QLibrary::ResolveAllSymbolsHint);
         const auto create = reinterpret_cast<CreateSoundOutput>(module.resolve(kSoundOutputEntry));
         if (!create) {
             qWarning("kodarix: no sound: %s", qPrintable(module.errorString()));
