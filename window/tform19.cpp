@@ -67,6 +67,9 @@ TForm19::TForm19(const Services &services, QWidget *parent)
         guarded([&] { applyPeerEvent(event); });
     });
     showState();
+    // The state's look sized the first row's label unless it left it as built.
+    if (!m_labelsShown[1])
+        m_labels[1]->adjustSize();
     showColourLetters(Preferences::colourLetters());
 }
 
@@ -126,8 +129,10 @@ void TForm19::buildBoard()
             QPalette red = label->palette();
             red.setColor(QPalette::WindowText, QColor(255, 0, 0));
             label->setPalette(red);
+        } else {
+            // The first row's label takes its size with its look from the state below.
+            label->adjustSize();
         }
-        label->adjustSize();
         m_labels[row] = label;
 
         for (int column = 1; column <= kColumns; ++column) {

@@ -15,7 +15,6 @@ QLabel *panelLabel(QWidget *parent, const char *name, const QString &text, QRect
     label->setFont(tahomaFont(15));
     // Labels size themselves to their text from their place.
     label->setGeometry(geometry);
-    label->adjustSize();
     return label;
 }
 
@@ -24,9 +23,9 @@ QLabel *panelLabel(QWidget *parent, const char *name, const QString &text, QRect
 TFrame23::TFrame23(QWidget *parent) : QFrame(parent)
 {
     setAutoFillBackground(true);
-    panelLabel(this, "Label1", QStringLiteral("Spel is afgelopen"), QRect(63, 16, 108, 18));
-    panelLabel(this, "Label2", QStringLiteral("  Je verliest!"), QRect(63, 44, 78, 18));
-    panelLabel(this, "Label3", QStringLiteral("  Verborgen code is:"), QRect(44, 65, 132, 18));
+    m_labels[0] = panelLabel(this, "Label1", QStringLiteral("Spel is afgelopen"), QRect(63, 16, 108, 18));
+    m_labels[1] = panelLabel(this, "Label2", QStringLiteral("  Je verliest!"), QRect(63, 44, 78, 18));
+    m_labels[2] = panelLabel(this, "Label3", QStringLiteral("  Verborgen code is:"), QRect(44, 65, 132, 18));
     const int lefts[4] = {24, 65, 107, 149};
     for (int i = 0; i < 4; ++i) {
         auto *cell = new Cell(QStringLiteral("verborgen code, plaats %1").arg(i + 1), this);
@@ -38,6 +37,18 @@ TFrame23::TFrame23(QWidget *parent) : QFrame(parent)
     m_ok->setObjectName(QStringLiteral("Button1"));
     m_ok->setFont(tahomaFont(15));
     m_ok->setGeometry(81, 141, 51, 22);
+}
+
+void TFrame23::showEvent(QShowEvent *event)
+{
+    // The panel starts hidden: its labels take their text's size when it first shows,
+    // so that its font costs the program's start nothing.
+    if (!m_sized) {
+        for (QLabel *label : m_labels)
+            label->adjustSize();
+        m_sized = true;
+    }
+    QFrame::showEvent(event);
 }
 
 void TFrame23::mousePressEvent(QMouseEvent *event)

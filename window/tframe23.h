@@ -16,10 +16,13 @@ public:
     QPushButton *okButton() const { return m_ok; }
 
 protected:
+    void showEvent(QShowEvent *event) override;
     // Presses on the panel are its own: they are not the board's background.
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    QLabel *m_labels[3] = {};
+    bool m_sized = false;
     Cell *m_cells[4] = {};
     QPushButton *m_ok = nullptr;
 };
