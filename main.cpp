@@ -70,7 +70,7 @@ int main(int argc, char *argv[])
         WorkingFiles files(directory);
         LazyPeerLink link(commandLine.peer.port, commandLine.peer.bindAddress,
                           modulePath(QStringLiteral("kodarix-network.so")));
-        AvahiPlayers players(AvahiPlayers::defaultServiceName(), QStringLiteral(KODARIX_VERSION));
+        AvahiPlayers players(QStringLiteral(KODARIX_VERSION));
         auto form = startUp({dialogs, sound, desktop, files, link, players});
         if (!form)
             return 1;

@@ -1,8 +1,8 @@
 #include "peer/lazypeerlink.h"
 
+#include "platform/modules.h"
 #include "rules/gameerror.h"
 
-#include <QLibrary>
 
 namespace {
 
@@ -28,12 +28,8 @@ bool LazyPeerLink::load()
 {
     if (m_real)
         return true;
-    QLibrary module(m_modulePath);
-    // Every symbol is found now, or the module is not taken.
-    module.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-    const auto create = reinterpret_cast<CreatePeerLink>(module.resolve(kPeerLinkEntry));
+    const auto create = reinterpret_cast<CreatePeerLink>(moduleEntry(m_modulePath, kPeerLinkEntry, &m_loadError));
     if (!create) {
-        m_loadError = module.errorString();
         if (m_socket)
             m_retry.start();
         return false;
@@ -73,7 +69,7 @@ void LazyPeerLink::listen()
         return m_real->listen();
     if (m_socket)
         return;
-    m_socket = ListeningSocket::open(m_port, m_bindAddress, kBacklog);
+    m_socket = ListeningSocket::open(m_port, m_bindAddress);
     emit listeningStarted(m_socket->address(), m_socket->port());
 }
 

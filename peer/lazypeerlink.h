@@ -39,8 +39,6 @@ public:
     QByteArray pendingText() const override;
     bool hasPending() const override;
 
-    static constexpr int kBacklog = 15;
-
 private:
     // The module's link, loaded if need be; nothing when it cannot be loaded.
     PeerLink *real();

@@ -77,7 +77,7 @@ quint16 QtPeerLink::serverPort() const
 void QtPeerLink::listen()
 {
     if (!m_server)
-        listenOn(ListeningSocket::open(m_port, m_bindAddress, kBacklog));
+        listenOn(ListeningSocket::open(m_port, m_bindAddress));
 }
 
 void QtPeerLink::listenOn(ListeningSocket socket)

@@ -16,7 +16,6 @@ class QtPeerLink : public PeerLink
     Q_OBJECT
 
 public:
-    static constexpr int kBacklog = 15;
     static constexpr int kConnectLimitMs = 10000;
     // A peer is taken only while at least this many descriptors stay free with it: the
     // window needs some of its own to draw (X's shared memory), show a box or read a file.

@@ -117,29 +117,8 @@ QString connectableAddress(const QString &host, int interface, quint16 port)
     return QStringLiteral("[%1]:%2").arg(address).arg(port);
 }
 
-QString itemKey(const QList<QVariant> &arguments)
-{
-    return QStringLiteral("%1/%2/%3/%4/%5")
-        .arg(arguments.value(0).toInt())
-        .arg(arguments.value(1).toInt())
-        .arg(arguments.value(2).toString(), arguments.value(3).toString(), arguments.value(4).toString());
-}
-
-} // namespace
-
-AvahiPlayers::AvahiPlayers(const QString &serviceName, const QString &version, QObject *parent)
-    : LanPlayers(parent), m_version(version), m_name(cutToBytes(serviceName, kMaxNameBytes))
-{
-}
-
-AvahiPlayers::~AvahiPlayers()
-{
-    // The daemon drops the entry group and the browser with the connection.
-    if (m_bus)
-        QDBusConnection::disconnectFromBus(m_connectionName);
-}
-
-QString AvahiPlayers::defaultServiceName()
+// "Kodarix van USER op HOST", cut to what a DNS-SD name may hold.
+QString serviceName()
 {
     QString user;
     if (const passwd *entry = getpwuid(geteuid()))
@@ -150,23 +129,37 @@ QString AvahiPlayers::defaultServiceName()
                       kMaxNameBytes);
 }
 
+QString itemKey(const QList<QVariant> &arguments)
+{
+    return QStringLiteral("%1/%2/%3/%4/%5")
+        .arg(arguments.value(0).toInt())
+        .arg(arguments.value(1).toInt())
+        .arg(arguments.value(2).toString(), arguments.value(3).toString(), arguments.value(4).toString());
+}
+
+} // namespace
+
+AvahiPlayers::AvahiPlayers(const QString &version, QObject *parent) : LanPlayers(parent), m_version(version)
+{
+}
+
+AvahiPlayers::~AvahiPlayers()
+{
+    // The daemon drops the entry group and the browser with the connection.
+    if (m_bus)
+        QDBusConnection::disconnectFromBus(m_connectionName);
+}
+
+
 void AvahiPlayers::whenBusReady(std::function<void()> next)
 {
-    switch (m_busState) {
-    case BusState::Ready:
-        next();
+    if (m_busState == BusState::Ready)
+        return next();
+    if (m_busState == BusState::Missing)
         return;
-    case BusState::Missing:
-        return;
-    case BusState::Connecting:
-        m_whenReady << std::move(next);
-        return;
-    case BusState::Unknown:
-        break;
-    }
     m_whenReady << std::move(next);
     if (m_started)
-        connectBus();
+        connectBus(); // once: it does nothing while connecting
 }
 
 void AvahiPlayers::start()
@@ -208,7 +201,7 @@ void AvahiPlayers::busMissing(const QString &reason)
     m_missingReason = reason;
     m_whenReady.clear();
     if (m_browsing)
-        browsingFailed(reason);
+        emit browsingUnavailable(reason);
 }
 
 void AvahiPlayers::busConnected(const QDBusConnection *bus)
@@ -295,6 +288,8 @@ void AvahiPlayers::updatePublication()
 
 void AvahiPlayers::addServiceAndCommit()
 {
+    if (m_name.isEmpty())
+        m_name = serviceName();
     const auto [interface, protocol] = publishingScope(m_publishedAddress);
     QDBusArgument txt;
     txt.beginArray(QMetaType::fromType<QByteArray>());
@@ -353,7 +348,7 @@ void AvahiPlayers::startBrowsing()
     ++m_generation;
     start();
     if (m_busState == BusState::Missing) {
-        browsingFailed(m_missingReason);
+        emit browsingUnavailable(m_missingReason);
         return;
     }
     whenBusReady([this, generation = m_generation] {
@@ -373,7 +368,7 @@ void AvahiPlayers::beginBrowsing()
                  m_creatingBrowser = false;
              if (reply.type() != QDBusMessage::ReplyMessage) {
                  if (current)
-                     browsingFailed(reasonFor(QDBusError(reply)));
+                     emit browsingUnavailable(reasonFor(QDBusError(reply)));
                  return;
              }
              const QString path = reply.arguments().value(0).value<QDBusObjectPath>().path();
@@ -404,11 +399,6 @@ void AvahiPlayers::stopBrowsing()
     m_items.clear();
 }
 
-void AvahiPlayers::browsingFailed(const QString &reason)
-{
-    emit browsingUnavailable(reason);
-}
-
 void AvahiPlayers::browserSignal(const QDBusMessage &message)
 {
     if (!m_browsing)
@@ -428,7 +418,7 @@ void AvahiPlayers::handleBrowserSignal(const QDBusMessage &message)
     if (member == QLatin1String("AllForNow")) {
         emit browsingSettled();
     } else if (member == QLatin1String("Failure")) {
-        browsingFailed(QStringLiteral("de Avahi-daemon meldt: %1").arg(message.arguments().value(0).toString()));
+        emit browsingUnavailable(QStringLiteral("de Avahi-daemon meldt: %1").arg(message.arguments().value(0).toString()));
     } else if (member == QLatin1String("ItemNew")) {
         // Our own service, published on this same connection, is no partner.
         if (message.arguments().value(5).toUInt() & kOurOwn)

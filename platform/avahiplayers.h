@@ -5,7 +5,6 @@
 #include <QDBusMessage>
 #include <QHash>
 #include <QList>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -23,11 +22,10 @@ public:
     // The service's type and the record that tells a copy's version.
     static constexpr const char *kServiceType = "_kodarix._tcp";
 
-    AvahiPlayers(const QString &serviceName, const QString &version, QObject *parent = nullptr);
+    // The service is named "Kodarix van USER op HOST", with the program's version in
+    // its TXT record.
+    explicit AvahiPlayers(const QString &version, QObject *parent = nullptr);
     ~AvahiPlayers() override;
-
-    // "Kodarix van USER op HOST", cut to what a DNS-SD name may hold.
-    static QString defaultServiceName();
 
     // address: where the copy listens; every interface for an empty or "any" address,
     // otherwise only the interface that holds it.
@@ -40,8 +38,6 @@ public:
     // is up, so that it costs the start nothing.
     void start();
 
-    // The name published now: Avahi's alternative after a conflict.
-    QString publishedName() const { return m_name; }
 
 private Q_SLOTS:
     // QtDBus connects the daemon's signals by name, to slots.
@@ -64,9 +60,9 @@ private:
     void beginBrowsing();
     void handleBrowserSignal(const QDBusMessage &message);
     void resolve(const QDBusMessage &item);
-    void browsingFailed(const QString &reason);
 
     const QString m_version;
+    // The name published: Avahi's alternative after a conflict.
     QString m_name;
 
     enum class BusState { Unknown, Connecting, Ready, Missing };

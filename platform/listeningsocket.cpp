@@ -80,7 +80,7 @@ int ListeningSocket::release()
     return std::exchange(m_fd, -1);
 }
 
-ListeningSocket ListeningSocket::open(quint16 port, const QString &bindAddress, int backlog)
+ListeningSocket ListeningSocket::open(quint16 port, const QString &bindAddress)
 {
     sockaddr_storage address{};
     socklen_t length = 0;
@@ -124,7 +124,7 @@ ListeningSocket ListeningSocket::open(quint16 port, const QString &bindAddress, 
         reinterpret_cast<sockaddr_in6 &>(address).sin6_port = htons(port);
     else
         reinterpret_cast<sockaddr_in &>(address).sin_port = htons(port);
-    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), length) != 0 || ::listen(fd, backlog) != 0)
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), length) != 0 || ::listen(fd, kBacklog) != 0)
         throw GameError(bindError(errno));
 
     sockaddr_storage bound{};

@@ -8,10 +8,13 @@
 class ListeningSocket
 {
 public:
+    // Peers that may wait to be taken.
+    static constexpr int kBacklog = 15;
+
     // Listens on the port (0: any free one) of every IPv4 and IPv6 address, or of one
     // address: a literal, an IPv6 one with its scope, or a host name. Throws GameError
     // with the text the player sees.
-    static ListeningSocket open(quint16 port, const QString &bindAddress, int backlog);
+    static ListeningSocket open(quint16 port, const QString &bindAddress);
 
     ListeningSocket(ListeningSocket &&other) noexcept;
     ListeningSocket &operator=(ListeningSocket &&other) noexcept;

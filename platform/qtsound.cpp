@@ -1,9 +1,9 @@
 #include "platform/qtsound.h"
 
+#include "platform/modules.h"
 #include "platform/soundoutput.h"
 
 #include <QApplication>
-#include <QLibrary>
 
 #include <chrono>
 
@@ -48,11 +48,10 @@ void QtSound::start()
         return;
     m_started = true;
     onSoundThread([this] {
-        QLibrary module(m_modulePath);
-        module.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-        const auto create = reinterpret_cast<CreateSoundOutput>(module.resolve(kSoundOutputEntry));
+        QString error;
+        const auto create = reinterpret_cast<CreateSoundOutput>(moduleEntry(m_modulePath, kSoundOutputEntry, &error));
         if (!create) {
-            qWarning("kodarix: no sound: %s", qPrintable(module.errorString()));
+            qWarning("kodarix: no sound: %s", qPrintable(error));
             return;
         }
         m_output = create();

@@ -8,8 +8,6 @@
 
 #include <cstdlib>
 
-namespace {
-
 quint32 internAtom(xcb_connection_t *connection, const char *name)
 {
     const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, quint16(qstrlen(name)), name);
@@ -18,8 +16,6 @@ quint32 internAtom(xcb_connection_t *connection, const char *name)
     std::free(reply);
     return atom;
 }
-
-} // namespace
 
 WindowWatch::WindowWatch(QWidget *window) : QObject(window), m_window(window)
 {

@@ -59,7 +59,7 @@ private slots:
 private:
     void expectUnavailable(const QString &reason)
     {
-        AvahiPlayers players(QStringLiteral("Kodarix van test op hier"), QStringLiteral("1"));
+        AvahiPlayers players(QStringLiteral("1"));
         QSignalSpy unavailable(&players, &LanPlayers::browsingUnavailable);
         // Publishing asks nothing of the player, and waits as browsing does.
         players.publish(QString(), 1200);

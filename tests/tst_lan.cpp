@@ -283,22 +283,13 @@ private slots:
         QVERIFY(!dialog.isEmpty());
         // The one copy listed is chosen, and Enter is "Verbinden"; were the copy's own
         // service listed, it could be chosen instead and the other never reached.
-        const QString connected = [&] {
-            QElapsedTimer timer;
-            timer.start();
-            while (timer.elapsed() < kTimeout) {
-                m_x.keys(dialog, {"Return"});
-                const QStringList windows = m_x.visibleWindows(other.process);
-                for (const QString &w : windows)
-                    if (w != otherWindow)
-                        return w;
-            }
-            return QString();
-        }();
-        QVERIFY(!connected.isEmpty()); // the other copy's "verbonden.."
+        const auto greeted = [&] { // the other copy's "verbonden.."
+            m_x.keys(dialog, {"Return"});
+            return m_x.visibleWindows(other.process).size() > 1;
+        };
+        QVERIFY(waitFor(greeted));
         const QByteArray hostFile = game.read("host.txt");
         QCOMPARE(hostFile, QStringLiteral("[%1%%2]:%3").arg(linkLocalAddress(), kVeth).arg(otherPort).toLatin1());
-
     }
 
 private:

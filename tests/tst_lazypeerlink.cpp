@@ -1,5 +1,6 @@
 // The game's peer link before and after its network module is loaded: it listens at
 // once, and whatever came meanwhile is there once the module has taken over.
+#include "fakes.h"
 #include "peer/lazypeerlink.h"
 #include "rules/gameerror.h"
 
@@ -10,23 +11,6 @@
 namespace {
 
 constexpr int kTimeout = 5000;
-
-QString describe(const PeerEvent &event)
-{
-    switch (event.kind) {
-    case PeerEvent::Kind::Line:
-        return QStringLiteral("line ") + QString::fromLatin1(event.text);
-    case PeerEvent::Kind::ServerConnected:
-        return QStringLiteral("server connected");
-    case PeerEvent::Kind::ServerError:
-        return QStringLiteral("server error");
-    case PeerEvent::Kind::ServerDisconnected:
-        return QStringLiteral("server disconnected");
-    case PeerEvent::Kind::ClientEnded:
-        return QStringLiteral("client ended");
-    }
-    return {};
-}
 
 } // namespace
 
@@ -57,7 +41,7 @@ private slots:
 
         QVERIFY(link.load());
         QVERIFY(link.isListening());
-        QTRY_COMPARE_WITH_TIMEOUT(events, (QStringList{"server connected", "line gbbs"}), kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(events, (QStringList{"connected", "line gbbs"}), kTimeout);
         // The line made pending before the module was there is sent on the connection.
         QTRY_VERIFY_WITH_TIMEOUT(peer.bytesAvailable() >= 7, kTimeout);
         QCOMPARE(peer.readAll(), QByteArray("!grby\r\n"));

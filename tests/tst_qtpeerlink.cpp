@@ -1,4 +1,5 @@
 // The peer link over real loopback sockets, without a window.
+#include "fakes.h"
 #include "peer/qtpeerlink.h"
 #include "platform/interface.h"
 #include "rules/gameerror.h"
@@ -18,23 +19,6 @@
 namespace {
 
 constexpr int kTimeout = 5000;
-
-QString describe(const PeerEvent &e)
-{
-    switch (e.kind) {
-    case PeerEvent::Kind::Line:
-        return QStringLiteral("line ") + QString::fromLatin1(e.text.toPercentEncoding("!-"));
-    case PeerEvent::Kind::ServerConnected:
-        return QStringLiteral("connected");
-    case PeerEvent::Kind::ServerError:
-        return QStringLiteral("error ") + QString::fromUtf8(e.text);
-    case PeerEvent::Kind::ServerDisconnected:
-        return QStringLiteral("disconnected");
-    case PeerEvent::Kind::ClientEnded:
-        return QStringLiteral("ended");
-    }
-    return {};
-}
 
 // A scripted peer that connects to the link's listening side.
 std::unique_ptr<QTcpSocket> connectPeer(const QHostAddress &address, quint16 port)

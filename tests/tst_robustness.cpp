@@ -1,5 +1,6 @@
 // What a player, a peer, the window system or the system may do to the real program at
 // the worst moment: it never loses a close request or the game, and never locks up.
+#include "platform/windowwatch.h"
 #include "program.h"
 #include "xsession.h"
 
@@ -19,15 +20,6 @@
 namespace {
 
 constexpr int kTimeout = 15000;
-
-quint32 internAtom(xcb_connection_t *connection, const char *name)
-{
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, quint16(qstrlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const quint32 atom = reply ? reply->atom : 0;
-    std::free(reply);
-    return atom;
-}
 
 enum class WindowAction { Close, Destroy };
 

@@ -189,3 +189,20 @@ void FakePeerLink::acceptPeer()
     sendPending();
     applyEvents();
 }
+
+QString describe(const PeerEvent &e)
+{
+    switch (e.kind) {
+    case PeerEvent::Kind::Line:
+        return QStringLiteral("line ") + QString::fromLatin1(e.text.toPercentEncoding("!-"));
+    case PeerEvent::Kind::ServerConnected:
+        return QStringLiteral("connected");
+    case PeerEvent::Kind::ServerError:
+        return QStringLiteral("error ") + QString::fromUtf8(e.text);
+    case PeerEvent::Kind::ServerDisconnected:
+        return QStringLiteral("disconnected");
+    case PeerEvent::Kind::ClientEnded:
+        return QStringLiteral("ended");
+    }
+    return {};
+}

@@ -12,6 +12,10 @@
 #include <deque>
 #include <functional>
 
+// An event of the peer link as the tests compare it: "connected", "line gbbs" (the line
+// percent-encoded but for ! and -), "error TEXT", "disconnected", "ended".
+QString describe(const PeerEvent &event);
+
 // One ordered record of what the player saw and heard, shared by the fakes.
 struct EventLog
 {
@@ -192,13 +196,7 @@ public:
         published.clear();
         history << QStringLiteral("withdrawn");
     }
-    void startBrowsing() override
-    {
-        browsing = true;
-        ++browsings;
-        if (whenBrowsingStarts)
-            whenBrowsingStarts();
-    }
+    void startBrowsing() override { browsing = true; }
     void stopBrowsing() override { browsing = false; }
 
     // The test's network.
@@ -210,6 +208,4 @@ public:
     QString published; // "address port" while published
     QStringList history;
     bool browsing = false;
-    int browsings = 0;
-    std::function<void()> whenBrowsingStarts;
 };
