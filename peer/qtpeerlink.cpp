@@ -1,6 +1,7 @@
 #include "peer/qtpeerlink.h"
 
 #include "peer/linesession.h"
+#include "platform/descriptors.h"
 #include "platform/listeningsocket.h"
 #include "rules/gameerror.h"
 
@@ -8,41 +9,13 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include <algorithm>
-#include <cstdlib>
-#include <limits>
 
-#include <dirent.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
 // While no descriptor is free, accepting waits this long before it tries again.
 constexpr int kAcceptRetryMs = 250;
-
-// How many more descriptors the process may open now: the numbers below its limit that
-// no open descriptor takes. Counting them takes one itself; when even that fails, none
-// is free.
-int freeDescriptors()
-{
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return std::numeric_limits<int>::max();
-    DIR *fds = opendir("/proc/self/fd");
-    if (!fds)
-        return 0;
-    const qint64 below = qint64(std::min<rlim_t>(limit.rlim_cur, std::numeric_limits<int>::max()));
-    qint64 taken = 0;
-    while (const dirent *entry = readdir(fds)) {
-        char *end = nullptr;
-        const long number = std::strtol(entry->d_name, &end, 10);
-        if (end != entry->d_name && *end == '\0' && number < below && number != dirfd(fds))
-            ++taken;
-    }
-    closedir(fds);
-    return int(std::max<qint64>(below - taken, 0));
-}
 
 } // namespace
 

@@ -17,9 +17,6 @@ class QtPeerLink : public PeerLink
 
 public:
     static constexpr int kConnectLimitMs = 10000;
-    // A peer is taken only while at least this many descriptors stay free with it: the
-    // window needs some of its own to draw (X's shared memory), show a box or read a file.
-    static constexpr int kDescriptorReserve = 16;
 
     // An empty bindAddress listens on every IPv4 and IPv6 address.
     QtPeerLink(quint16 port, const QString &bindAddress, QObject *parent = nullptr);

@@ -1,5 +1,7 @@
 #include "platform/avahiplayers.h"
 
+#include "platform/descriptors.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusError>
@@ -38,6 +40,7 @@ constexpr uint kOurOwn = 16;
 // Answers the daemon gives at once; a resolution may ask the network first.
 constexpr int kCallTimeoutMs = 5000;
 constexpr int kBusTimeoutMs = 5000;
+constexpr int kBusRetryMs = 1000;
 constexpr int kResolveTimeoutMs = 10000;
 // What a DNS-SD instance name may hold, in bytes of UTF-8.
 constexpr int kMaxNameBytes = 63;
@@ -175,6 +178,12 @@ void AvahiPlayers::connectBus()
 {
     if (m_busState != BusState::Unknown)
         return;
+    // The connecting thread and the bus's own each need a descriptor for their event
+    // loop, and without one GLib ends the program: they wait until enough are free.
+    if (freeDescriptors() < kDescriptorReserve) {
+        QTimer::singleShot(kBusRetryMs, this, &AvahiPlayers::connectBus);
+        return;
+    }
     m_busState = BusState::Connecting;
     // Connecting registers with the bus and waits for its answer: not on this thread. The
     // connection is one of our own, to the address the environment gives now.
