@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -85,6 +86,26 @@ private slots:
             QCOMPARE(label->objectName(), QStringLiteral("Label%1").arg(row));
             QCOMPARE(label->pos(), QPoint(row == 1 ? 5 : row <= 9 ? 8 : 0, tops[row - 1]));
         }
+    }
+
+    // The board's line edits are made in its font; the rest of the program, its boxes
+    // among them, keeps the application's own.
+    void theBoardLeavesTheApplicationsFontAsItWas()
+    {
+        m_f.reset();
+        const QFont before = QGuiApplication::font();
+        QFont own(QStringLiteral("DejaVu Serif"));
+        own.setPixelSize(13);
+        QGuiApplication::setFont(own);
+        m_f = std::make_unique<FormFixture>();
+        const QFont after = QGuiApplication::font();
+        QGuiApplication::setFont(before);
+
+        QCOMPARE(after, own);
+        const TForm19 &form = m_f->form();
+        for (const QLineEdit *edit : std::initializer_list<const QLineEdit *>{form.Edit1, form.Edit2})
+            QCOMPARE(edit->font().families().value(0), QStringLiteral("Tahoma"));
+        QCOMPARE(form.Edit2->font().pixelSize(), 14);
     }
 
     void buttonsAndPanelCarryTheirTexts()

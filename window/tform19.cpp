@@ -19,7 +19,33 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
+
+// Sets the application's font until restored, or until the end of the scope.
+class ApplicationFontWhileMaking
+{
+public:
+    explicit ApplicationFontWhileMaking(const QFont &font) : m_saved(QGuiApplication::font())
+    {
+        QGuiApplication::setFont(font);
+    }
+    ~ApplicationFontWhileMaking() { restore(); }
+    ApplicationFontWhileMaking(const ApplicationFontWhileMaking &) = delete;
+    ApplicationFontWhileMaking &operator=(const ApplicationFontWhileMaking &) = delete;
+
+    void restore()
+    {
+        if (m_saved) {
+            QGuiApplication::setFont(*m_saved);
+            m_saved.reset();
+        }
+    }
+
+private:
+    std::optional<QFont> m_saved;
+};
 
 constexpr int kClientWidth = 361;
 constexpr int kClientHeight = 506;
@@ -89,6 +115,9 @@ void TForm19::buildBoard()
     m_board->setAutoFillBackground(true);
     m_board->installEventFilter(this);
 
+    // A line edit lays its first text out in the application's font, before it takes
+    // the board's: made in the board's font, neither loads a font the window never shows.
+    ApplicationFontWhileMaking boardFont(font());
     Edit1 = new CodeLine(QString::fromLatin1(kEmptyCodeLine), m_board);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(8, 4, 118, 25);
@@ -100,6 +129,7 @@ void TForm19::buildBoard()
     Edit2 = new QLineEdit(QStringLiteral("1"), m_board);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setGeometry(133, 5, 34, 25);
+    boardFont.restore();
     Edit2->hide();
     Edit2->installEventFilter(this);
     connect(Edit2, &QLineEdit::textChanged, this, [this] { guarded([this] { Edit2Change(); }); });
