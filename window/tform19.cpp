@@ -47,6 +47,14 @@ private:
     std::optional<QFont> m_saved;
 };
 
+// The events of a cell the window answers: the many others a cell gets, made and shown,
+// pass without a look at which cell it is.
+bool isCellEvent(QEvent::Type type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+        || type == QEvent::MouseButtonRelease || type == QEvent::ContextMenu;
+}
+
 constexpr int kClientWidth = 361;
 constexpr int kClientHeight = 506;
 constexpr int kCellWidth = 34;
@@ -424,8 +432,9 @@ bool TForm19::eventFilter(QObject *watched, QEvent *event)
                 consumed = !passes;
             }
         }
-    } else if (const QVariant number = watched->property("cellNumber"); number.isValid()) {
-        consumed = cellEvent(number.toInt(), event);
+    } else if (isCellEvent(event->type())) {
+        if (const QVariant number = watched->property("cellNumber"); number.isValid())
+            consumed = cellEvent(number.toInt(), event);
     }
     return consumed || QMainWindow::eventFilter(watched, event);
 }
