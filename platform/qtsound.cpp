@@ -1,6 +1,5 @@
 #include "platform/qtsound.h"
 
-#include "platform/descriptors.h"
 #include "platform/modules.h"
 #include "platform/soundoutput.h"
 
@@ -18,12 +17,16 @@ constexpr int kWaitLimitMs = 6000;
 QtSound::QtSound(const QString &modulePath) : m_modulePath(modulePath)
 {
     m_thread.setObjectName(QStringLiteral("sound"));
+    m_context = new QObject;
+    m_context->moveToThread(&m_thread);
+    QObject::connect(&m_thread, &QThread::finished, m_context, &QObject::deleteLater);
+    // The thread itself starts now, while descriptors are surely free: a thread's event
+    // loop cannot start without one, and the program would end.
+    m_thread.start();
 }
 
 QtSound::~QtSound()
 {
-    if (!m_started)
-        return;
     // The output goes on its own thread, before the thread ends.
     onSoundThread([this] {
         delete m_output;
@@ -41,15 +44,9 @@ void QtSound::onSoundThread(F &&work)
 
 void QtSound::start()
 {
-    // A thread's event loop cannot start without a descriptor, and the program would end:
-    // without enough free, the thread waits for a later clip.
-    if (m_started || freeDescriptors() < kDescriptorReserve)
+    if (m_started)
         return;
     m_started = true;
-    m_context = new QObject;
-    m_context->moveToThread(&m_thread);
-    QObject::connect(&m_thread, &QThread::finished, m_context, &QObject::deleteLater);
-    m_thread.start();
     onSoundThread([this] {
         QString error;
         const auto create = reinterpret_cast<CreateSoundOutput>(moduleEntry(m_modulePath, kSoundOutputEntry, &error));
@@ -73,8 +70,6 @@ void QtSound::syncEnded()
 void QtSound::play(Clip clip, Mode mode)
 {
     start();
-    if (!m_started)
-        return;
     const bool sync = mode == Mode::Sync;
     if (sync) {
         std::lock_guard lock(m_mutex);
@@ -96,10 +91,6 @@ void QtSound::play(Clip clip, Mode mode)
 void QtSound::beep()
 {
     start();
-    if (!m_started) {
-        QApplication::beep();
-        return;
-    }
     // Decided on the sound thread, once the clips are loaded and the device is known.
     onSoundThread([this] {
         if (m_output && m_output->hasDevice())

@@ -21,10 +21,9 @@ public:
     explicit QtSound(const QString &modulePath);
     ~QtSound() override;
 
-    // Starts the sound thread, which loads the module and reads the clips. The first clip
-    // does it at the latest; the program asks for it once its window is on screen, so that
-    // neither the thread nor the multimedia's libraries and threads delay the window.
-    // Without free descriptors nothing starts, and the clips are silent until they are.
+    // Has the sound thread load the module and read the clips. The first clip does it at
+    // the latest; the program asks for it once its window is on screen, so that the
+    // multimedia's libraries and threads do not delay the window.
     void start();
 
     void play(Clip clip, Mode mode) override;
@@ -38,10 +37,10 @@ private:
 
     const QString m_modulePath;
     QThread m_thread;
-    // Lives on the sound thread once started; what it runs there uses m_output.
+    // Lives on the sound thread; what it runs there uses m_output.
     QObject *m_context = nullptr;
     SoundOutput *m_output = nullptr;
-    bool m_started = false; // the thread runs, and has been asked to load
+    bool m_started = false;
 
     std::mutex m_mutex;
     std::condition_variable m_syncCondition;

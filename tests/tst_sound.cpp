@@ -1,15 +1,11 @@
 #include "platform/qtsound.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLibrary>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTest>
 #include <QtEndian>
-
-#include <sys/resource.h>
 
 class TestSound : public QObject
 {
@@ -74,47 +70,6 @@ private slots:
         sound.play(Sound::Clip::VideoG2, Sound::Mode::Sync);
         QVERIFY(timer.elapsed() < 3000); // the clip itself is 3.2 s long
         sound.beep();
-    }
-
-    // The sound thread starts when first asked, not with the program, and never while
-    // descriptors are short (a thread's event loop needs one): meanwhile the clips are
-    // silent and nothing waits. Once descriptors are free, the next clip starts it.
-    void theThreadWaitsForFreeDescriptors()
-    {
-        QtSound sound(QStringLiteral(KODARIX_SOUND_MODULE));
-        QVERIFY(!hasSoundThread());
-
-        rlimit old{};
-        QCOMPARE(getrlimit(RLIMIT_NOFILE, &old), 0);
-        rlimit tight = old;
-        tight.rlim_cur = rlim_t(QDir(QStringLiteral("/proc/self/fd")).count()) + 4;
-        QCOMPARE(setrlimit(RLIMIT_NOFILE, &tight), 0);
-        auto restore = qScopeGuard([&] { setrlimit(RLIMIT_NOFILE, &old); });
-        QElapsedTimer timer;
-        timer.start();
-        sound.start();
-        sound.play(Sound::Clip::VideoG2, Sound::Mode::Sync);
-        sound.beep();
-        const qint64 waited = timer.elapsed();
-        restore.dismiss();
-        QCOMPARE(setrlimit(RLIMIT_NOFILE, &old), 0);
-        QVERIFY(waited < 3000); // the clip itself is 3.2 s long
-        QVERIFY(!hasSoundThread());
-
-        sound.play(Sound::Clip::Video, Sound::Mode::Async);
-        QTRY_VERIFY(hasSoundThread());
-    }
-
-private:
-    static bool hasSoundThread()
-    {
-        const QDir tasks(QStringLiteral("/proc/self/task"));
-        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile name(tasks.filePath(task + QStringLiteral("/comm")));
-            if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "sound")
-                return true;
-        }
-        return false;
     }
 };
 
