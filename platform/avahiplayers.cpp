@@ -41,6 +41,8 @@ constexpr uint kOurOwn = 16;
 constexpr int kCallTimeoutMs = 5000;
 constexpr int kBusTimeoutMs = 5000;
 constexpr int kBusRetryMs = 1000;
+// How long the end waits for the connecting thread, which a bus that never answers holds.
+constexpr int kBusQuitMs = 200;
 constexpr int kResolveTimeoutMs = 10000;
 // What a DNS-SD instance name may hold, in bytes of UTF-8.
 constexpr int kMaxNameBytes = 63;
@@ -142,8 +144,42 @@ QString itemKey(const QList<QVariant> &arguments)
 
 } // namespace
 
-AvahiPlayers::AvahiPlayers(const QString &version, QObject *parent) : LanPlayers(parent), m_version(version)
+// Lives on the connecting thread.
+class BusConnector : public QObject
 {
+    Q_OBJECT
+
+public:
+    // Registers with the bus and waits for its answer; the connection is then found by
+    // its name.
+    void connectTo(const QString &address, const QString &name)
+    {
+        QDBusConnection::connectToBus(address, name);
+        emit connected(name);
+    }
+
+Q_SIGNALS:
+    void connected(const QString &name);
+};
+
+AvahiPlayers::AvahiPlayers(const QString &version, QObject *parent)
+    : LanPlayers(parent), m_version(version), m_busThread(new QThread), m_connector(new BusConnector)
+{
+    // A thread's event loop cannot start without a descriptor, and GLib would end the
+    // program: the threads a connection needs start now, while descriptors are surely
+    // free. One is the connecting thread; the other is the bus's own, which QtDBus starts
+    // when a connection is first named. Connecting itself waits for the window.
+    m_busThread->setObjectName(QStringLiteral("avahi-bus"));
+    m_connector->moveToThread(m_busThread);
+    connect(m_busThread, &QThread::finished, m_connector, &QObject::deleteLater);
+    connect(m_connector, &BusConnector::connected, this, [this](const QString &name) {
+        if (name != m_connectionName)
+            return;
+        busConnected(QDBusConnection(name));
+    });
+    m_busThread->start();
+    QMetaObject::invokeMethod(m_connector, [] { QDBusConnection(QStringLiteral("kodarix-avahi")); },
+                              Qt::QueuedConnection);
 }
 
 AvahiPlayers::~AvahiPlayers()
@@ -151,8 +187,12 @@ AvahiPlayers::~AvahiPlayers()
     // The daemon drops the entry group and the browser with the connection.
     if (m_bus)
         QDBusConnection::disconnectFromBus(m_connectionName);
+    m_busThread->quit();
+    // A connection still waiting for a bus that never answers keeps its thread, which
+    // the program's end ends.
+    if (m_busThread->wait(kBusQuitMs))
+        delete m_busThread;
 }
-
 
 void AvahiPlayers::whenBusReady(std::function<void()> next)
 {
@@ -178,26 +218,19 @@ void AvahiPlayers::connectBus()
 {
     if (m_busState != BusState::Unknown)
         return;
-    // The connecting thread and the bus's own each need a descriptor for their event
-    // loop, and without one GLib ends the program: they wait until enough are free.
+    // The connection needs descriptors of its own: it waits until enough are free.
     if (freeDescriptors() < kDescriptorReserve) {
         QTimer::singleShot(kBusRetryMs, this, &AvahiPlayers::connectBus);
         return;
     }
     m_busState = BusState::Connecting;
-    // Connecting registers with the bus and waits for its answer: not on this thread. The
-    // connection is one of our own, to the address the environment gives now.
+    // The connection is one of our own, to the address the environment gives now.
     static int connections = 0;
     m_connectionName = QStringLiteral("kodarix-avahi-%1").arg(++connections);
     const QString address = qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS", QLatin1String(kDefaultSystemBus));
-    auto result = std::make_shared<std::optional<QDBusConnection>>();
-    QThread *thread = QThread::create([result, address, name = m_connectionName] {
-        *result = QDBusConnection::connectToBus(address, name);
-    });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    connect(thread, &QThread::finished, this,
-            [this, result] { busConnected(result->has_value() ? &**result : nullptr); });
-    thread->start();
+    QMetaObject::invokeMethod(
+        m_connector, [connector = m_connector, address, name = m_connectionName] { connector->connectTo(address, name); },
+        Qt::QueuedConnection);
     QTimer::singleShot(kBusTimeoutMs, this, [this] {
         if (m_busState == BusState::Connecting)
             busMissing(QStringLiteral("de systeembus antwoordt niet"));
@@ -213,16 +246,16 @@ void AvahiPlayers::busMissing(const QString &reason)
         emit browsingUnavailable(reason);
 }
 
-void AvahiPlayers::busConnected(const QDBusConnection *bus)
+void AvahiPlayers::busConnected(const QDBusConnection &bus)
 {
     if (m_busState != BusState::Connecting)
         return;
-    if (!bus || !bus->isConnected()) {
+    if (!bus.isConnected()) {
         busMissing(QStringLiteral("er is geen systeembus (D-Bus)"));
         return;
     }
     const QList<std::function<void()>> waiting = std::exchange(m_whenReady, {});
-    m_bus = std::make_unique<QDBusConnection>(*bus);
+    m_bus = std::make_unique<QDBusConnection>(bus);
     m_busState = BusState::Ready;
     // The browser's signals may come before the answer that names its path: every
     // browser's are taken, and kept until the path is known.
@@ -474,3 +507,5 @@ void AvahiPlayers::resolve(const QDBusMessage &item)
          },
          kResolveTimeoutMs);
 }
+
+#include "avahiplayers.moc"

@@ -9,7 +9,9 @@
 #include <functional>
 #include <memory>
 
+class BusConnector;
 class QDBusConnection;
+class QThread;
 
 // Publishes this copy and finds the others through the Avahi daemon, over the system
 // D-Bus. Every call is asynchronous with a time limit; the bus itself is connected on a
@@ -38,7 +40,6 @@ public:
     // is up, so that it costs the start nothing.
     void start();
 
-
 private Q_SLOTS:
     // QtDBus connects the daemon's signals by name, to slots.
     void browserSignal(const QDBusMessage &message);
@@ -49,8 +50,8 @@ private:
 
     void whenBusReady(std::function<void()> next);
     void connectBus();
-    // bus: nothing when there is no system bus.
-    void busConnected(const QDBusConnection *bus);
+    // bus: not connected when there is no system bus.
+    void busConnected(const QDBusConnection &bus);
     void busMissing(const QString &reason);
     void call(const QString &path, const char *interface, const char *method, const QVariantList &arguments,
               ReplyHandler onReply, int timeoutMs);
@@ -68,6 +69,9 @@ private:
     enum class BusState { Unknown, Connecting, Ready, Missing };
     BusState m_busState = BusState::Unknown;
     bool m_started = false;
+    // Connects, on a thread of its own: connecting waits for the bus's answer.
+    QThread *m_busThread = nullptr;
+    BusConnector *m_connector = nullptr;
     QString m_connectionName;
     QString m_missingReason;
     std::unique_ptr<QDBusConnection> m_bus;
