@@ -10,8 +10,9 @@
 #include <sys/resource.h>
 
 // Descriptors the program keeps free for itself: the window needs some to draw, show a
-// box or read a file, and a new thread's event loop needs one (GLib ends the program
-// when it has none). A peer is taken, and a thread started, only while this many stay.
+// box or read a file. A peer is taken, and the system bus connected, only while this
+// many stay. (A new thread's event loop needs one too, and GLib ends the program when it
+// has none: the program's threads start with it, while descriptors are surely free.)
 inline constexpr int kDescriptorReserve = 16;
 
 // How many more descriptors the process may open now: the numbers below its limit that
