@@ -47,7 +47,9 @@ int main(int argc, char *argv[])
     // transfers cost nothing worth that risk.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    FontConfigurationReader fontConfiguration;
     QApplication app(argc, argv);
+    fontConfiguration.wait();
     QApplication::setApplicationName(QStringLiteral("Kodarix"));
     QApplication::setOrganizationName(QStringLiteral("Kodarix"));
     prepareDutchInterface();

@@ -77,7 +77,9 @@ int main(int argc, char *argv[])
     if (parser.isSet(newCode) || parser.isSet(hint))
         return commandLine(parser.isSet(newCode), files);
 
+    FontConfigurationReader fontConfiguration;
     QApplication app(argc, argv);
+    fontConfiguration.wait();
     QApplication::setApplicationName(QStringLiteral("Kodarix Assistent"));
     QApplication::setOrganizationName(QStringLiteral("Kodarix"));
     prepareDutchInterface();

@@ -64,7 +64,9 @@ int main(int argc, char *argv[])
         listenPort = quint16(value);
     }
 
+    FontConfigurationReader fontConfiguration;
     QApplication app(argc, argv);
+    fontConfiguration.wait();
     QApplication::setApplicationName(QStringLiteral("Kodarix Chat"));
     QApplication::setOrganizationName(QStringLiteral("Kodarix"));
     QApplication::setApplicationVersion(QStringLiteral(KODARIX_VERSION));

@@ -8,6 +8,16 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <fontconfig/fontconfig.h>
+
+FontConfigurationReader::FontConfigurationReader() : m_thread([] { FcInit(); }) {}
+
+void FontConfigurationReader::wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
 void prepareDutchInterface()
 {
     installDutchTranslation();
