@@ -37,7 +37,7 @@ public:
     void stopBrowsing() override;
 
     // Until this is called, what is asked waits: the bus is connected once the window
-    // is up, so that it costs the start nothing.
+    // is up, so that connecting costs the start nothing.
     void start();
 
 private Q_SLOTS:

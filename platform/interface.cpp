@@ -10,7 +10,16 @@
 
 #include <fontconfig/fontconfig.h>
 
-FontConfigurationReader::FontConfigurationReader() : m_thread([] { FcInit(); }) {}
+#include <system_error>
+
+FontConfigurationReader::FontConfigurationReader()
+{
+    try {
+        m_thread = std::thread([] { FcInit(); });
+    } catch (const std::system_error &) {
+        // No thread to be had: the font database reads the configuration itself.
+    }
+}
 
 void FontConfigurationReader::wait()
 {
