@@ -3,7 +3,6 @@
 #include "platform/modules.h"
 #include "rules/gameerror.h"
 
-
 namespace {
 
 constexpr int kRetryMs = 1000;

@@ -9,7 +9,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-
 #include <unistd.h>
 
 namespace {

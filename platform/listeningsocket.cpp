@@ -119,11 +119,10 @@ ListeningSocket ListeningSocket::open(quint16 port, const QString &bindAddress)
         // An IPv6 address given is that address alone; none given is every address.
         const int v6Only = dualStack ? 0 : 1;
         ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &v6Only, sizeof v6Only);
-    }
-    if (address.ss_family == AF_INET6)
         reinterpret_cast<sockaddr_in6 &>(address).sin6_port = htons(port);
-    else
+    } else {
         reinterpret_cast<sockaddr_in &>(address).sin_port = htons(port);
+    }
     if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), length) != 0 || ::listen(fd, kBacklog) != 0)
         throw GameError(bindError(errno));
 

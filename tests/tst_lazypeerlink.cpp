@@ -2,7 +2,6 @@
 // once, and whatever came meanwhile is there once the module has taken over.
 #include "fakes.h"
 #include "peer/lazypeerlink.h"
-#include "rules/gameerror.h"
 
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -74,12 +73,7 @@ private slots:
         first.listen();
         LazyPeerLink second(started.first().value(1).value<quint16>(), QStringLiteral("127.0.0.1"),
                             QStringLiteral(KODARIX_NETWORK_MODULE));
-        try {
-            second.listen();
-            QFAIL("no error");
-        } catch (const GameError &e) {
-            QCOMPARE(e.message(), QStringLiteral("Could not bind socket. Address and port are already in use."));
-        }
+        QCOMPARE(listenFailure(second), QStringLiteral("Could not bind socket. Address and port are already in use."));
         QVERIFY(!second.isListening());
     }
 };

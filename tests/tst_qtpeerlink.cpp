@@ -2,7 +2,6 @@
 #include "fakes.h"
 #include "peer/qtpeerlink.h"
 #include "platform/interface.h"
-#include "rules/gameerror.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -242,12 +241,7 @@ private slots:
         QTcpServer occupant;
         QVERIFY(occupant.listen(QHostAddress::LocalHost));
         QtPeerLink link(occupant.serverPort(), QStringLiteral("127.0.0.1"));
-        try {
-            link.listen();
-            QFAIL("no error");
-        } catch (const GameError &e) {
-            QCOMPARE(e.message(), QStringLiteral("Could not bind socket. Address and port are already in use."));
-        }
+        QCOMPARE(listenFailure(link), QStringLiteral("Could not bind socket. Address and port are already in use."));
         QVERIFY(!link.isListening());
         occupant.close();
         link.listen();

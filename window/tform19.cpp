@@ -19,11 +19,9 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-#include <optional>
-
 namespace {
 
-// Sets the application's font until restored, or until the end of the scope.
+// Sets the application's font for the scope it is made in.
 class ApplicationFontWhileMaking
 {
 public:
@@ -31,20 +29,12 @@ public:
     {
         QGuiApplication::setFont(font);
     }
-    ~ApplicationFontWhileMaking() { restore(); }
+    ~ApplicationFontWhileMaking() { QGuiApplication::setFont(m_saved); }
     ApplicationFontWhileMaking(const ApplicationFontWhileMaking &) = delete;
     ApplicationFontWhileMaking &operator=(const ApplicationFontWhileMaking &) = delete;
 
-    void restore()
-    {
-        if (m_saved) {
-            QGuiApplication::setFont(*m_saved);
-            m_saved.reset();
-        }
-    }
-
 private:
-    std::optional<QFont> m_saved;
+    const QFont m_saved;
 };
 
 // The events of a cell the window answers: the many others a cell gets, made and shown,
@@ -123,10 +113,13 @@ void TForm19::buildBoard()
     m_board->setAutoFillBackground(true);
     m_board->installEventFilter(this);
 
-    // A line edit lays its first text out in the application's font, before it takes
-    // the board's: made in the board's font, neither loads a font the window never shows.
-    ApplicationFontWhileMaking boardFont(font());
-    Edit1 = new CodeLine(QString::fromLatin1(kEmptyCodeLine), m_board);
+    {
+        // A line edit lays its first text out in the application's font, before it takes
+        // the board's: made in the board's font, neither loads a font the window never shows.
+        const ApplicationFontWhileMaking boardFont(font());
+        Edit1 = new CodeLine(QString::fromLatin1(kEmptyCodeLine), m_board);
+        Edit2 = new QLineEdit(QStringLiteral("1"), m_board);
+    }
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(8, 4, 118, 25);
     Edit1->installEventFilter(this);
@@ -134,10 +127,8 @@ void TForm19::buildBoard()
     connect(Edit1, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_model.setCodeLine(text.toLatin1()); });
 
-    Edit2 = new QLineEdit(QStringLiteral("1"), m_board);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setGeometry(133, 5, 34, 25);
-    boardFont.restore();
     Edit2->hide();
     Edit2->installEventFilter(this);
     connect(Edit2, &QLineEdit::textChanged, this, [this] { guarded([this] { Edit2Change(); }); });

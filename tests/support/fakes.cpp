@@ -190,6 +190,16 @@ void FakePeerLink::acceptPeer()
     applyEvents();
 }
 
+QString listenFailure(PeerLink &link)
+{
+    try {
+        link.listen();
+    } catch (const GameError &e) {
+        return e.message();
+    }
+    return {};
+}
+
 QString describe(const PeerEvent &e)
 {
     switch (e.kind) {

@@ -16,6 +16,10 @@
 // percent-encoded but for ! and -), "error TEXT", "disconnected", "ended".
 QString describe(const PeerEvent &event);
 
+// What the player is told when the link cannot listen: the text of the GameError that
+// listen() throws; empty when it listens.
+QString listenFailure(PeerLink &link);
+
 // One ordered record of what the player saw and heard, shared by the fakes.
 struct EventLog
 {
