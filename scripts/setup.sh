@@ -1,11 +1,14 @@
 # Installs what is missing on a Debian 12 machine, then configures and builds.
-# Sourced by scripts/run and scripts/test; KODARIX_PACKAGES lists the packages needed,
+# Sourced by the scripts; KODARIX_PACKAGES lists what a script needs beyond the build,
 # KODARIX_TARGETS what to build (everything when empty).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
+# What every build needs: the tools, Qt, and the fonts and Dutch texts the windows use.
+build_packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev libfontconfig-dev fonts-dejavu-core qt6-translations-l10n fonts-wine fonts-liberation2"
+
 missing=()
-for package in ${KODARIX_PACKAGES}; do
+for package in ${build_packages} ${KODARIX_PACKAGES:-}; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
         missing+=("$package")
     fi

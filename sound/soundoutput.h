@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/sound.h"
+#include "sound/sound.h"
 
 #include <QObject>
 
 #include <functional>
 
-// The audio output that QtSound drives on its sound thread. It lives in a module of its
-// own, loaded once the window is up, so that the multimedia libraries cost the program's
-// start nothing. Every call comes on the sound thread.
+// The audio output that QtSound drives on its sound thread. Every call comes on the sound
+// thread.
 class SoundOutput : public QObject
 {
 public:
@@ -23,6 +22,7 @@ public:
     std::function<void()> syncEnded;
 };
 
-// The module's one entry point: a new output, owned by the caller.
-inline constexpr const char *kSoundOutputEntry = "kodarix_create_sound_output";
-using CreateSoundOutput = SoundOutput *(*)();
+// A new output on Qt Multimedia, owned by the caller: one output of its own, fed with the
+// clips' PCM, following the default device as devices come and go. An output that cannot
+// be opened is tried again at the next clip.
+SoundOutput *createSoundOutput();

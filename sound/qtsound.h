@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platform/sound.h"
+#include "sound/sound.h"
 
-#include <QString>
 #include <QThread>
 
 #include <condition_variable>
@@ -10,20 +9,20 @@
 
 class SoundOutput;
 
-// Plays the clips on a thread of its own, through the audio output of the sound module:
-// the clips keep sounding while the main thread waits for a synchronous one. Each clip
-// plays whole, from its first sample to its last. Without a device, or without the
-// module, it plays nothing, never waits, and the beep is the window system's.
+// Plays the clips on a thread of its own, through one audio output: the clips keep
+// sounding while the main thread waits for a synchronous one, and each clip plays whole,
+// from its first sample to its last. Without a device it plays nothing, never waits, and
+// the beep is the window system's; an output that could not be opened is tried again at
+// the next clip.
 class QtSound : public Sound
 {
 public:
-    // modulePath: the sound module, loaded by start().
-    explicit QtSound(const QString &modulePath);
+    QtSound();
     ~QtSound() override;
 
-    // Has the sound thread load the module and read the clips. The first clip does it at
+    // Has the sound thread read the clips and find the device. The first clip does it at
     // the latest; the program asks for it once its window is on screen, so that the
-    // multimedia's libraries and threads do not delay the window.
+    // audio system's threads do not delay the window.
     void start();
 
     void play(Clip clip, Mode mode) override;
@@ -35,7 +34,6 @@ private:
     void onSoundThread(F &&work);
     void syncEnded();
 
-    const QString m_modulePath;
     QThread m_thread;
     // Lives on the sound thread; what it runs there uses m_output.
     QObject *m_context = nullptr;

@@ -1,4 +1,4 @@
-#include "platform/sound.h"
+#include "sound/sound.h"
 
 const char *clipName(Sound::Clip clip)
 {

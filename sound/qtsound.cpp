@@ -1,7 +1,6 @@
-#include "platform/qtsound.h"
+#include "sound/qtsound.h"
 
-#include "platform/modules.h"
-#include "platform/soundoutput.h"
+#include "sound/soundoutput.h"
 
 #include <QApplication>
 
@@ -14,7 +13,7 @@ constexpr int kWaitLimitMs = 6000;
 
 } // namespace
 
-QtSound::QtSound(const QString &modulePath) : m_modulePath(modulePath)
+QtSound::QtSound()
 {
     m_thread.setObjectName(QStringLiteral("sound"));
     m_context = new QObject;
@@ -48,13 +47,7 @@ void QtSound::start()
         return;
     m_started = true;
     onSoundThread([this] {
-        QString error;
-        const auto create = reinterpret_cast<CreateSoundOutput>(moduleEntry(m_modulePath, kSoundOutputEntry, &error));
-        if (!create) {
-            qWarning("kodarix: no sound: %s", qPrintable(error));
-            return;
-        }
-        m_output = create();
+        m_output = createSoundOutput();
         m_output->syncEnded = [this] { syncEnded(); };
         m_output->load();
     });
@@ -75,12 +68,7 @@ void QtSound::play(Clip clip, Mode mode)
         std::lock_guard lock(m_mutex);
         m_syncRunning = true;
     }
-    onSoundThread([this, clip, sync] {
-        if (m_output)
-            m_output->play(clip, sync);
-        else if (sync)
-            syncEnded();
-    });
+    onSoundThread([this, clip, sync] { m_output->play(clip, sync); });
     if (!sync)
         return;
     std::unique_lock lock(m_mutex);
@@ -93,7 +81,7 @@ void QtSound::beep()
     start();
     // Decided on the sound thread, once the clips are loaded and the device is known.
     onSoundThread([this] {
-        if (m_output && m_output->hasDevice())
+        if (m_output->hasDevice())
             m_output->play(Clip::Beep, false);
         else
             QMetaObject::invokeMethod(qApp, [] { QApplication::beep(); }, Qt::QueuedConnection);

@@ -1,4 +1,4 @@
-#include "platform/soundoutput.h"
+#include "sound/soundoutput.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -103,6 +103,8 @@ private:
 };
 
 } // namespace
+
+namespace {
 
 // Plays the clips through one audio output of its own, fed with the clips' PCM. The
 // output follows the default device as devices come and go.
@@ -236,7 +238,9 @@ private:
     bool m_hasDevice = false;
 };
 
-extern "C" Q_DECL_EXPORT SoundOutput *kodarix_create_sound_output()
+} // namespace
+
+SoundOutput *createSoundOutput()
 {
     return new QtSoundOutput;
 }
