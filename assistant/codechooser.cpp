@@ -1,15 +1,10 @@
 #include "assistant/codechooser.h"
 
+#include <QColor>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-const char *const kColorValues[] = {"", "#00ff00", "#ff0000", "#0000ff", "#ffff00", "#ffad00", "#ff00aa", "#ffffff", "#c0c0c0"};
-
-} // namespace
 
 CodeChooser::CodeChooser(bool letters, QWidget *parent) : QDialog(parent)
 {
@@ -19,12 +14,12 @@ CodeChooser::CodeChooser(bool letters, QWidget *parent) : QDialog(parent)
     layout->addWidget(new QLabel(QStringLiteral("Klik vier kleuren, van links naar rechts."), this));
     auto *grid = new QGridLayout;
     for (int index = 1; index <= kColorCount; ++index) {
-        const char letter = ColorLetters[index];
+        const char letter = colorLetter(index);
         // With colour letters on, each button also shows its letter.
         const QString name = colorName(letter);
         auto *button = new QPushButton(letters ? QStringLiteral("%1 (%2)").arg(name, QString(QLatin1Char(letter))) : name, this);
         button->setObjectName(QStringLiteral("Kleur_%1").arg(QLatin1Char(letter)));
-        button->setStyleSheet(QStringLiteral("background-color: %1; color: black;").arg(QLatin1String(kColorValues[index])));
+        button->setStyleSheet(QStringLiteral("background-color: %1; color: black;").arg(QColor::fromRgb(QRgb(colorRgb(letter))).name()));
         connect(button, &QPushButton::clicked, this, [this, letter] { pick(letter); });
         grid->addWidget(button, (index - 1) / 4, (index - 1) % 4);
     }

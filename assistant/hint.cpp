@@ -52,7 +52,7 @@ Code randomCode()
 {
     Code code;
     for (int i = 0; i < kCodeLength; ++i)
-        code.append(ColorLetters[QRandomGenerator::system()->bounded(kColorCount) + 1]);
+        code.append(colorLetter(QRandomGenerator::system()->bounded(kColorCount) + 1));
     return code;
 }
 

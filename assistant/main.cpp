@@ -2,7 +2,7 @@
 // the next try for the saved game of the working directory.
 #include "assistant/assistantwindow.h"
 #include "assistant/codechooser.h"
-#include "platform/interface.h"
+#include "platform/application.h"
 #include "platform/preferences.h"
 #include "platform/qtdialogs.h"
 #include "platform/workingfiles.h"
@@ -30,6 +30,10 @@ const char *const kUsage =
 
 int commandLine(bool newCode, const WorkingFiles &files)
 {
+    const auto failed = [](const QString &reason) {
+        std::fprintf(stderr, "%s\n", reason.toLocal8Bit().constData());
+        return 1;
+    };
     try {
         if (newCode) {
             writeCodeFile(files, randomCode());
@@ -37,15 +41,14 @@ int commandLine(bool newCode, const WorkingFiles &files)
         }
         const SavedGameRead read = readSavedGameFor(files);
         if (!read.game)
-            throw GameError(read.reason);
+            return failed(read.reason);
         const Hint hint = hintFor(*read.game, Solver());
         if (!hint.next)
-            throw GameError(hint.reason);
+            return failed(hint.reason);
         std::printf("!%s\n", hint.next->constData());
         return 0;
     } catch (const GameError &e) {
-        std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
-        return 1;
+        return failed(e.message()); // the files could not be read or written
     }
 }
 
@@ -77,13 +80,7 @@ int main(int argc, char *argv[])
     if (parser.isSet(newCode) || parser.isSet(hint))
         return commandLine(parser.isSet(newCode), files);
 
-    FontConfigurationReader fontConfiguration;
-    QApplication app(argc, argv);
-    fontConfiguration.wait();
-    QApplication::setApplicationName(QStringLiteral("Kodarix Assistent"));
-    QApplication::setOrganizationName(QStringLiteral("Kodarix"));
-    prepareDutchInterface();
-    QApplication::setApplicationVersion(QStringLiteral(KODARIX_VERSION));
+    const auto app = startApplication(argc, argv, QStringLiteral("Kodarix Assistent"));
     QtDialogs dialogs;
     AssistantWindow window(dialogs, files, [&]() -> std::optional<Code> {
         CodeChooser chooser(Preferences::colourLetters(), &window);
@@ -93,5 +90,5 @@ int main(int argc, char *argv[])
     });
     dialogs.setParentWindow(&window);
     window.show();
-    return app.exec();
+    return QApplication::exec();
 }

@@ -239,7 +239,7 @@ Code Solver::codeAt(int index)
 {
     Code code;
     for (int i = 0; i < kCodeLength; ++i)
-        code.append(ColorLetters[((index >> (3 * i)) & 7) + 1]);
+        code.append(colorLetter(((index >> (3 * i)) & 7) + 1));
     return code;
 }
 

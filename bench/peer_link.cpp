@@ -4,12 +4,12 @@
 //   - CPU time and context switches per second of the idle, connected copy;
 //   - time to apply 10,000 received try lines with "Auto" off;
 //   - memory while the peer floods the copy for 10 s and a message box stays open.
+#include "lan/lanplayers.h"
 #include "peer/qtpeerlink.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
-#include "platform/lanplayers.h"
-#include "platform/sound.h"
 #include "platform/workingfiles.h"
+#include "sound/sound.h"
 #include "window/tform19.h"
 
 #include <QAction>

@@ -1,6 +1,7 @@
 // startup_probe PROGRAM [ARGUMENT...]: starts the program on $DISPLAY and prints how long
-// it took to show its first window (the window mapped on the screen) and its resident
-// memory then, as "ms N rss-kib N". The program is then ended.
+// it took to show its first window (the window mapped on the screen), its resident memory
+// then, and its resident memory one second later, once what it defers to after the first
+// window has run: "ms N rss-kib N settled-kib N". The program is then ended.
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -82,6 +83,12 @@ int main(int argc, char *argv[])
         }
         std::free(event);
     }
+    long settledKib = -1;
+    if (shownMs >= 0) {
+        const timespec second{1, 0};
+        nanosleep(&second, nullptr);
+        settledKib = residentKib(pid);
+    }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     xcb_disconnect(connection);
@@ -89,6 +96,6 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s showed no window\n", argv[1]);
         return 1;
     }
-    std::printf("ms %.1f rss-kib %ld\n", shownMs, kib);
+    std::printf("ms %.1f rss-kib %ld settled-kib %ld\n", shownMs, kib, settledKib);
     return 0;
 }

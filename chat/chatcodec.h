@@ -12,7 +12,6 @@
 namespace ChatCodec {
 
 inline constexpr int kVersion = 1;
-inline constexpr quint16 kDefaultPort = 1201;
 inline constexpr int kMaxLine = 4096;
 inline constexpr int kMaxName = 64;
 inline constexpr const char *kBusyLine = "KODARIX-CHAT BEZET";

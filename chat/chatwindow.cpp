@@ -148,7 +148,7 @@ void ChatWindow::connectClick()
 
 void ChatWindow::connectTo(const QString &address)
 {
-    const HostPort target = parseHostAddress(address, ChatCodec::kDefaultPort);
+    const HostPort target = parseHostAddress(address, kChatPort);
     if (!target.error.isEmpty() || target.host.isEmpty()) {
         m_status->setText(target.error.isEmpty() ? QStringLiteral("Geef een adres op.") : target.error);
         return;

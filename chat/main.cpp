@@ -3,9 +3,10 @@
 #include "chat/chatwindow.h"
 #include "chat/dbusnotifier.h"
 #include "chat/qtchatlink.h"
-#include "platform/interface.h"
+#include "platform/application.h"
 #include "platform/qtdialogs.h"
 #include "platform/workingfiles.h"
+#include "rules/hostaddress.h"
 #include "version.h"
 
 #include <QApplication>
@@ -23,7 +24,7 @@ const char *const kUsage =
     "Options:\n"
     "  -h, --help              Show this help and exit.\n"
     "  --port N                Listen for the other player on TCP port N (1 to 65535,\n"
-    "                          default 1201).\n"
+    "                          default %d).\n"
     "  --connect HOST[:PORT]   Connect to the other player's chat at once.\n"
     "  --name NAME             The name the other player sees (default: the one used\n"
     "                          last, else the login name).\n";
@@ -44,7 +45,7 @@ int main(int argc, char *argv[])
     parser.addOptions({help, port, connectTo, name});
     auto fail = [&](const QString &error) {
         std::fprintf(stderr, "%s: %s\n\n", program.constData(), error.toLocal8Bit().constData());
-        std::fprintf(stderr, kUsage, program.constData(), KODARIX_VERSION);
+        std::fprintf(stderr, kUsage, program.constData(), KODARIX_VERSION, int(kChatPort));
         return 2;
     };
     if (!parser.parse(arguments))
@@ -52,25 +53,18 @@ int main(int argc, char *argv[])
     if (!parser.positionalArguments().isEmpty())
         return fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     if (parser.isSet(help)) {
-        std::printf(kUsage, program.constData(), KODARIX_VERSION);
+        std::printf(kUsage, program.constData(), KODARIX_VERSION, int(kChatPort));
         return 0;
     }
-    quint16 listenPort = ChatCodec::kDefaultPort;
+    quint16 listenPort = kChatPort;
     if (parser.isSet(port)) {
-        bool ok = false;
-        const uint value = parser.value(port).toUInt(&ok);
-        if (!ok || value < 1 || value > 65535)
+        const std::optional<quint16> value = portNumber(parser.value(port));
+        if (!value)
             return fail(QStringLiteral("--port needs a number from 1 to 65535, not '%1'").arg(parser.value(port)));
-        listenPort = quint16(value);
+        listenPort = *value;
     }
 
-    FontConfigurationReader fontConfiguration;
-    QApplication app(argc, argv);
-    fontConfiguration.wait();
-    QApplication::setApplicationName(QStringLiteral("Kodarix Chat"));
-    QApplication::setOrganizationName(QStringLiteral("Kodarix"));
-    QApplication::setApplicationVersion(QStringLiteral(KODARIX_VERSION));
-    prepareDutchInterface();
+    const auto app = startApplication(argc, argv, QStringLiteral("Kodarix Chat"));
 
     const WorkingFiles files(QDir::currentPath());
     QtDialogs dialogs;
@@ -89,5 +83,5 @@ int main(int argc, char *argv[])
     window.show();
     if (parser.isSet(connectTo))
         QTimer::singleShot(0, &window, [&] { window.connectTo(parser.value(connectTo)); });
-    return app.exec();
+    return QApplication::exec();
 }

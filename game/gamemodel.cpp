@@ -1,12 +1,12 @@
 #include "game/gamemodel.h"
 
+#include "peer/peerlink.h"
 #include "platform/dialogs.h"
-#include "platform/peerlink.h"
-#include "platform/sound.h"
 #include "platform/workingfiles.h"
 #include "rules/codefile.h"
 #include "rules/gameerror.h"
 #include "rules/scoring.h"
+#include "sound/sound.h"
 
 #include <QScopeGuard>
 
@@ -219,7 +219,7 @@ std::optional<QByteArray> GameModel::composeClick(int tag, const QByteArray &cli
 
     // A six-character clipboard text picks the colour of this one click.
     const bool fromClipboard = clipboard.size() == 6;
-    const char letter = fromClipboard ? clipboard.at(5) : ColorLetters[m_state.CellColors[tag]];
+    const char letter = fromClipboard ? clipboard.at(5) : colorLetter(m_state.CellColors[tag]);
 
     // "!" and four positions; a line shortened by hand is filled up with empty ones.
     QByteArray newLine = m_state.codeLine.left(5);

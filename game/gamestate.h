@@ -45,7 +45,7 @@ struct GameState
     std::optional<Code> panelCode;
     // The server address last entered, and where "Verbinden..." connects to.
     QString HostAddress;
-    HostPort target{QStringLiteral("127.0.0.1"), 1200, {}};
+    HostPort target{QStringLiteral("127.0.0.1"), kGamePort, {}};
     bool operator==(const GameState &) const = default;
 
     static RowCodes emptyRows()

@@ -1,4 +1,4 @@
-#include "platform/avahiplayers.h"
+#include "lan/avahiplayers.h"
 
 #include "platform/descriptors.h"
 
@@ -7,17 +7,12 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QHostAddress>
+#include <QNetworkInterface>
 #include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 
-#include <cstring>
-
-#include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <netdb.h>
-#include <netinet/in.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -76,50 +71,33 @@ QString reasonFor(const QDBusError &error)
 // The interface and protocol to publish on for a listening address.
 std::pair<int, int> publishingScope(const QString &address)
 {
-    addrinfo hints{};
-    hints.ai_flags = AI_NUMERICHOST;
-    addrinfo *found = nullptr;
-    if (address.isEmpty() || getaddrinfo(address.toLatin1().constData(), nullptr, &hints, &found) != 0)
+    const QHostAddress host(address);
+    if (address.isEmpty() || host.isNull() || host == QHostAddress::AnyIPv6)
         return {kAnyInterface, kAnyProtocol};
-    std::pair<int, int> scope{kAnyInterface, found->ai_family == AF_INET6 ? kIPv6 : kIPv4};
-    const sockaddr *wanted = found->ai_addr;
-    const bool any = wanted->sa_family == AF_INET6
-                         ? IN6_IS_ADDR_UNSPECIFIED(&reinterpret_cast<const sockaddr_in6 *>(wanted)->sin6_addr)
-                         : reinterpret_cast<const sockaddr_in *>(wanted)->sin_addr.s_addr == htonl(INADDR_ANY);
-    ifaddrs *interfaces = nullptr;
-    if (!any && getifaddrs(&interfaces) == 0) {
-        for (const ifaddrs *i = interfaces; i; i = i->ifa_next) {
-            if (!i->ifa_addr || i->ifa_addr->sa_family != wanted->sa_family)
-                continue;
-            const bool same = wanted->sa_family == AF_INET6
-                                  ? std::memcmp(&reinterpret_cast<const sockaddr_in6 *>(i->ifa_addr)->sin6_addr,
-                                                &reinterpret_cast<const sockaddr_in6 *>(wanted)->sin6_addr,
-                                                sizeof(in6_addr)) == 0
-                                  : reinterpret_cast<const sockaddr_in *>(i->ifa_addr)->sin_addr.s_addr
-                                        == reinterpret_cast<const sockaddr_in *>(wanted)->sin_addr.s_addr;
-            if (same) {
-                scope.first = int(if_nametoindex(i->ifa_name));
-                break;
-            }
-        }
-        freeifaddrs(interfaces);
-    }
-    freeaddrinfo(found);
-    return scope;
+    if (host == QHostAddress::AnyIPv4)
+        return {kAnyInterface, kIPv4};
+    const int protocol = host.protocol() == QAbstractSocket::IPv6Protocol ? kIPv6 : kIPv4;
+    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces())
+        for (const QNetworkAddressEntry &entry : interface.addressEntries())
+            if (entry.ip().isEqual(host, QHostAddress::TolerantConversion))
+                return {interface.index(), protocol};
+    return {kAnyInterface, protocol};
 }
 
 // A resolved address as "host.txt" keeps it, with the port: an IPv6 one in brackets, with
 // the interface as its scope where it is link-local.
 QString connectableAddress(const QString &host, int interface, quint16 port)
 {
-    in6_addr v6{};
-    if (inet_pton(AF_INET6, host.toLatin1().constData(), &v6) != 1)
+    const QHostAddress address(host);
+    if (address.protocol() != QAbstractSocket::IPv6Protocol)
         return QStringLiteral("%1:%2").arg(host).arg(port);
-    QString address = host;
-    char name[IF_NAMESIZE] = {};
-    if (IN6_IS_ADDR_LINKLOCAL(&v6) && !host.contains(u'%') && if_indextoname(unsigned(interface), name))
-        address += u'%' + QString::fromLocal8Bit(name);
-    return QStringLiteral("[%1]:%2").arg(address).arg(port);
+    QString text = host;
+    if (address.isLinkLocal() && address.scopeId().isEmpty()) {
+        const QString name = QNetworkInterface::interfaceNameFromIndex(interface);
+        if (!name.isEmpty())
+            text += u'%' + name;
+    }
+    return QStringLiteral("[%1]:%2").arg(text).arg(port);
 }
 
 // "Kodarix van USER op HOST", cut to what a DNS-SD name may hold.

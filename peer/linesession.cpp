@@ -31,6 +31,11 @@ LineSession::Step LineSession::next(QByteArray &text)
 {
     if (m_finished)
         return Step::Nothing;
+    const auto fail = [&](const QString &error) {
+        text = error.toUtf8();
+        finish();
+        return Step::Failed;
+    };
     try {
         for (;;) {
             if (auto line = m_buffer.takeLine()) {
@@ -41,19 +46,17 @@ LineSession::Step LineSession::next(QByteArray &text)
                 break;
             m_buffer.append(m_socket->read(LineBuffer::kMaxLine));
         }
-        if (!m_error.isEmpty())
-            throw GameError(m_error);
-        if (m_socket->state() == QAbstractSocket::ConnectedState)
-            return Step::Nothing;
-        if (!m_buffer.isEmpty())
-            throw GameError(QStringLiteral("Verbinding gesloten midden in een regel."));
-        finish();
-        return Step::Closed;
     } catch (const GameError &e) {
-        text = e.message().toUtf8();
-        finish();
-        return Step::Failed;
+        return fail(e.message()); // a line longer than the buffer takes
     }
+    if (!m_error.isEmpty())
+        return fail(m_error);
+    if (m_socket->state() == QAbstractSocket::ConnectedState)
+        return Step::Nothing;
+    if (!m_buffer.isEmpty())
+        return fail(QStringLiteral("Verbinding gesloten midden in een regel."));
+    finish();
+    return Step::Closed;
 }
 
 void LineSession::close()

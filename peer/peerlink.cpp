@@ -1,4 +1,4 @@
-#include "platform/peerlink.h"
+#include "peer/peerlink.h"
 
 #include <QScopedValueRollback>
 

@@ -52,7 +52,6 @@ public:
     // Ends an attempt under way quietly: attemptFinished is not emitted, and no
     // connection is left behind.
     virtual void abortConnect() = 0;
-    virtual bool isConnecting() const = 0;
     // The connection just made starts to take the pending line and to read lines; until
     // then nothing is sent or read on it.
     virtual void startReceiving() = 0;
@@ -66,8 +65,6 @@ public:
     virtual void dropPending() = 0;
     // Empties the text and drops the line.
     virtual void resetPending() = 0;
-    virtual QByteArray pendingText() const = 0;
-    virtual bool hasPending() const = 0;
 
 signals:
     // A connection attempt has ended: error is empty when it succeeded.

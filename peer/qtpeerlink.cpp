@@ -2,19 +2,34 @@
 
 #include "peer/linesession.h"
 #include "platform/descriptors.h"
-#include "platform/listeningsocket.h"
 #include "rules/gameerror.h"
 
+#include <QHostInfo>
 #include <QLocale>
 #include <QTcpServer>
 #include <QTcpSocket>
-
-#include <unistd.h>
 
 namespace {
 
 // While no descriptor is free, accepting waits this long before it tries again.
 constexpr int kAcceptRetryMs = 250;
+// Peers that may wait to be taken.
+constexpr int kBacklog = 15;
+
+// The address to listen on: every IPv4 and IPv6 address, a literal (an IPv6 one with its
+// scope), or the first address of a host name.
+QHostAddress listeningAddress(const QString &bindAddress)
+{
+    if (bindAddress.isEmpty())
+        return QHostAddress::Any;
+    QHostAddress address(bindAddress);
+    if (!address.isNull())
+        return address;
+    const QList<QHostAddress> found = QHostInfo::fromName(bindAddress).addresses();
+    if (found.isEmpty())
+        throw GameError(QStringLiteral("Adres niet gevonden: %1").arg(bindAddress));
+    return found.first();
+}
 
 } // namespace
 
@@ -48,25 +63,23 @@ quint16 QtPeerLink::serverPort() const
 
 void QtPeerLink::listen()
 {
-    if (!m_server)
-        listenOn(ListeningSocket::open(m_port, m_bindAddress));
-}
-
-void QtPeerLink::listenOn(ListeningSocket socket)
-{
     if (m_server)
         return;
     auto server = std::make_unique<QTcpServer>(this);
-    const int fd = socket.release();
-    if (!server->setSocketDescriptor(fd)) {
-        ::close(fd);
+    server->setListenBacklogSize(kBacklog);
+    if (!server->listen(listeningAddress(m_bindAddress), m_port)) {
+        // The one text players have always been shown for a port taken by another program.
+        if (server->serverError() == QAbstractSocket::AddressInUseError)
+            throw GameError(QStringLiteral("Could not bind socket. Address and port are already in use."));
         throw GameError(server->errorString());
     }
     connect(server.get(), &QTcpServer::newConnection, this, &QtPeerLink::acceptConnections);
     // Out of descriptors: Qt pauses accepting; try again shortly rather than spin.
     connect(server.get(), &QTcpServer::acceptError, this, [this] { m_acceptRetry.start(); });
     m_server = server.release();
-    emit listeningStarted(socket.address(), socket.port());
+    const QHostAddress bound = m_server->serverAddress();
+    emit listeningStarted(bound.protocol() == QAbstractSocket::AnyIPProtocol ? QString() : bound.toString(),
+                          m_server->serverPort());
 }
 
 void QtPeerLink::stopListening()

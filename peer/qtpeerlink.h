@@ -1,12 +1,11 @@
 #pragma once
 
-#include "platform/peerlink.h"
+#include "peer/peerlink.h"
 
 #include <QPointer>
 #include <QTimer>
 
 class LineSession;
-class ListeningSocket;
 class QTcpServer;
 class QTcpSocket;
 
@@ -28,14 +27,12 @@ public:
     quint16 serverPort() const;
 
     void listen() override;
-    // Listens on a socket opened before; throws GameError when Qt cannot take it.
-    void listenOn(ListeningSocket socket);
     void stopListening() override;
     bool isListening() const override;
 
     void connectToHost(const QString &host, quint16 port) override;
     void abortConnect() override;
-    bool isConnecting() const override { return m_attempt != nullptr; }
+    bool isConnecting() const { return m_attempt != nullptr; }
     void startReceiving() override;
     bool disconnectClient() override;
     bool isClientConnected() const override;
@@ -43,8 +40,8 @@ public:
     void setPending(const QByteArray &line) override;
     void dropPending() override { m_sendPending = false; }
     void resetPending() override;
-    QByteArray pendingText() const override { return m_pendingText; }
-    bool hasPending() const override { return m_sendPending; }
+    QByteArray pendingText() const { return m_pendingText; }
+    bool hasPending() const { return m_sendPending; }
 
 private:
     bool pullEvents() override;

@@ -1,9 +1,9 @@
-#include "platform/interface.h"
+#include "platform/application.h"
 
-#include <QCoreApplication>
+#include "version.h"
+
 #include <QDir>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -11,20 +11,39 @@
 #include <fontconfig/fontconfig.h>
 
 #include <system_error>
+#include <thread>
 
-FontConfigurationReader::FontConfigurationReader()
+namespace {
+
+// Reads the font configuration on a thread of its own; joined before the first font is
+// used, or the font database would read it again rather than wait.
+std::thread readFontConfiguration()
 {
     try {
-        m_thread = std::thread([] { FcInit(); });
+        return std::thread([] { FcInit(); });
     } catch (const std::system_error &) {
-        // No thread to be had: the font database reads the configuration itself.
+        return {}; // no thread to be had: the font database reads the configuration itself
     }
 }
 
-void FontConfigurationReader::wait()
+} // namespace
+
+std::unique_ptr<QApplication> startApplication(int &argc, char **argv, const QString &name)
 {
-    if (m_thread.joinable())
-        m_thread.join();
+    // Drawing through X's shared memory takes a new descriptor for each segment, and with
+    // none left the X connection waits for ever. Our windows are small: plain image
+    // transfers cost nothing worth that risk.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    std::thread fontConfiguration = readFontConfiguration();
+    auto app = std::make_unique<QApplication>(argc, argv);
+    if (fontConfiguration.joinable())
+        fontConfiguration.join();
+    QApplication::setApplicationName(name);
+    QApplication::setOrganizationName(QStringLiteral("Kodarix"));
+    QApplication::setApplicationVersion(QStringLiteral(KODARIX_VERSION));
+    prepareDutchInterface();
+    return app;
 }
 
 void prepareDutchInterface()

@@ -1,26 +1,15 @@
 #pragma once
 
+#include <QApplication>
 #include <QList>
 
-#include <thread>
+#include <memory>
 
-// Reads the system's font configuration, the longest part of a window's start, on a
-// thread of its own from the moment it is made. Made just before the QApplication, it
-// goes on beside the application's own start; wait() before the first font is used, or
-// the font database reads it again rather than wait.
-class FontConfigurationReader
-{
-public:
-    FontConfigurationReader();
-    ~FontConfigurationReader() { wait(); }
-    FontConfigurationReader(const FontConfigurationReader &) = delete;
-    FontConfigurationReader &operator=(const FontConfigurationReader &) = delete;
-
-    void wait();
-
-private:
-    std::thread m_thread;
-};
+// The start every program of ours shares: the system's font configuration read on a
+// thread of its own beside the application's own start (it is the longest part of a
+// window's start), the application with its name, organisation and version, and the
+// Dutch interface below. argc and argv must outlive the application.
+std::unique_ptr<QApplication> startApplication(int &argc, char **argv, const QString &name);
 
 // What every window of ours needs before it is made: Qt's own texts in Dutch, and the
 // fonts the windows were laid out for. Both as below.

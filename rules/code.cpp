@@ -5,9 +5,15 @@
 int colorIndex(char letter)
 {
     for (int i = 1; i <= kColorCount; ++i)
-        if (ColorLetters[i] == letter)
+        if (colorLetter(i) == letter)
             return i;
     return 0;
+}
+
+quint32 colorRgb(char letter)
+{
+    const int index = colorIndex(letter);
+    return index ? kColours[size_t(index - 1)].rgb : kEmptyRgb;
 }
 
 bool isColorLetter(char letter)
@@ -22,8 +28,8 @@ bool isPaintLetter(char letter)
 
 QString colorName(char letter)
 {
-    static const char *const names[] = {"leeg", "groen", "rood", "blauw", "geel", "oranje", "paars", "wit", "zilver"};
-    return QString::fromLatin1(names[colorIndex(letter)]);
+    const int index = colorIndex(letter);
+    return QString::fromLatin1(index ? kColours[size_t(index - 1)].name : "leeg");
 }
 
 QString pegName(char peg)

@@ -8,9 +8,28 @@
 // A code: up to four colour letters or '-', one byte per position.
 using Code = QByteArray;
 
-// The colour letters, indexed 1 to 8: g r b y o p w s.
-inline constexpr char ColorLetters[] = " grbyopws";
-inline constexpr int kColorCount = 8;
+// The eight colours, in their order on the board and in the "code" file: each with its
+// letter, its Dutch name and its red, green and blue (0xRRGGBB).
+struct Colour
+{
+    char letter;
+    const char *name;
+    quint32 rgb;
+};
+inline constexpr std::array<Colour, 8> kColours{{{'g', "groen", 0x00ff00},
+                                                 {'r', "rood", 0xff0000},
+                                                 {'b', "blauw", 0x0000ff},
+                                                 {'y', "geel", 0xffff00},
+                                                 {'o', "oranje", 0xffad00},
+                                                 {'p', "paars", 0xff00aa},
+                                                 {'w', "wit", 0xffffff},
+                                                 {'s', "zilver", 0xc0c0c0}}};
+inline constexpr int kColorCount = int(kColours.size());
+// The look of an empty position, and of a cell without a colour.
+inline constexpr quint32 kEmptyRgb = 0x000000;
+
+// The colour letter of index 1 to 8.
+inline constexpr char colorLetter(int index) { return kColours[size_t(index - 1)].letter; }
 inline constexpr int kRows = 12;
 inline constexpr int kColumns = 4;
 inline constexpr int kCodeLength = 4;
@@ -27,6 +46,8 @@ inline bool isRow(int row) { return row >= 1 && row <= kRows; }
 
 // Index 1 to 8 of a colour letter, 0 for anything else (upper case included).
 int colorIndex(char letter);
+// The colour of a letter; kEmptyRgb for anything else.
+quint32 colorRgb(char letter);
 bool isColorLetter(char letter);
 // A colour letter or '-': the characters that paint a guess cell.
 bool isPaintLetter(char letter);

@@ -20,7 +20,7 @@ Code decodeCodeFile(const QByteArray &bytes)
                                            "maar moet 1 tot en met 8 zijn.")
                                 .arg(k + 1)
                                 .arg(index));
-        code.append(ColorLetters[index]);
+        code.append(colorLetter(index));
     }
     return code;
 }

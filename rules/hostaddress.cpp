@@ -12,16 +12,23 @@ QString hostFileAddress(const QByteArray &bytes)
     return QString::fromLatin1(line);
 }
 
-namespace {
-
-void setPort(HostPort &result, const QString &text)
+std::optional<quint16> portNumber(const QString &text)
 {
     bool ok = false;
     const uint port = text.toUInt(&ok);
     if (!ok || port < 1 || port > 65535)
-        result.error = QStringLiteral("Ongeldig poortnummer: %1").arg(text);
+        return std::nullopt;
+    return quint16(port);
+}
+
+namespace {
+
+void setPort(HostPort &result, const QString &text)
+{
+    if (const std::optional<quint16> port = portNumber(text))
+        result.port = *port;
     else
-        result.port = quint16(port);
+        result.error = QStringLiteral("Ongeldig poortnummer: %1").arg(text);
 }
 
 } // namespace

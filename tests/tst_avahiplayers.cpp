@@ -1,6 +1,6 @@
 // Looking for the other copies where Avahi cannot be reached: the reason comes as one
 // Dutch clause, in time, and nothing waits for it.
-#include "platform/avahiplayers.h"
+#include "lan/avahiplayers.h"
 
 #include <QCoreApplication>
 #include <QLocalServer>

@@ -32,7 +32,7 @@ private slots:
         QCOMPARE(colorIndex(letter), index);
         QCOMPARE(isColorLetter(letter), index > 0);
         if (index > 0)
-            QCOMPARE(ColorLetters[index], letter);
+            QCOMPARE(colorLetter(index), letter);
     }
 
     void boardNumbering_data()

@@ -1,7 +1,7 @@
 #include "formfixture.h"
-#include "help/readmewindow.h"
 #include "help/aboutbox.h"
 #include "help/readme.h"
+#include "help/readmewindow.h"
 
 #include <QAction>
 #include <QTemporaryDir>

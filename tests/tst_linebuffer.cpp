@@ -1,5 +1,5 @@
-#include "rules/linebuffer.h"
 #include "rules/gameerror.h"
+#include "rules/linebuffer.h"
 
 #include <QTest>
 

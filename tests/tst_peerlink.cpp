@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -132,6 +133,7 @@ private slots:
         TForm19 &form = m_f->form();
         m_f->setMarks([&](ModeMarks &m) { m.codeMaker = true; });
         QFile::remove(m_f->path("code")); // scoring the try will fail
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^kodarix: a line of the other player could not be applied: .+"));
         m_f->link.acceptPeer();
         QSignalSpy applied(&form, &TForm19::lineApplied);
         m_f->link.receive("");

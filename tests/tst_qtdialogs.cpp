@@ -1,4 +1,4 @@
-#include "platform/interface.h"
+#include "platform/application.h"
 #include "platform/qtdialogs.h"
 
 #include <QApplication>

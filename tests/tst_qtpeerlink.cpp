@@ -1,7 +1,7 @@
 // The peer link over real loopback sockets, without a window.
 #include "fakes.h"
 #include "peer/qtpeerlink.h"
-#include "platform/interface.h"
+#include "platform/application.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -126,6 +126,29 @@ private slots:
         QCOMPARE(readBytes(*peer, 7), QByteArray("!mark\r\n"));
     }
 
+    void aPeerThatComesBeforeTheEventLoopRunsIsServed()
+    {
+        // As at the program's start: the link listens before the window is up, and the
+        // system takes the peer and its line while nothing of the program reads them.
+        QtPeerLink link(0, QStringLiteral("127.0.0.1"));
+        QStringList events;
+        link.setHandler([&](const PeerEvent &e) { events << describe(e); });
+        QSignalSpy started(&link, &PeerLink::listeningStarted);
+        link.listen();
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(started.first().value(0).toString(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(started.first().value(1).value<quint16>(), link.serverPort());
+        QTcpSocket peer;
+        peer.connectToHost(QHostAddress::LocalHost, link.serverPort());
+        QVERIFY(peer.waitForConnected(kTimeout));
+        peer.write("gbbs\r\n");
+        QVERIFY(peer.waitForBytesWritten(kTimeout));
+        link.setPending("!grby");
+        QVERIFY(events.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(events, (QStringList{"connected", "line gbbs"}), kTimeout);
+        QCOMPARE(readBytes(peer, 7), QByteArray("!grby\r\n"));
+    }
+
     void aDroppedLineIsNotSent()
     {
         m_link->setPending("!rrrr");
@@ -246,6 +269,14 @@ private slots:
         occupant.close();
         link.listen();
         QVERIFY(link.isListening());
+    }
+
+    void otherFailuresToListenAreQtsOwnDutchText()
+    {
+        // An address of no interface of this computer (a documentation address).
+        QtPeerLink link(0, QStringLiteral("192.0.2.1"));
+        QCOMPARE(listenFailure(link), QStringLiteral("Het adres is niet beschikbaar"));
+        QVERIFY(!link.isListening());
     }
 
     void listensWhereItIsBound_data()

@@ -1,9 +1,7 @@
-#include "platform/qtsound.h"
+#include "sound/qtsound.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLibrary>
-#include <QRegularExpression>
 #include <QTest>
 #include <QtEndian>
 
@@ -12,12 +10,8 @@ class TestSound : public QObject
     Q_OBJECT
 
 private slots:
-    // The clips are the sound module's own.
-    void initTestCase()
-    {
-        QLibrary module(QStringLiteral(KODARIX_SOUND_MODULE));
-        QVERIFY2(module.load(), qPrintable(module.errorString()));
-    }
+    // No sound server, whatever the machine has: what a player hears is tst_audio's.
+    void initTestCase() { qputenv("PULSE_SERVER", "unix:/nonexistent/pulse"); }
 
     void clipsAreStereoPcmWaves_data()
     {
@@ -51,7 +45,7 @@ private slots:
     // the player shuts down cleanly.
     void everyClipPlaysAndReturns()
     {
-        QtSound sound(QStringLiteral(KODARIX_SOUND_MODULE));
+        QtSound sound;
         for (auto clip : {Sound::Clip::GameOver, Sound::Clip::VideoG2, Sound::Clip::Video, Sound::Clip::Beep}) {
             sound.play(clip, Sound::Mode::Async);
             sound.play(clip, Sound::Mode::Sync);
@@ -60,11 +54,10 @@ private slots:
         sound.play(Sound::Clip::VideoG2, Sound::Mode::Async);
     }
 
-    // Without its module the game is silent, and a synchronous clip does not wait.
-    void withoutTheModuleNothingWaits()
+    // Without a sound server the game is silent, and a synchronous clip does not wait.
+    void withoutASoundServerNothingWaits()
     {
-        QtSound sound(QStringLiteral("/nonexistent/kodarix-sound.so"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("kodarix: no sound: .*"));
+        QtSound sound;
         QElapsedTimer timer;
         timer.start();
         sound.play(Sound::Clip::VideoG2, Sound::Mode::Sync);

@@ -4,9 +4,9 @@
 #include "assistant/codechooser.h"
 #include "examplegame.h"
 #include "formfixture.h"
-#include "history/savedgamefiles.h"
 #include "help/aboutbox.h"
-#include "platform/interface.h"
+#include "history/savedgamefiles.h"
+#include "platform/application.h"
 #include "window/playersdialog.h"
 #include "window/tframe23.h"
 

@@ -308,7 +308,7 @@ private slots:
         QCOMPARE(form.Frame231->codeCell(4)->accessibleName(), QStringLiteral("verborgen code, plaats 4: paars"));
         const QStringList names{"groen", "rood", "blauw", "geel", "oranje", "paars", "wit", "zilver"};
         for (int index = 1; index <= kColorCount; ++index)
-            QCOMPARE(colorName(ColorLetters[index]), names[index - 1]);
+            QCOMPARE(colorName(colorLetter(index)), names[index - 1]);
     }
 
     // Tab moves between the code line, "Toevoegen" and "Plakken"; the cells take the

@@ -12,32 +12,13 @@
 
 QColor getColor(char letter)
 {
-    switch (letter) {
-    case 'g':
-        return QColor(0, 255, 0);
-    case 'r':
-        return QColor(255, 0, 0);
-    case 'b':
-        return QColor(0, 0, 255);
-    case 'y':
-        return QColor(255, 255, 0);
-    case 'o':
-        return QColor(255, 173, 0);
-    case 'p':
-        return QColor(255, 0, 170);
-    case 'w':
-        return QColor(255, 255, 255);
-    case 's':
-        return QColor(192, 192, 192);
-    default:
-        return QColor(0, 0, 0);
-    }
+    return QColor::fromRgb(QRgb(colorRgb(letter)));
 }
 
 QColor pegColor(char peg)
 {
     // A red or white peg shows the colour of the letter of the same name.
-    return peg == 'r' || peg == 'w' ? getColor(peg) : QColor(0, 0, 0);
+    return peg == 'r' || peg == 'w' ? getColor(peg) : getColor('-');
 }
 
 Cell::Cell(const QString &place, QWidget *parent) : QWidget(parent), m_place(place)

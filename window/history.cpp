@@ -1,7 +1,7 @@
 // Saving, loading and closing: the game history on disk and the question at closing.
 #include "history/savedgamefiles.h"
+#include "peer/peerlink.h"
 #include "platform/dialogs.h"
-#include "platform/peerlink.h"
 #include "window/tform19.h"
 
 void TForm19::Save1Click()

@@ -1,10 +1,10 @@
 // The window's side of the peer link: listening, connecting and received lines.
+#include "lan/lanplayers.h"
+#include "peer/peerlink.h"
 #include "platform/dialogs.h"
-#include "platform/lanplayers.h"
-#include "platform/peerlink.h"
-#include "platform/sound.h"
 #include "platform/workingfiles.h"
 #include "rules/gameerror.h"
+#include "sound/sound.h"
 #include "window/playersdialog.h"
 #include "window/tform19.h"
 
@@ -70,20 +70,18 @@ void TForm19::connectToChosen(const QString &address)
         // Only a convenience for the next time.
     }
 
-    try {
-        if (!addressError.isEmpty())
-            throw GameError(addressError);
-        if (m_services.link.isClientConnected())
-            throw GameError(QStringLiteral("Already connected."));
-        const std::optional<QString> error = waitForAttempt(address);
-        if (!error)
-            return; // cancelled, perhaps by a close request that now takes effect
-        if (!error->isEmpty())
-            throw GameError(*error);
-    } catch (const GameError &e) {
-        m_services.dialogs.message(QStringLiteral(">>>kon niet verbinden: ") + e.message());
-        return;
-    }
+    const auto failed = [this](const QString &error) {
+        m_services.dialogs.message(QStringLiteral(">>>kon niet verbinden: ") + error);
+    };
+    if (!addressError.isEmpty())
+        return failed(addressError);
+    if (m_services.link.isClientConnected())
+        return failed(QStringLiteral("Already connected."));
+    const std::optional<QString> error = waitForAttempt(address);
+    if (!error)
+        return; // cancelled, perhaps by a close request that now takes effect
+    if (!error->isEmpty())
+        return failed(*error);
     ClientConnected();
 }
 

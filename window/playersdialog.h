@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/lanplayers.h"
+#include "lan/lanplayers.h"
 
 #include <QDialog>
 #include <QList>

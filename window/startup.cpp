@@ -23,12 +23,12 @@ QString usage(const QString &program)
                           "Options:\n"
                           "  -h, --help        Show this help and exit.\n"
                           "  --port N          Listen for the other player on TCP port N "
-                          "(1 to 65535, default 1200).\n"
+                          "(1 to 65535, default %3).\n"
                           "  --bind ADDRESS    Listen on this address only (default: every "
                           "address).\n"
                           "  --user-data       Keep the game's files (code, host.txt, the saved game) in\n"
                           "                    $XDG_DATA_HOME/kodarix instead of the current directory.\n")
-        .arg(program, QStringLiteral(KODARIX_VERSION));
+        .arg(program, QStringLiteral(KODARIX_VERSION)).arg(kGamePort);
 }
 
 } // namespace
@@ -62,12 +62,11 @@ CommandLine parseCommandLine(const QStringList &arguments)
         return result;
     }
     if (parser.isSet(port)) {
-        bool ok = false;
-        const uint value = parser.value(port).toUInt(&ok);
-        if (!ok || value < 1 || value > 65535)
+        const std::optional<quint16> value = portNumber(parser.value(port));
+        if (!value)
             return fail(QStringLiteral("--port needs a number from 1 to 65535, not '%1'")
                             .arg(parser.value(port)));
-        result.peer.port = quint16(value);
+        result.peer.port = *value;
     }
     if (parser.isSet(bind))
         result.peer.bindAddress = parser.value(bind);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/hostaddress.h"
 #include "window/tform19.h"
 
 #include <QStringList>
@@ -9,7 +10,7 @@
 // Where the window listens for a peer.
 struct PeerOptions
 {
-    quint16 port = 1200;
+    quint16 port = kGamePort;
     QString bindAddress; // empty: every IPv4 and IPv6 address
 };
 

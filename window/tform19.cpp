@@ -1,16 +1,19 @@
 #include "window/tform19.h"
 
+#include "lan/lanplayers.h"
+#include "peer/peerlink.h"
 #include "platform/dialogs.h"
 #include "platform/guard.h"
-#include "platform/lanplayers.h"
-#include "platform/peerlink.h"
 #include "platform/preferences.h"
-#include "platform/sound.h"
+#include "rules/gameerror.h"
+#include "sound/sound.h"
 #include "window/cells.h"
 #include "window/tframe23.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -66,8 +69,8 @@ TForm19::TForm19(const Services &services, QWidget *parent)
     // The icon's eight sizes take a while to decode: they follow once the window shows.
     connect(this, &TForm19::firstPainted, this, [this] {
         QIcon icon;
-        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-            icon.addFile(QStringLiteral(":/icons/kodarix-%1.png").arg(size), QSize(size, size));
+        for (const QFileInfo &file : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
+            icon.addFile(file.filePath());
         setWindowIcon(icon);
     }, Qt::QueuedConnection);
     setFont(tahomaFont(14));
@@ -556,8 +559,10 @@ void TForm19::applyPeerEvent(const PeerEvent &event)
     case PeerEvent::Kind::Line:
         try {
             ClientSocket1Read(event.text);
-        } catch (...) {
-            // A line that fails to apply is not reported; the next ones still are applied.
+        } catch (const GameError &e) {
+            // A line that fails to apply shows no box, and the next ones are still
+            // applied; the reason goes to the log. Anything else is the guard's.
+            qWarning("kodarix: a line of the other player could not be applied: %s", qPrintable(e.message()));
         }
         emit lineApplied(event.text);
         break;

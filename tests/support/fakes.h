@@ -1,10 +1,10 @@
 #pragma once
 
+#include "lan/lanplayers.h"
+#include "peer/peerlink.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
-#include "platform/lanplayers.h"
-#include "platform/peerlink.h"
-#include "platform/sound.h"
+#include "sound/sound.h"
 
 #include <QList>
 #include <QStringList>
@@ -136,7 +136,7 @@ public:
 
     void connectToHost(const QString &host, quint16 port) override;
     void abortConnect() override;
-    bool isConnecting() const override { return connecting; }
+    bool isConnecting() const { return connecting; }
     void startReceiving() override;
     bool disconnectClient() override;
     bool isClientConnected() const override { return clientConnected; }
@@ -148,7 +148,7 @@ public:
         pendingLine.clear();
         pending = false;
     }
-    QByteArray pendingText() const override { return pendingLine; }
+    QByteArray pendingText() const { return pendingLine; }
     // What a connection would take now: the pending line, which is then no longer pending.
     std::optional<QByteArray> takePending()
     {
@@ -157,7 +157,7 @@ public:
         pending = false;
         return pendingLine;
     }
-    bool hasPending() const override { return pending; }
+    bool hasPending() const { return pending; }
 
     // The test's peer.
     void acceptPeer();          // a peer connects to the listening side

@@ -58,8 +58,8 @@ char letterOf(const QColor &color)
     if (color == getColor('-'))
         return '-';
     for (int i = 1; i <= kColorCount; ++i)
-        if (getColor(ColorLetters[i]) == color)
-            return ColorLetters[i];
+        if (getColor(colorLetter(i)) == color)
+            return colorLetter(i);
     return '?';
 }
 
