@@ -2,6 +2,7 @@
 #include "peer/qtpeerlink.h"
 #include "platform/application.h"
 #include "platform/qtdesktop.h"
+#include "platform/programoptions.h"
 #include "platform/qtdialogs.h"
 #include "platform/workingfiles.h"
 #include "sound/qtsound.h"
@@ -15,10 +16,7 @@
 
 int main(int argc, char *argv[])
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine commandLine = parseCommandLine(arguments);
+    const CommandLine commandLine = parseCommandLine(ProgramOptions::arguments(argc, argv));
     if (!commandLine.run) {
         std::fputs(commandLine.output.toLocal8Bit().constData(),
                    commandLine.exitCode == 0 ? stdout : stderr);

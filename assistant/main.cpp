@@ -4,29 +4,32 @@
 #include "assistant/codechooser.h"
 #include "platform/application.h"
 #include "platform/preferences.h"
+#include "platform/programoptions.h"
 #include "platform/qtdialogs.h"
 #include "platform/workingfiles.h"
 #include "rules/gameerror.h"
 #include "version.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 
 #include <cstdio>
 
 namespace {
 
-const char *const kUsage =
-    "Usage: %s [--new-code | --hint]\n"
-    "Kodarix Assistent %s: makes the \"code\" file for Kodarix and suggests the next try.\n\n"
-    "Without an option it opens its window. It works in the current directory.\n\n"
-    "Options:\n"
-    "  -h, --help    Show this help and exit.\n"
-    "  --new-code    Write a random code to \"code\", replacing one that is there.\n"
-    "  --hint        Print the suggested next try for the saved game (rewimode.txt and\n"
-    "                console.txt) as \"!\" and four colour letters. Exit status 1, with\n"
-    "                the reason on standard error, when there is none.\n";
+QString usage(const QString &program)
+{
+    return QStringLiteral("Usage: %1 [--new-code | --hint]\n"
+                          "Kodarix Assistent %2: makes the \"code\" file for Kodarix and suggests the next try.\n\n"
+                          "Without an option it opens its window. It works in the current directory.\n\n"
+                          "Options:\n"
+                          "  -h, --help    Show this help and exit.\n"
+                          "  --new-code    Write a random code to \"code\", replacing one that is there.\n"
+                          "  --hint        Print the suggested next try for the saved game (rewimode.txt and\n"
+                          "                console.txt) as \"!\" and four colour letters. Exit status 1, with\n"
+                          "                the reason on standard error, when there is none.\n")
+        .arg(program, QStringLiteral(KODARIX_VERSION));
+}
 
 int commandLine(bool newCode, const WorkingFiles &files)
 {
@@ -56,29 +59,20 @@ int commandLine(bool newCode, const WorkingFiles &files)
 
 int main(int argc, char *argv[])
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    QCommandLineParser parser;
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    ProgramOptions options(ProgramOptions::arguments(argc, argv), usage);
     const QCommandLineOption newCode(QStringLiteral("new-code"), QString());
     const QCommandLineOption hint(QStringLiteral("hint"), QString());
-    parser.addOptions({help, newCode, hint});
-    const QByteArray program = QFile::encodeName(arguments.value(0, QStringLiteral("kodarix-assistant")));
-    if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty()
-        || (parser.isSet(newCode) && parser.isSet(hint))) {
-        const QString error = parser.errorText().isEmpty() ? QStringLiteral("choose one option") : parser.errorText();
-        std::fprintf(stderr, "%s: %s\n\n", program.constData(), error.toLocal8Bit().constData());
-        std::fprintf(stderr, kUsage, program.constData(), KODARIX_VERSION);
-        return 2;
-    }
-    if (parser.isSet(help)) {
-        std::printf(kUsage, program.constData(), KODARIX_VERSION);
-        return 0;
+    options.add(newCode);
+    options.add(hint);
+    if (!options.parse())
+        return options.print();
+    if (options.isSet(newCode) && options.isSet(hint)) {
+        options.fail(QStringLiteral("choose one option"));
+        return options.print();
     }
     const WorkingFiles files(QDir::currentPath());
-    if (parser.isSet(newCode) || parser.isSet(hint))
-        return commandLine(parser.isSet(newCode), files);
+    if (options.isSet(newCode) || options.isSet(hint))
+        return commandLine(options.isSet(newCode), files);
 
     const auto app = startApplication(argc, argv, QStringLiteral("Kodarix Assistent"));
     QtDialogs dialogs;

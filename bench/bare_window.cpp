@@ -2,6 +2,8 @@
 // menu bar. Built as full_window, it also links what the game links for the network, the
 // sound and the system bus, and once shown it listens on a TCP port, opens an audio output
 // and connects to the system bus, as the game does.
+#include "window/boardsize.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -25,7 +27,7 @@ int main(int argc, char *argv[])
     window.setWindowTitle(QStringLiteral("Bare"));
     window.menuBar()->addMenu(QStringLiteral("&Bestand"))->addAction(QStringLiteral("Afsluiten"));
     auto *board = new QWidget(&window);
-    board->setFixedSize(361, 506);
+    board->setFixedSize(kBoardWidth, kBoardHeight);
     window.setCentralWidget(board);
 #ifdef KODARIX_FULL_WINDOW
     QTcpServer server;

@@ -48,17 +48,4 @@ std::optional<Greeting> parseGreeting(const QByteArray &line)
     return Greeting{version, name};
 }
 
-LineReader::Result LineReader::next(QByteArray &line)
-{
-    const qsizetype end = m_buffer.indexOf('\n');
-    if (end < 0)
-        return m_buffer.size() > kMaxLine + 1 ? Result::TooLong : Result::NeedMore;
-    const qsizetype length = end > 0 && m_buffer.at(end - 1) == '\r' ? end - 1 : end;
-    if (length > kMaxLine)
-        return Result::TooLong;
-    line = m_buffer.left(length);
-    m_buffer.remove(0, end + 1);
-    return Result::Line;
-}
-
 } // namespace ChatCodec

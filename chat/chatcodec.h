@@ -34,19 +34,4 @@ QByteArray greetingLine(const QString &name);
 // Nothing when the line is no greeting.
 std::optional<Greeting> parseGreeting(const QByteArray &line);
 
-// Cuts received bytes into lines, holding no more than one line's worth of bytes.
-class LineReader
-{
-public:
-    enum class Result { Line, NeedMore, TooLong };
-
-    void append(const QByteArray &bytes) { m_buffer += bytes; }
-    // The next whole line, without its line end (CR LF, or LF alone).
-    Result next(QByteArray &line);
-    qsizetype buffered() const { return m_buffer.size(); }
-
-private:
-    QByteArray m_buffer;
-};
-
 } // namespace ChatCodec

@@ -8,6 +8,7 @@
 #include "platform/workingfiles.h"
 #include "rules/gameerror.h"
 #include "rules/hostaddress.h"
+#include "rules/linkdefaults.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -163,7 +164,7 @@ void ChatWindow::connectTo(const QString &address)
     m_status->setText(QStringLiteral("Verbinden met %1...").arg(target.host));
     m_link.connectTo(target.host, target.port);
     if (!m_dialogs.waitQuietlyThenBox(QStringLiteral("Verbinden met %1...").arg(target.host),
-                                      QStringLiteral("Annuleren"), attempt, kQuietWaitMs)) {
+                                      QStringLiteral("Annuleren"), attempt, LinkDefaults::kQuietWaitMs)) {
         m_link.cancelAttempt();
         result.reset();
     }

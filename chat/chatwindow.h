@@ -27,7 +27,6 @@ class ChatWindow : public QWidget
 
 public:
     // How long an attempt runs before "Annuleren" shows.
-    static constexpr int kQuietWaitMs = 300;
     // The conversation keeps this many lines; older ones scroll away for good.
     static constexpr int kKeptLines = 1000;
 

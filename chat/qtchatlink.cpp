@@ -1,5 +1,7 @@
 #include "chat/qtchatlink.h"
 
+#include "rules/linkdefaults.h"
+
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -11,7 +13,7 @@ QtChatLink::QtChatLink(quint16 port, QObject *parent) : ChatLink(parent), m_port
     m_attemptLimit.setSingleShot(true);
     connect(&m_attemptLimit, &QTimer::timeout, this, [this] {
         endAttempt();
-        emit attemptFinished(QStringLiteral("Geen verbinding binnen %1 seconden.").arg(kConnectLimitMs / 1000));
+        emit attemptFinished(LinkDefaults::connectLimitText(LinkDefaults::kConnectLimitMs));
     });
 }
 
@@ -59,8 +61,8 @@ void QtChatLink::adopt(QTcpSocket *socket)
 {
     m_partner = socket;
     socket->setParent(this);
-    socket->setReadBufferSize(kReadBuffer);
-    m_reader = {};
+    socket->setReadBufferSize(LinkDefaults::kReadBuffer);
+    m_reader = LineBuffer(ChatCodec::kMaxLine);
     m_greeted = false;
     connect(socket, &QTcpSocket::readyRead, this, [this] {
         if (!m_nextRound.isActive())
@@ -78,14 +80,14 @@ void QtChatLink::readRound()
 {
     for (int lines = 0; m_partner && lines < kLinesPerRound; ++lines) {
         QByteArray line;
-        ChatCodec::LineReader::Result result = m_reader.next(line);
-        while (result == ChatCodec::LineReader::Result::NeedMore && m_partner->bytesAvailable() > 0) {
-            m_reader.append(m_partner->read(ChatCodec::kMaxLine + 2));
+        LineBuffer::Result result = m_reader.next(line);
+        while (result == LineBuffer::Result::NeedMore && m_partner->bytesAvailable() > 0) {
+            m_reader.append(m_partner->read(m_reader.maxLine() + 2));
             result = m_reader.next(line);
         }
-        if (result == ChatCodec::LineReader::Result::NeedMore)
+        if (result == LineBuffer::Result::NeedMore)
             return;
-        if (result == ChatCodec::LineReader::Result::TooLong) {
+        if (result == LineBuffer::Result::TooLong) {
             drop(QStringLiteral("De verbinding is verbroken: de andere kant stuurde een regel van meer dan %1 bytes.")
                      .arg(ChatCodec::kMaxLine));
             return;
@@ -126,7 +128,7 @@ void QtChatLink::drop(const QString &reason)
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
-    m_reader = {};
+    m_reader = LineBuffer(ChatCodec::kMaxLine);
     emit partnerLeft(reason);
 }
 
@@ -149,7 +151,7 @@ void QtChatLink::connectTo(const QString &host, quint16 port)
         endAttempt();
         emit attemptFinished(error);
     });
-    m_attemptLimit.start(kConnectLimitMs);
+    m_attemptLimit.start(LinkDefaults::kConnectLimitMs);
     m_attempt->connectToHost(host, port);
 }
 

@@ -2,6 +2,7 @@
 
 #include "chat/chatcodec.h"
 #include "chat/chatlink.h"
+#include "rules/linebuffer.h"
 
 #include <QPointer>
 #include <QTcpSocket>
@@ -10,16 +11,14 @@
 class QTcpServer;
 
 // The chat link on Qt Network, in the main thread. Reading is bounded: the socket holds
-// at most kReadBuffer bytes and a round takes at most kLinesPerRound lines before the
+// at most LinkDefaults::kReadBuffer bytes and a round takes at most kLinesPerRound lines before the
 // window gets its turn, so a flood neither grows memory nor stops the window.
 class QtChatLink : public ChatLink
 {
     Q_OBJECT
 
 public:
-    static constexpr qint64 kReadBuffer = 64 * 1024;
     static constexpr int kLinesPerRound = 100;
-    static constexpr int kConnectLimitMs = 10000;
 
     QtChatLink(quint16 port, QObject *parent = nullptr);
     ~QtChatLink() override;
@@ -44,7 +43,7 @@ private:
     QString m_name;
     QTcpServer *m_server = nullptr;
     QPointer<QTcpSocket> m_partner;
-    ChatCodec::LineReader m_reader;
+    LineBuffer m_reader{ChatCodec::kMaxLine};
     bool m_greeted = false;
     QTimer m_nextRound;
     QPointer<QTcpSocket> m_attempt;

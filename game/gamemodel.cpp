@@ -282,7 +282,7 @@ void GameModel::scoreRow(const std::optional<Code> &makerCode)
     show();
 
     const ModeMarks &m = m_state.marks;
-    switch (decideOutcome(t, reference, attempt, score, {m.codeMaker, m.codeBreaker, m.computer})) {
+    switch (decideOutcome(t, reference, attempt, score, m)) {
     case Outcome::BreakerLoses:
         m_sound.play(Sound::Clip::GameOver, Sound::Mode::Async);
         m_state.panelCode = reference;
@@ -401,8 +401,7 @@ QString GameModel::setHostAddress(const QString &address)
 
 SavedGame GameModel::savedGame() const
 {
-    const ModeMarks &m = m_state.marks;
-    return {m_state.ScorePegs, {m.automatic, m.computer, m.codeMaker, m.codeBreaker}, m_state.TryCodes};
+    return {m_state.ScorePegs, m_state.marks, m_state.TryCodes};
 }
 
 void GameModel::markSaved()

@@ -2,23 +2,12 @@
 
 #include "rules/code.h"
 #include "rules/hostaddress.h"
+#include "rules/modes.h"
 
 #include <QString>
 
 #include <array>
 #include <optional>
-
-// The check marks of the menus: the roles, the modes of play and "Luisteren".
-struct ModeMarks
-{
-    bool codeMaker = false;       // "Codemaker/ Zend Nieuw Spel"
-    bool codeBreaker = false;     // "Codebreker"
-    bool computer = false;        // "Computer"
-    bool automatic = true;        // "Auto": a try is scored as it is added
-    bool pasteWithAdding = true;  // "Plakken met toevoegen"
-    bool listening = false;       // "Luisteren"
-    bool operator==(const ModeMarks &) const = default;
-};
 
 // Everything the board shows and the rules' steps use.
 struct GameState

@@ -1,13 +1,13 @@
 #include "peer/linesession.h"
 
-#include "rules/gameerror.h"
+#include "rules/linkdefaults.h"
 
 #include <QTcpSocket>
 
 LineSession::LineSession(QTcpSocket *socket, QObject *parent) : QObject(parent), m_socket(socket)
 {
     m_socket->setParent(this);
-    m_socket->setReadBufferSize(kReadBuffer);
+    m_socket->setReadBufferSize(LinkDefaults::kReadBuffer);
     connect(m_socket, &QTcpSocket::readyRead, this, &LineSession::activity);
     connect(m_socket, &QTcpSocket::disconnected, this, &LineSession::activity);
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
@@ -36,19 +36,15 @@ LineSession::Step LineSession::next(QByteArray &text)
         finish();
         return Step::Failed;
     };
-    try {
-        for (;;) {
-            if (auto line = m_buffer.takeLine()) {
-                text = *line;
-                return Step::Line;
-            }
-            if (m_socket->bytesAvailable() <= 0)
-                break;
-            m_buffer.append(m_socket->read(LineBuffer::kMaxLine));
-        }
-    } catch (const GameError &e) {
-        return fail(e.message()); // a line longer than the buffer takes
+    LineBuffer::Result result = m_buffer.next(text);
+    while (result == LineBuffer::Result::NeedMore && m_socket->bytesAvailable() > 0) {
+        m_buffer.append(m_socket->read(m_buffer.maxLine()));
+        result = m_buffer.next(text);
     }
+    if (result == LineBuffer::Result::Line)
+        return Step::Line;
+    if (result == LineBuffer::Result::TooLong)
+        return fail(QStringLiteral("Regel langer dan %1 bytes.").arg(m_buffer.maxLine()));
     if (!m_error.isEmpty())
         return fail(m_error);
     if (m_socket->state() == QAbstractSocket::ConnectedState)

@@ -7,15 +7,14 @@
 class QTcpSocket;
 
 // One TCP connection to the peer, cut into lines. Bytes are read from the socket only
-// when the next line is asked for, and the socket buffers no more than kReadBuffer
-// bytes, so a peer that sends faster than the game applies is held back by TCP.
+// when the next line is asked for, and the socket buffers no more than
+// LinkDefaults::kReadBuffer bytes, so a peer that sends faster than the game applies is
+// held back by TCP.
 class LineSession : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr qint64 kReadBuffer = 64 * 1024;
-
     enum class Step {
         Nothing, // no complete line yet
         Line,    // text is the next line

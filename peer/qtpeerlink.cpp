@@ -3,9 +3,9 @@
 #include "peer/linesession.h"
 #include "platform/descriptors.h"
 #include "rules/gameerror.h"
+#include "rules/linkdefaults.h"
 
 #include <QHostInfo>
-#include <QLocale>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -45,8 +45,7 @@ QtPeerLink::QtPeerLink(quint16 port, const QString &bindAddress, QObject *parent
     m_attemptLimit.setSingleShot(true);
     connect(&m_attemptLimit, &QTimer::timeout, this, [this] {
         endAttempt();
-        emit attemptFinished(QStringLiteral("Geen verbinding binnen %1 seconden.")
-                                 .arg(QLocale().toString(m_connectLimitMs / 1000.0)));
+        emit attemptFinished(LinkDefaults::connectLimitText(m_connectLimitMs));
     });
 }
 

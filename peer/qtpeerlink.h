@@ -1,6 +1,7 @@
 #pragma once
 
 #include "peer/peerlink.h"
+#include "rules/linkdefaults.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -15,8 +16,6 @@ class QtPeerLink : public PeerLink
     Q_OBJECT
 
 public:
-    static constexpr int kConnectLimitMs = 10000;
-
     // An empty bindAddress listens on every IPv4 and IPv6 address.
     QtPeerLink(quint16 port, const QString &bindAddress, QObject *parent = nullptr);
     ~QtPeerLink() override;
@@ -57,7 +56,7 @@ private:
 
     const quint16 m_port;
     const QString m_bindAddress;
-    int m_connectLimitMs = kConnectLimitMs;
+    int m_connectLimitMs = LinkDefaults::kConnectLimitMs;
     QTcpServer *m_server = nullptr;
     QTimer m_acceptRetry;
     QPointer<LineSession> m_serverSession;

@@ -66,8 +66,13 @@ char StrToChr(const QByteArray &text, int position);
 
 // Board numbering: guess cell Edit(4t+c-2) with tag 4(t-1)+c; score cell Edit(4t+c+46)
 // with peg index 4(t-1)+c-1.
-inline int guessCellNumber(int row, int column) { return 4 * row + column - 2; }
-inline int scoreCellNumber(int row, int column) { return 4 * row + column + 46; }
-inline int tagRow(int tag) { return (tag + 3) / 4; }
-inline int tagColumn(int tag) { return (tag - 1) % 4 + 1; }
-inline int pegIndex(int row, int column) { return 4 * (row - 1) + column - 1; }
+inline constexpr int guessCellNumber(int row, int column) { return 4 * row + column - 2; }
+inline constexpr int scoreCellNumber(int row, int column) { return 4 * row + column + 46; }
+inline constexpr int tagRow(int tag) { return (tag + 3) / 4; }
+inline constexpr int tagColumn(int tag) { return (tag - 1) % 4 + 1; }
+inline constexpr int pegIndex(int row, int column) { return 4 * (row - 1) + column - 1; }
+// The guess cell of a tag, and the tag of a guess cell.
+inline constexpr int tagCellNumber(int tag) { return guessCellNumber(tagRow(tag), tagColumn(tag)); }
+inline constexpr int cellTag(int number) { return number - guessCellNumber(1, 1) + 1; }
+// The cells' numbers run to the last score cell's.
+inline constexpr int kCellCount = scoreCellNumber(kRows, kColumns) + 1;

@@ -1,16 +1,5 @@
 #include "rules/linebuffer.h"
 
-#include "rules/gameerror.h"
-
-namespace {
-
-[[noreturn]] void lineTooLong()
-{
-    throw GameError(QStringLiteral("Regel langer dan %1 bytes.").arg(LineBuffer::kMaxLine));
-}
-
-} // namespace
-
 void LineBuffer::append(const char *data, qsizetype size)
 {
     // Drop what has been read once it is the larger part, so a long stream of short
@@ -22,27 +11,25 @@ void LineBuffer::append(const char *data, qsizetype size)
     m_bytes.append(data, size);
 }
 
-std::optional<QByteArray> LineBuffer::takeLine()
+LineBuffer::Result LineBuffer::next(QByteArray &line)
 {
     const qsizetype end = m_bytes.indexOf('\n', m_start);
     if (end < 0) {
         qsizetype pending = m_bytes.size() - m_start;
         if (pending > 0 && m_bytes.back() == '\r')
             --pending; // may yet be the CR of a CR LF
-        if (pending > kMaxLine)
-            lineTooLong();
-        return std::nullopt;
+        return pending > m_maxLine ? Result::TooLong : Result::NeedMore;
     }
     qsizetype length = end - m_start;
     if (length > 0 && m_bytes.at(end - 1) == '\r')
         --length;
-    if (length > kMaxLine)
-        lineTooLong();
-    QByteArray line = m_bytes.mid(m_start, length);
+    if (length > m_maxLine)
+        return Result::TooLong;
+    line = m_bytes.mid(m_start, length);
     m_start = end + 1;
     if (m_start == m_bytes.size()) {
         m_bytes.clear();
         m_start = 0;
     }
-    return line;
+    return Result::Line;
 }

@@ -11,7 +11,7 @@ QByteArray modeLine(const char *key, bool value)
 
 } // namespace
 
-QByteArray formatRewimode(const PegLine &pegs, const SavedModes &modes)
+QByteArray formatRewimode(const PegLine &pegs, const ModeMarks &modes)
 {
     QByteArray out(pegs.data(), pegs.size());
     out += kLineEnd;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/code.h"
+#include "rules/modes.h"
 
 #include <array>
 
@@ -10,16 +11,7 @@
 inline constexpr const char *kRewimodeFile = "rewimode.txt";
 inline constexpr const char *kConsoleFile = "console.txt";
 
-struct SavedModes
-{
-    bool automatic = false;
-    bool computer = false;
-    bool codeMaker = false;
-    bool codeBreaker = false;
-    bool operator==(const SavedModes &) const = default;
-};
-
-QByteArray formatRewimode(const PegLine &pegs, const SavedModes &modes);
+QByteArray formatRewimode(const PegLine &pegs, const ModeMarks &modes);
 QByteArray formatConsole(const RowCodes &codes);
 
 // Line n (1-based) of a text: a line ends at LF, with or without a CR before it; a line
@@ -29,7 +21,7 @@ QByteArray textLine(const QByteArray &text, int n);
 struct Rewimode
 {
     QByteArray pegLine;
-    SavedModes modes; // each true only for its exact "=true" line
+    ModeMarks modes; // the first four, each true only for its exact "=true" line
 };
 
 Rewimode parseRewimode(const QByteArray &bytes);
@@ -43,7 +35,7 @@ PegLine restoredPegs(const QByteArray &pegLine);
 struct SavedGame
 {
     PegLine pegs{};
-    SavedModes modes;
+    ModeMarks modes;
     RowCodes codes;
 };
 

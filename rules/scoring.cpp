@@ -34,7 +34,7 @@ Score scoreTry(const Code &reference, const Code &attempt)
 }
 
 Outcome decideOutcome(int row, const Code &reference, const Code &attempt, const Score &score,
-                      const Marks &marks)
+                      const ModeMarks &marks)
 {
     const bool equal = reference == attempt;
     const bool wrongLastTry = row == kRows && score.reds != 4;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/code.h"
+#include "rules/modes.h"
 
 struct Score
 {
@@ -14,13 +15,6 @@ struct Score
 // any colour letter.
 Score scoreTry(const Code &reference, const Code &attempt);
 
-struct Marks
-{
-    bool codeMaker = false;
-    bool codeBreaker = false;
-    bool computer = false;
-};
-
 // How a scored try ends the game, tested in this order: A, B, C (then D or E), D, E.
 enum class Outcome {
     BreakerLoses,      // A: a wrong try on row 12 on the breaker's side
@@ -31,4 +25,4 @@ enum class Outcome {
 };
 
 Outcome decideOutcome(int row, const Code &reference, const Code &attempt, const Score &score,
-                      const Marks &marks);
+                      const ModeMarks &marks);

@@ -3,8 +3,8 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
-#include <QFile>
 #include <QMediaDevices>
+#include <QResource>
 #include <QTimer>
 #include <QtEndian>
 
@@ -28,19 +28,22 @@ constexpr int kIdleCloseMs = 3000;
 constexpr std::array kClips{Sound::Clip::GameOver, Sound::Clip::VideoG2, Sound::Clip::Video, Sound::Clip::Beep};
 
 // The PCM of a RIFF WAVE clip of the resources; empty when it is not ours (44.1 kHz,
-// stereo, 16 bits) or cannot be read.
+// stereo, 16 bits) or cannot be read. The clips are stored uncompressed, and their PCM
+// is read where the program holds them, without a copy: a clip costs memory once played.
 QByteArray clipPcm(Sound::Clip clip)
 {
-    QFile file(QStringLiteral(":/sounds/%1.wav").arg(QLatin1String(clipName(clip))));
-    if (!file.open(QIODevice::ReadOnly))
+    const QResource resource(QStringLiteral(":/sounds/%1.wav").arg(QLatin1String(clipName(clip))));
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
         return {};
-    const QByteArray wave = file.readAll();
+    const QByteArray wave = QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
+                                                    qsizetype(resource.size()));
     if (wave.size() < 44 || !wave.startsWith("RIFF") || wave.mid(36, 4) != "data"
         || qFromLittleEndian<quint16>(wave.constData() + 22) != kChannels
         || qFromLittleEndian<quint32>(wave.constData() + 24) != kRate
         || qFromLittleEndian<quint16>(wave.constData() + 34) != 16)
         return {};
-    return wave.mid(44, qFromLittleEndian<quint32>(wave.constData() + 40));
+    const qsizetype length = std::min<qsizetype>(qFromLittleEndian<quint32>(wave.constData() + 40), wave.size() - 44);
+    return QByteArray::fromRawData(wave.constData() + 44, length);
 }
 
 qint64 lengthMs(const QByteArray &pcm)
@@ -60,7 +63,23 @@ public:
     // Plays this clip next, after a silence of leadIn bytes; what is left of the current
     // one is not played.
     void start(const QByteArray &pcm, qsizetype leadIn = 0) { m_clip = {pcm, -leadIn}; }
-    void beep(const QByteArray &pcm, qsizetype leadIn = 0) { m_beep = {pcm, -leadIn}; }
+    // A beep that comes while another still sounds follows it, so that each is heard
+    // whole, as two beeps of the system would be.
+    void beep(const QByteArray &pcm, qsizetype leadIn = 0)
+    {
+        if (m_beep.done()) {
+            m_beep = {pcm, -leadIn};
+            return;
+        }
+        const qsizetype played = std::max<qsizetype>(m_beep.position, 0);
+        m_beep = {m_beep.pcm.mid(played) + pcm, std::min<qsizetype>(m_beep.position, 0)};
+    }
+    // Nothing more to play: the output starts anew.
+    void clear()
+    {
+        m_clip = {};
+        m_beep = {};
+    }
     // The current clip has been handed to the output to its last sample.
     bool delivered() const { return m_clip.done(); }
     std::function<void()> onDelivered;
@@ -185,8 +204,7 @@ private:
                 }
             });
         }
-        m_stream.start({});
-        m_stream.beep({});
+        m_stream.clear();
         // Stopping an output may close what it read from.
         if (!m_stream.isOpen())
             m_stream.open(QIODevice::ReadOnly);

@@ -1,6 +1,8 @@
 // What a player hears: the real program under an Xvfb of its own, playing into a
 // PulseAudio daemon of the test's own with a null sink, whose monitor is recorded and
 // compared, sample by sample, with the clips.
+#include "codefilebytes.h"
+#include "timeout.h"
 #include "xsession.h"
 
 #include <QDir>
@@ -18,7 +20,6 @@
 
 namespace {
 
-constexpr int kTimeout = 15000;
 constexpr int kRate = 44100;
 
 QString binary()
@@ -245,9 +246,7 @@ private slots:
     {
         if (QProcess::execute(QStringLiteral("sh"), {"-c", "command -v pulseaudio parecord pactl >/dev/null"}) != 0)
             QSKIP("PulseAudio is not installed (pulseaudio, pulseaudio-utils): nothing can be heard");
-        QString why;
-        if (!m_x.start(&why))
-            QSKIP(qPrintable(why));
+        START_X_OR_SKIP(m_x);
     }
 
     void cleanup()
@@ -343,14 +342,7 @@ private:
 
     void startGame(const QString &dir)
     {
-        QFile code(QDir(dir).filePath("code"));
-        QVERIFY(code.open(QIODevice::WriteOnly));
-        for (qint32 index : {1, 3, 3, 8}) { // gbbs
-            char record[4];
-            qToLittleEndian(index, record);
-            code.write(record, 4);
-        }
-        code.close();
+        QVERIFY(writeCodeFile(QDir(dir).filePath("code"), {1, 3, 3, 8})); // gbbs
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         m_port = probe.serverPort();

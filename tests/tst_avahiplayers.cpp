@@ -1,6 +1,7 @@
 // Looking for the other copies where Avahi cannot be reached: the reason comes as one
 // Dutch clause, in time, and nothing waits for it.
 #include "lan/avahiplayers.h"
+#include "timeout.h"
 
 #include <QCoreApplication>
 #include <QLocalServer>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kTimeout = 15000;
 
 } // namespace
 

@@ -56,9 +56,12 @@ private slots:
         QCOMPARE(guessCellNumber(row, column), guessCell);
         QCOMPARE(scoreCellNumber(row, column), scoreCell);
         QCOMPARE(pegIndex(row, column), peg);
-        const int tag = guessCell - 2;
+        const int tag = 4 * (row - 1) + column;
         QCOMPARE(tagRow(tag), row);
         QCOMPARE(tagColumn(tag), column);
+        QCOMPARE(tagCellNumber(tag), guessCell);
+        QCOMPARE(cellTag(guessCell), tag);
+        QVERIFY(scoreCell < kCellCount);
     }
 
     void codesKeepAtMostFourCharacters_data()

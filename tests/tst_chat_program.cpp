@@ -1,5 +1,6 @@
 // Two real Kodarix Chats, and hostile peers, on an Xvfb of the test's own.
 #include "program.h"
+#include "timeout.h"
 #include "xsession.h"
 
 #include <QElapsedTimer>
@@ -11,44 +12,14 @@
 
 namespace {
 
-constexpr int kTimeout = 15000;
 
 // One kodarix-chat, in a working directory and a settings folder of its own.
-class Chat
+struct Chat : Program
 {
-public:
     Chat(const QString &display, quint16 port, const QStringList &arguments)
+        : Program(QStringLiteral(KODARIX_CHAT), display, QStringList{"--port", QString::number(port)} + arguments)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(dir.path());
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(KODARIX_CHAT), QStringList{"--port", QString::number(port)} + arguments);
-        process.waitForStarted(kTimeout);
     }
-    ~Chat()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(kTimeout);
-        }
-    }
-    long residentKib() const
-    {
-        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
-        if (!status.open(QIODevice::ReadOnly))
-            return -1;
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("VmRSS:"))
-                return line.mid(6).trimmed().split(' ').first().toLong();
-        return -1;
-    }
-
-    QTemporaryDir dir;
-    QProcess process;
 };
 
 // A peer the test plays: it reads the chat's greeting and speaks the chat's lines.
@@ -83,9 +54,7 @@ class TestChatProgram : public QObject
 private slots:
     void initTestCase()
     {
-        QString why;
-        if (!m_x.start(&why))
-            QSKIP(qPrintable(why));
+        START_X_OR_SKIP(m_x);
     }
 
     void theCommandLine_data()
@@ -207,28 +176,13 @@ private:
     // copy) until it holds the text.
     bool waitForConversation(const QString &window, const QString &text)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < kTimeout) {
-            m_x.keys(window, {"shift+Tab", "ctrl+a", "ctrl+c", "Tab"});
-            if (clipboard().contains(text))
-                return true;
-            QTest::qWait(100);
-        }
-        qWarning("conversation: %s", qPrintable(clipboard()));
+        if (QTest::qWaitFor([&] {
+                m_x.keys(window, {"shift+Tab", "ctrl+a", "ctrl+c", "Tab"});
+                return QString::fromUtf8(m_x.clipboard()).contains(text);
+            }, kTimeout))
+            return true;
+        qWarning("conversation: %s", m_x.clipboard().constData());
         return false;
-    }
-
-    QString clipboard()
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_x.display());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"});
-        if (!p.waitForFinished(kTimeout))
-            p.kill();
-        return QString::fromUtf8(p.readAllStandardOutput());
     }
 
     XSession m_x;

@@ -1,5 +1,6 @@
 // The chat's lines: greeting, messages, the length limit, and what a hostile peer sends.
 #include "chat/chatcodec.h"
+#include "rules/linebuffer.h"
 
 #include <QTest>
 
@@ -65,35 +66,35 @@ private slots:
         QCOMPARE(parseGreeting(greetingLine(QString(200, u'x')).chopped(2))->name.size(), kMaxName);
     }
 
-    // Lines come in pieces, in any cut; a line over the limit is refused before the
-    // reader holds more than one line's worth.
+    // The chat reads its lines with its own limit: they come in pieces, in any cut, and
+    // a line over the limit is refused before the reader holds more than one line's worth.
     void linesInPieces()
     {
         const QByteArray stream = "KODARIX-CHAT 1 Anna\r\njouw beurt\r\n\r\nlf alone\nlaatste";
         for (int cut = 1; cut <= 7; ++cut) {
-            LineReader reader;
+            LineBuffer reader(kMaxLine);
             QList<QByteArray> lines;
             for (qsizetype at = 0; at < stream.size(); at += cut) {
                 reader.append(stream.mid(at, cut));
                 QByteArray line;
-                while (reader.next(line) == LineReader::Result::Line)
+                while (reader.next(line) == LineBuffer::Result::Line)
                     lines << line;
             }
             QCOMPARE(lines, (QList<QByteArray>{"KODARIX-CHAT 1 Anna", "jouw beurt", "", "lf alone"}));
             QCOMPARE(reader.buffered(), qsizetype(7)); // "laatste" waits for its end
         }
 
-        LineReader reader;
+        LineBuffer reader(kMaxLine);
         QByteArray line;
         reader.append(QByteArray(kMaxLine, 'a') + "\r\n");
-        QCOMPARE(reader.next(line), LineReader::Result::Line);
+        QCOMPARE(reader.next(line), LineBuffer::Result::Line);
         QCOMPARE(line.size(), kMaxLine);
         reader.append(QByteArray(kMaxLine + 1, 'a') + "\r\n");
-        QCOMPARE(reader.next(line), LineReader::Result::TooLong);
+        QCOMPARE(reader.next(line), LineBuffer::Result::TooLong);
 
-        LineReader endless;
+        LineBuffer endless(kMaxLine);
         endless.append(QByteArray(kMaxLine + 2, 'a'));
-        QCOMPARE(endless.next(line), LineReader::Result::TooLong);
+        QCOMPARE(endless.next(line), LineBuffer::Result::TooLong);
     }
 };
 

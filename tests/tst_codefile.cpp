@@ -1,3 +1,4 @@
+#include "codefilebytes.h"
 #include "platform/workingfiles.h"
 #include "rules/codefile.h"
 #include "rules/gameerror.h"
@@ -6,24 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 #include <sys/stat.h>
-
-namespace {
-
-QByteArray records(const QList<qint32> &indexes)
-{
-    QByteArray bytes;
-    for (qint32 index : indexes) {
-        char record[4];
-        qToLittleEndian(index, record);
-        bytes.append(record, 4);
-    }
-    return bytes;
-}
-
-} // namespace
 
 class TestCodeFile : public QObject
 {
@@ -39,21 +24,21 @@ private slots:
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QByteArray>("code");
         QTest::addColumn<QString>("error");
-        const QByteArray gbbs = records({1, 3, 3, 8});
+        const QByteArray gbbs = codeFileRecords({1, 3, 3, 8});
         QTest::newRow("16 bytes") << gbbs << "" << QByteArray("gbbs") << "";
-        QTest::newRow("20 bytes: the rest is ignored") << gbbs + records({99}) << "" << QByteArray("gbbs") << "";
-        QTest::newRow("every colour") << records({2, 4, 5, 6}) << "" << QByteArray("ryop") << "";
+        QTest::newRow("20 bytes: the rest is ignored") << gbbs + codeFileRecords({99}) << "" << QByteArray("gbbs") << "";
+        QTest::newRow("every colour") << codeFileRecords({2, 4, 5, 6}) << "" << QByteArray("ryop") << "";
         QTest::newRow("15 bytes") << gbbs.left(15) << "" << QByteArray() << "Read beyond end of file";
         QTest::newRow("empty") << QByteArray() << "" << QByteArray() << "Read beyond end of file";
         QTest::newRow("missing") << QByteArray() << "missing" << QByteArray() << "File not found";
         QTest::newRow("read-only is read") << gbbs << "read-only" << QByteArray("gbbs") << "";
         QTest::newRow("a directory cannot be read") << QByteArray() << "directory" << QByteArray()
                                                     << "File access denied";
-        QTest::newRow("index 0") << records({1, 0, 3, 8}) << "" << QByteArray()
+        QTest::newRow("index 0") << codeFileRecords({1, 0, 3, 8}) << "" << QByteArray()
                                  << "Het bestand \"code\" is ongeldig: kleur 2 is 0, maar moet 1 tot en met 8 zijn.";
-        QTest::newRow("index 9") << records({1, 3, 3, 9}) << "" << QByteArray()
+        QTest::newRow("index 9") << codeFileRecords({1, 3, 3, 9}) << "" << QByteArray()
                                  << "Het bestand \"code\" is ongeldig: kleur 4 is 9, maar moet 1 tot en met 8 zijn.";
-        QTest::newRow("negative index") << records({-1, 3, 3, 8}) << "" << QByteArray()
+        QTest::newRow("negative index") << codeFileRecords({-1, 3, 3, 8}) << "" << QByteArray()
                                         << "Het bestand \"code\" is ongeldig: kleur 1 is -1, maar moet 1 tot en met 8 zijn.";
         QTest::newRow("a pipe is not read") << QByteArray() << "fifo" << QByteArray()
                                             << "Het bestand \"code\" is geen gewoon bestand.";

@@ -22,7 +22,7 @@ private slots:
     void aClickGivesTheCellItsNextColour()
     {
         TForm19 &form = m_f->form();
-        m_f->leftClick(form.guessCell(1, 2));
+        m_f->leftClick(m_f->guessCell(1, 2));
         QCOMPARE(m_f->guessColor(1, 2), getColor('g'));
         QCOMPARE(form.Edit1->text(), QStringLiteral("!-g--"));
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("!-g--"));
@@ -30,7 +30,7 @@ private slots:
         QCOMPARE(m_f->state().CellColors[2], 2);
         QVERIFY(!form.Edit1->hasSelectedText());
         QCOMPARE(QApplication::focusWidget(), form.Edit1);
-        QVERIFY(form.guessCell(1, 2)->text().isEmpty());
+        QVERIFY(m_f->guessCell(1, 2)->text().isEmpty());
     }
 
     void nineClicksRunTheWholeCycle()
@@ -39,7 +39,7 @@ private slots:
         const QByteArray colours = "grbyopwsg";
         const int next[] = {2, 3, 4, 5, 6, 7, 8, 1, 2};
         for (int i = 0; i < 9; ++i) {
-            m_f->leftClick(form.guessCell(1, 4));
+            m_f->leftClick(m_f->guessCell(1, 4));
             QCOMPARE(letterOf(m_f->guessColor(1, 4)), colours[i]);
             QCOMPARE(m_f->state().CellColors[4], next[i]);
             QCOMPARE(form.Edit1->text().at(4).toLatin1(), colours[i]);
@@ -49,7 +49,7 @@ private slots:
     void aDoubleClickMovesTwoColoursOn()
     {
         TForm19 &form = m_f->form();
-        m_f->doubleClick(form.guessCell(1, 1));
+        m_f->doubleClick(m_f->guessCell(1, 1));
         QCOMPARE(m_f->guessColor(1, 1), getColor('r'));
         QCOMPARE(m_f->state().CellColors[1], 3);
         QCOMPARE(form.Edit1->text(), QStringLiteral("!r---"));
@@ -60,7 +60,7 @@ private slots:
         TForm19 &form = m_f->form();
         form.Edit1->setText("!rg--");
         QApplication::clipboard()->setText("clip");
-        m_f->leftClick(form.guessCell(2, 1)); // tag 5
+        m_f->leftClick(m_f->guessCell(2, 1)); // tag 5
         QCOMPARE(m_f->guessColor(2, 1), getColor('-'));
         QCOMPARE(form.Edit1->text(), QStringLiteral("!rg--"));
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("clip"));
@@ -76,9 +76,9 @@ private slots:
             form.Edit1->setText("!rgby");
             m_f->clickToevoegen();
         }
-        m_f->leftClick(form.guessCell(3, 1));
+        m_f->leftClick(m_f->guessCell(3, 1));
         QCOMPARE(m_f->guessColor(3, 1), getColor('r')); // row 3 keeps its try
-        m_f->leftClick(form.guessCell(4, 1));
+        m_f->leftClick(m_f->guessCell(4, 1));
         QCOMPARE(m_f->guessColor(4, 1), getColor('g'));
         QCOMPARE(form.Edit1->text(), QStringLiteral("!g---"));
     }
@@ -104,7 +104,7 @@ private slots:
         TForm19 &form = m_f->form();
         m_f->setState([&](GameState &s) { s.CellColors[1] = 3; });
         QApplication::clipboard()->setText(clipboard);
-        m_f->leftClick(form.guessCell(1, 1));
+        m_f->leftClick(m_f->guessCell(1, 1));
         QCOMPARE(letterOf(m_f->guessColor(1, 1)), shown);
         QCOMPARE(m_f->state().CellColors[1], nextIndex);
         QCOMPARE(form.Edit1->text(), line);
@@ -115,9 +115,9 @@ private slots:
     {
         TForm19 &form = m_f->form();
         QApplication::clipboard()->setText("!rgbyo");
-        m_f->leftClick(form.guessCell(1, 1));
+        m_f->leftClick(m_f->guessCell(1, 1));
         QCOMPARE(m_f->guessColor(1, 1), getColor('o'));
-        m_f->leftClick(form.guessCell(1, 2));
+        m_f->leftClick(m_f->guessCell(1, 2));
         QCOMPARE(m_f->guessColor(1, 2), getColor('g')); // the clipboard now holds five
         QCOMPARE(form.Edit1->text(), QStringLiteral("!og--"));
     }
@@ -136,7 +136,7 @@ private slots:
         QFETCH(QString, after);
         TForm19 &form = m_f->form();
         form.Edit1->setText(before);
-        m_f->leftClick(form.guessCell(1, before == "!r" ? 2 : 1));
+        m_f->leftClick(m_f->guessCell(1, before == "!r" ? 2 : 1));
         QCOMPARE(form.Edit1->text(), after == "!g--" ? QStringLiteral("!rg--") : after);
     }
 
@@ -145,7 +145,7 @@ private slots:
         TForm19 &form = m_f->form();
         for (int column = 1; column <= 4; ++column)
             for (int clicks = 0; clicks < column; ++clicks)
-                m_f->leftClick(form.guessCell(1, column));
+                m_f->leftClick(m_f->guessCell(1, column));
         QCOMPARE(form.Edit1->text(), QStringLiteral("!grby"));
         m_f->clickToevoegen();
         QCOMPARE(m_f->state().TryCodes[1], QByteArray("grby"));

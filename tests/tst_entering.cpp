@@ -227,7 +227,7 @@ private slots:
         TForm19 &form = m_f->form();
         form.Edit2->setText("3");
         for (int column = 1; column <= 4; ++column) {
-            form.guessCell(3, column)->setContent(getColor('p'), 'p');
+            m_f->guessCell(3, column)->setContent(getColor('p'), 'p');
             form.scoreCell(3, column)->setContent(pegColor('w'), 'w');
             m_f->setState([&](GameState &s) { s.ScorePegs[pegIndex(3, column)] = 'w'; });
         }

@@ -1,14 +1,12 @@
 // The game model on its own: no window, scripted dialogs, sound and peer link.
-#include "fakes.h"
-#include "game/gamemodel.h"
-#include "platform/workingfiles.h"
+#include "codefilebytes.h"
+#include "modelfixture.h"
 #include "rules/gameerror.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 #include "examplegame.h"
 
@@ -19,31 +17,25 @@ class TestGameModel : public QObject
 private slots:
     void init()
     {
-        m_log = std::make_unique<EventLog>();
-        m_dialogs = std::make_unique<FakeDialogs>(*m_log);
-        m_sound = std::make_unique<FakeSound>(*m_log);
-        m_link = std::make_unique<FakePeerLink>(*m_log);
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_files = std::make_unique<WorkingFiles>(m_dir->path());
-        m_model = std::make_unique<GameModel>(*m_dialogs, *m_sound, *m_files, *m_link);
-        connect(m_model.get(), &GameModel::showNow, this, [this] { m_log->add("shown"); });
+        m_f = std::make_unique<ModelFixture>();
+        connect(&m_f->model, &GameModel::showNow, this, [this] { m_f->log.add("shown"); });
     }
 
     void aTryIsStoredShownSentScoredAndTheCounterMovesOn()
     {
-        GameState s = m_model->state();
+        GameState s = m_f->model.state();
         s.HiddenCode = "rgyb";
         s.codeLine = "!rrgg";
-        m_model->setState(s);
-        QSignalSpy changed(m_model.get(), &GameModel::changed);
+        m_f->model.setState(s);
+        QSignalSpy changed(&m_f->model, &GameModel::changed);
 
-        m_model->addTry();
+        m_f->model.addTry();
 
-        const GameState &after = m_model->state();
+        const GameState &after = m_f->model.state();
         QCOMPARE(after.TryCodes[1], QByteArray("rrgg"));
         QCOMPARE(QByteArray(after.shownLetters.data() + 1, 4), QByteArray("rrgg"));
         QCOMPARE(QByteArray(after.ScorePegs.data(), 4), QByteArray("rw--"));
-        QCOMPARE(m_link->pendingText(), QByteArray("!rrgg"));
+        QCOMPARE(m_f->link.pendingText(), QByteArray("!rrgg"));
         QCOMPARE(after.tryCounter, QStringLiteral("2"));
         QCOMPARE(after.CurrentTry, 2);
         QVERIFY(after.historyChanged);
@@ -51,19 +43,19 @@ private slots:
         QVERIFY(!after.highlightedRows[1]);
         QVERIFY(!changed.isEmpty());
         // The try, then its pegs, are on screen before the clip plays.
-        QCOMPARE(m_log->events, (QStringList{"shown", "shown", "shown", "play video sync"}));
+        QCOMPARE(m_f->log.events, (QStringList{"shown", "shown", "shown", "play video sync"}));
     }
 
     void theCodeMakersOwnTryStaysHere()
     {
         writeCode({2, 3, 1, 8}); // rbgs
-        GameState s = m_model->state();
+        GameState s = m_f->model.state();
         s.marks.codeMaker = true;
         s.codeLine = "!rbgs";
-        m_model->setState(s);
-        m_model->addTry();
-        QVERIFY(!m_link->hasPending());
-        QCOMPARE(QByteArray(m_model->state().ScorePegs.data(), 4), QByteArray("rrrr"));
+        m_f->model.setState(s);
+        m_f->model.addTry();
+        QVERIFY(!m_f->link.hasPending());
+        QCOMPARE(QByteArray(m_f->model.state().ScorePegs.data(), 4), QByteArray("rrrr"));
     }
 
     void theTryCounter_data()
@@ -81,12 +73,12 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, counter);
         QFETCH(QString, error);
-        m_model->setTryCounter(text);
-        QCOMPARE(m_model->state().tryCounter, counter);
+        m_f->model.setTryCounter(text);
+        QCOMPARE(m_f->model.state().tryCounter, counter);
         // Every change takes the highlight off until the next repaint marks the row.
-        QCOMPARE(m_model->state().highlightedRows[1], false);
+        QCOMPARE(m_f->model.state().highlightedRows[1], false);
         try {
-            const int value = m_model->readTryCounter();
+            const int value = m_f->model.readTryCounter();
             QVERIFY(error.isEmpty());
             QCOMPARE(QString::number(value), counter);
         } catch (const GameError &e) {
@@ -96,23 +88,23 @@ private slots:
 
     void composingTakesOnlyTheCurrentRow()
     {
-        QCOMPARE(m_model->composeClick(5, {}), std::nullopt); // row 2
-        QCOMPARE(m_model->state().CellColors[0], 5);
-        QCOMPARE(m_model->state().codeLine, kEmptyCodeLine);
-        QCOMPARE(m_model->composeClick(2, {}), std::optional<QByteArray>("!-g--"));
-        QCOMPARE(m_model->composeClick(2, {}), std::optional<QByteArray>("!-r--"));
-        QCOMPARE(m_model->composeClick(3, "!----b"), std::optional<QByteArray>("!-rb-"));
-        QCOMPARE(m_model->state().CellColors[3], 4); // the clipboard's colour, then the next
-        QCOMPARE(m_model->state().shownLetters[3], 'b');
+        QCOMPARE(m_f->model.composeClick(5, {}), std::nullopt); // row 2
+        QCOMPARE(m_f->model.state().CellColors[0], 5);
+        QCOMPARE(m_f->model.state().codeLine, kEmptyCodeLine);
+        QCOMPARE(m_f->model.composeClick(2, {}), std::optional<QByteArray>("!-g--"));
+        QCOMPARE(m_f->model.composeClick(2, {}), std::optional<QByteArray>("!-r--"));
+        QCOMPARE(m_f->model.composeClick(3, "!----b"), std::optional<QByteArray>("!-rb-"));
+        QCOMPARE(m_f->model.state().CellColors[3], 4); // the clipboard's colour, then the next
+        QCOMPARE(m_f->model.state().shownLetters[3], 'b');
     }
 
     void loadingReplaysTheGame()
     {
-        GameState s = m_model->state();
+        GameState s = m_f->model.state();
         s.HiddenCode = "rgyb";
-        m_model->setState(s);
-        m_model->load(parseSavedGame(kExampleRewimode, kExampleConsole));
-        const GameState &after = m_model->state();
+        m_f->model.setState(s);
+        m_f->model.load(parseSavedGame(kExampleRewimode, kExampleConsole));
+        const GameState &after = m_f->model.state();
         QCOMPARE(after.TryCodes[3], QByteArray("bgyr"));
         QCOMPARE(QByteArray(after.ScorePegs.data(), 12), QByteArray("rw--rrr-rrww"));
         QCOMPARE(QByteArray(after.shownLetters.data() + 9, 4), QByteArray("bgyr"));
@@ -123,32 +115,20 @@ private slots:
 
     void aReceivedLineIsATryOrTheHiddenCode()
     {
-        m_model->receiveLine("gbbs");
-        QCOMPARE(m_model->state().HiddenCode, QByteArray("gbbs"));
-        QCOMPARE(m_dialogs->messages, QStringList{"Verborgen code ontvangen"});
-        m_model->receiveLine({});
-        QCOMPARE(m_dialogs->messages.size(), 1);
+        m_f->model.receiveLine("gbbs");
+        QCOMPARE(m_f->model.state().HiddenCode, QByteArray("gbbs"));
+        QCOMPARE(m_f->dialogs.messages, QStringList{"Verborgen code ontvangen"});
+        m_f->model.receiveLine({});
+        QCOMPARE(m_f->dialogs.messages.size(), 1);
     }
 
 private:
     void writeCode(const QList<qint32> &indexes)
     {
-        QFile file(m_files->path("code"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        for (qint32 index : indexes) {
-            char record[4];
-            qToLittleEndian(index, record);
-            file.write(record, 4);
-        }
+        QVERIFY(writeCodeFile(m_f->files.path("code"), indexes));
     }
 
-    std::unique_ptr<EventLog> m_log;
-    std::unique_ptr<FakeDialogs> m_dialogs;
-    std::unique_ptr<FakeSound> m_sound;
-    std::unique_ptr<FakePeerLink> m_link;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<WorkingFiles> m_files;
-    std::unique_ptr<GameModel> m_model;
+    std::unique_ptr<ModelFixture> m_f;
 };
 
 QTEST_GUILESS_MAIN(TestGameModel)

@@ -3,6 +3,7 @@
 // the game publishes is read back with avahi-browse; another copy is made known with
 // avahi-publish and connected to from "Spelers in het netwerk...".
 #include "program.h"
+#include "timeout.h"
 #include "version.h"
 #include "xsession.h"
 
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int kTimeout = 20000;
 const QString kVeth = QStringLiteral("kdx0");
 
 // A system bus that lets the daemon, the game and the test's tools talk; %1 is its socket.
@@ -191,8 +191,7 @@ private slots:
         if (!m_avahi.waitForStarted(kTimeout) || !waitFor([this] { return avahiRunning(); }))
             QSKIP("avahi-daemon did not start on the test's network");
 
-        if (!m_x.start(&why))
-            QSKIP(qPrintable(why));
+        START_X_OR_SKIP(m_x);
     }
 
     void cleanupTestCase()

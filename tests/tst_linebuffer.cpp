@@ -1,4 +1,3 @@
-#include "rules/gameerror.h"
 #include "rules/linebuffer.h"
 
 #include <QTest>
@@ -37,8 +36,8 @@ private slots:
         LineBuffer buffer;
         buffer.append(input);
         QList<QByteArray> got;
-        while (auto line = buffer.takeLine())
-            got << *line;
+        for (QByteArray line; buffer.next(line) == LineBuffer::Result::Line;)
+            got << line;
         QCOMPARE(got, lines);
         QCOMPARE(buffer.isEmpty(), restEmpty);
     }
@@ -50,8 +49,8 @@ private slots:
         QList<QByteArray> got;
         for (char c : stream) {
             buffer.append(&c, 1);
-            while (auto line = buffer.takeLine())
-                got << *line;
+            for (QByteArray line; buffer.next(line) == LineBuffer::Result::Line;)
+                got << line;
         }
         QCOMPARE(got, (QList<QByteArray>{"!rgby", QByteArray(5000, 'x'), "gbbs"}));
         QVERIFY(buffer.isEmpty());
@@ -70,21 +69,19 @@ private slots:
         QFETCH(QByteArray, input);
         LineBuffer buffer;
         buffer.append(input);
-        try {
-            buffer.takeLine();
-            QFAIL("no error");
-        } catch (const GameError &e) {
-            QCOMPARE(e.message(), QStringLiteral("Regel langer dan 16384 bytes."));
-        }
+        QByteArray line;
+        QCOMPARE(buffer.next(line), LineBuffer::Result::TooLong);
     }
 
     void a16384ByteLineMayStillWaitForItsLineEnd()
     {
         LineBuffer buffer;
         buffer.append(QByteArray(16384, 'g') + "\r");
-        QVERIFY(!buffer.takeLine());
+        QByteArray line;
+        QCOMPARE(buffer.next(line), LineBuffer::Result::NeedMore);
         buffer.append("\n");
-        QCOMPARE(buffer.takeLine()->size(), 16384);
+        QCOMPARE(buffer.next(line), LineBuffer::Result::Line);
+        QCOMPARE(line.size(), 16384);
     }
 };
 

@@ -106,7 +106,7 @@ private slots:
         if (panel) {
             const QByteArray reference = marks[0] == '1' ? QByteArray("gbbs") : hidden;
             for (int position = 1; position <= 4; ++position)
-                QCOMPARE(cellColor(form.Frame231->codeCell(position)), getColor(reference[position - 1]));
+                QCOMPARE(form.Frame231->codeCell(position)->color(), getColor(reference[position - 1]));
         }
         if (open) {
             // The game goes on: the next try can still be added.
@@ -121,7 +121,7 @@ private slots:
         form.Computer1->trigger();
         QApplication::processEvents();
         PaintCounter pegCell(form.scoreCell(1, 1));
-        PaintCounter guessCell(form.guessCell(1, 4));
+        PaintCounter guessCell(m_f->guessCell(1, 4));
         int pegPaintsAtSound = -1, guessPaintsAtSound = -1;
         m_f->sound.onPlay = [&](Sound::Clip, Sound::Mode) {
             pegPaintsAtSound = pegCell.paints;

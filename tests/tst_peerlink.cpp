@@ -1,6 +1,7 @@
 // The window's side of the peer link, against a scripted link: what the player sees
 // and what the window asks the link to send.
 #include "formfixture.h"
+#include "timeout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kTimeout = 5000;
 
 } // namespace
 

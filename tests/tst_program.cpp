@@ -1,17 +1,18 @@
 // The real program in a real window: each run starts an Xvfb of its own and drives the
 // program with xdotool, as a player would with the keyboard.
+#include "codefilebytes.h"
 #include "program.h"
+#include "timeout.h"
+#include "window/boardsize.h"
 #include "xsession.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 #include "assistant/solver.h"
 #include "rules/codefile.h"
@@ -20,12 +21,6 @@
 
 #include <csignal>
 
-namespace {
-
-constexpr int kTimeout = 15000;
-
-} // namespace
-
 class TestProgram : public QObject
 {
     Q_OBJECT
@@ -33,9 +28,7 @@ class TestProgram : public QObject
 private slots:
     void initTestCase()
     {
-        QString why;
-        if (!m_x.start(&why))
-            QSKIP(qPrintable(why));
+        START_X_OR_SKIP(m_x);
     }
 
     void theWindowAppearsAndClosesCleanly()
@@ -45,9 +38,9 @@ private slots:
         QVERIFY(!window.isEmpty());
         QCOMPARE(xdotool({"getwindowname", window}).trimmed(), QByteArray("Kodarix"));
         const QMap<QString, int> g = geometry(window);
-        // The 361 x 506 board, with the menu bar above it.
-        QCOMPARE(g["WIDTH"], 361);
-        QVERIFY2(g["HEIGHT"] > 506 && g["HEIGHT"] <= 506 + 40, qPrintable(QString::number(g["HEIGHT"])));
+        // The board, with the menu bar above it.
+        QCOMPARE(g["WIDTH"], kBoardWidth);
+        QVERIFY2(g["HEIGHT"] > kBoardHeight && g["HEIGHT"] <= kBoardHeight + 40, qPrintable(QString::number(g["HEIGHT"])));
         // Centred on the 1024 x 768 screen.
         QVERIFY(qAbs(g["X"] - (1024 - g["WIDTH"]) / 2) <= 1);
         QVERIFY(qAbs(g["Y"] - (768 - g["HEIGHT"]) / 2) <= 1);
@@ -66,7 +59,7 @@ private slots:
         Program program(m_x.display(), occupant.serverPort());
         const QString box = waitForNewWindow(program, {});
         QVERIFY(!box.isEmpty());
-        QVERIFY(geometry(box)["WIDTH"] != 361); // the message, not the board
+        QVERIFY(geometry(box)["WIDTH"] != kBoardWidth); // the message, not the board
         keys(box, {"Return"});
         QVERIFY(program.waitForExit());
         QCOMPARE(program.process.exitCode(), 1);
@@ -86,15 +79,7 @@ private slots:
         const quint16 makerPort = freePort();
         Program maker(m_x.display(), makerPort, bind);
         Program breaker(m_x.display(), freePort());
-        {
-            QFile code(maker.file("code"));
-            QVERIFY(code.open(QIODevice::WriteOnly));
-            for (qint32 index : {1, 3, 3, 8}) { // gbbs
-                char record[4];
-                qToLittleEndian(index, record);
-                code.write(record, 4);
-            }
-        }
+        QVERIFY(writeCodeFile(maker.file("code"), {1, 3, 3, 8})); // gbbs
         const QString makerWindow = waitForNewWindow(maker, {});
         const QString breakerWindow = waitForNewWindow(breaker, {});
         QVERIFY(!makerWindow.isEmpty() && !breakerWindow.isEmpty());
@@ -177,12 +162,11 @@ private slots:
         // The assistant reads the save; once its hint is there, "Kopieer" puts it on the
         // clipboard, and the game's "Plakken" adds it.
         QByteArray clipboard;
-        QElapsedTimer timer;
-        timer.start();
-        while (!clipboard.startsWith('!') && timer.elapsed() < kTimeout) {
+        (void)QTest::qWaitFor([&] {
             keys(assistant, {"alt+o"});
-            clipboard = clipboardText();
-        }
+            clipboard = m_x.clipboard();
+            return clipboard.startsWith('!');
+        }, kTimeout);
         QVERIFY2(clipboard.size() == 5, clipboard.constData());
         xdotool({"mousemove", "--window", gameWindow, "330", QString::number(menuBarHeight(gameWindow) + 15),
                  "click", "1"});
@@ -203,19 +187,7 @@ private:
                + QByteArray(4 - score.reds - score.whites, '-');
     }
 
-    QByteArray clipboardText()
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_x.display());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"});
-        if (!p.waitForFinished(kTimeout))
-            p.kill();
-        return p.readAllStandardOutput();
-    }
-
-    int menuBarHeight(const QString &window) { return geometry(window)["HEIGHT"] - 506; }
+    int menuBarHeight(const QString &window) { return geometry(window)["HEIGHT"] - kBoardHeight; }
 
     // The program's helpers on the session, for one program.
     QString waitForNewWindow(Program &program, const QStringList &known) { return m_x.waitForNewWindow(program.process, known); }

@@ -2,6 +2,7 @@
 #include "fakes.h"
 #include "peer/qtpeerlink.h"
 #include "platform/application.h"
+#include "timeout.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kTimeout = 5000;
 
 // A scripted peer that connects to the link's listening side.
 std::unique_ptr<QTcpSocket> connectPeer(const QHostAddress &address, quint16 port)
@@ -33,33 +33,27 @@ std::unique_ptr<QTcpSocket> connectPeer(const QHostAddress &address, quint16 por
 QByteArray readBytes(QTcpSocket &socket, qsizetype bytes)
 {
     QByteArray got;
-    QElapsedTimer timer;
-    timer.start();
-    while (got.size() < bytes && timer.elapsed() < kTimeout) {
-        QTest::qWait(10);
+    // What came is the caller's to compare, complete or not.
+    (void)QTest::qWaitFor([&] {
         got += socket.readAll();
-    }
+        return got.size() >= bytes;
+    }, kTimeout);
     return got;
 }
 
 bool waitForClose(QTcpSocket &socket)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (socket.state() != QAbstractSocket::UnconnectedState && timer.elapsed() < kTimeout) {
-        QTest::qWait(10);
+    return QTest::qWaitFor([&] {
         socket.readAll();
-    }
-    return socket.state() == QAbstractSocket::UnconnectedState;
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    }, kTimeout);
 }
 
 // The connection the link made to a test server.
 std::unique_ptr<QTcpSocket> acceptPeer(QTcpServer &server)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!server.hasPendingConnections() && timer.elapsed() < kTimeout)
-        QTest::qWait(10);
+    if (!QTest::qWaitFor([&] { return server.hasPendingConnections(); }, kTimeout))
+        return nullptr;
     return std::unique_ptr<QTcpSocket>(server.nextPendingConnection());
 }
 

@@ -2,6 +2,8 @@
 // the worst moment: it never loses a close request or the game, and never locks up.
 #include "platform/windowwatch.h"
 #include "program.h"
+#include "timeout.h"
+#include "window/boardsize.h"
 #include "xsession.h"
 
 #include <QDir>
@@ -19,7 +21,6 @@
 
 namespace {
 
-constexpr int kTimeout = 15000;
 
 enum class WindowAction { Close, Destroy };
 
@@ -73,9 +74,7 @@ class TestRobustness : public QObject
 private slots:
     void initTestCase()
     {
-        QString why;
-        if (!m_x.start(&why))
-            QSKIP(qPrintable(why));
+        START_X_OR_SKIP(m_x);
     }
 
     // A peer that sends code after code opens box after box; a close request made
@@ -238,7 +237,7 @@ private:
         const QString window = m_x.waitForNewWindow(game.process, {});
         if (window.isEmpty())
             return {};
-        const int menuBar = m_x.geometry(window)["HEIGHT"] - 506;
+        const int menuBar = m_x.geometry(window)["HEIGHT"] - kBoardHeight;
         m_x.xdotool({"mousemove", "--window", window, "60", QString::number(menuBar + 15), "click", "1"});
         m_x.keys(window, {"ctrl+a"});
         m_x.type(window, QStringLiteral("!rgby"));

@@ -34,7 +34,7 @@ class TestSavedGame : public QObject
 private slots:
     void theExampleGameIsWrittenByteForByte()
     {
-        const QByteArray rewimode = formatRewimode(pegsOf("rw--rrr-rrww"), {true, false, false, true});
+        const QByteArray rewimode = formatRewimode(pegsOf("rw--rrr-rrww"), {.codeBreaker = true, .automatic = true});
         QCOMPARE(rewimode, kExampleRewimode);
         QCOMPARE(rewimode.size(), 134);
         const QByteArray console = formatConsole(codesOf({"rrgg", "rgbb", "bgyr"}));
@@ -73,7 +73,11 @@ private slots:
         QFETCH(bool, maker);
         QFETCH(bool, breaker);
         QFETCH(QByteArray, expected);
-        const SavedModes modes{automatic, computer, maker, breaker};
+        ModeMarks modes;
+        modes.automatic = automatic;
+        modes.computer = computer;
+        modes.codeMaker = maker;
+        modes.codeBreaker = breaker;
         const QByteArray written = formatRewimode(pegsOf(pegs), modes);
         QCOMPARE(written, expected);
         QVERIFY(written.size() >= 132 && written.size() <= 136);

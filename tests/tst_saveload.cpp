@@ -251,7 +251,7 @@ private slots:
         m_f->setMarks([](ModeMarks &m) { m.codeBreaker = true; });
         m_f->setCodeLine("!rrgg");
         m_f->clickToevoegen();
-        m_f->leftClick(form.guessCell(2, 3));
+        m_f->leftClick(m_f->guessCell(2, 3));
         const GameState before = m_f->state();
         const QString codeLine = form.Edit1->text();
         const QString counter = form.Edit2->text();
@@ -354,7 +354,7 @@ private slots:
         m_f->writeCodeFile({1, 3, 3, 8});
         // Pegs by hand, composing, roles, a hidden code: nothing changes.
         m_f->leftClick(form.scoreCell(3, 3));
-        m_f->leftClick(form.guessCell(1, 1));
+        m_f->leftClick(m_f->guessCell(1, 1));
         form.CodeBreaker1->trigger();
         form.CodeMaker1->trigger();
         form.Computer1->trigger();

@@ -1,4 +1,5 @@
 #include "formfixture.h"
+#include "window/boardsize.h"
 #include "window/cells.h"
 #include "window/tframe23.h"
 
@@ -25,16 +26,16 @@ private slots:
     {
         TForm19 &form = m_f->form();
         QCOMPARE(form.windowTitle(), QStringLiteral("Kodarix"));
-        QCOMPARE(form.board()->size(), QSize(361, 506));
+        QCOMPARE(form.board()->size(), QSize(kBoardWidth, kBoardHeight));
         QVERIFY(!form.sizePolicy().hasHeightForWidth());
         QCOMPARE(form.minimumSize(), form.maximumSize()); // not resizable
         for (int row = 1; row <= 12; ++row) {
             QCOMPARE(m_f->rowLetters(row), QByteArray("----"));
             QCOMPARE(m_f->rowPegColors(row), QByteArray("----"));
             QCOMPARE(m_f->state().TryCodes[row], QByteArray("----"));
-            QCOMPARE(form.rowLabel(row)->text(), QString::number(row));
+            QCOMPARE(m_f->rowLabel(row)->text(), QString::number(row));
             for (int column = 1; column <= 4; ++column) {
-                QVERIFY(form.guessCell(row, column)->text().isEmpty());
+                QVERIFY(m_f->guessCell(row, column)->text().isEmpty());
                 QVERIFY(form.scoreCell(row, column)->text().isEmpty());
             }
         }
@@ -82,7 +83,7 @@ private slots:
     {
         const int tops[12] = {35, 75, 110, 145, 180, 216, 251, 286, 322, 353, 389, 424};
         for (int row = 1; row <= 12; ++row) {
-            const QLabel *label = m_f->form().rowLabel(row);
+            const QLabel *label = m_f->rowLabel(row);
             QCOMPARE(label->objectName(), QStringLiteral("Label%1").arg(row));
             QCOMPARE(label->pos(), QPoint(row == 1 ? 5 : row <= 9 ? 8 : 0, tops[row - 1]));
         }
@@ -258,14 +259,14 @@ private slots:
             s.ScorePegs[pegIndex(1, 2)] = 'w';
             s.panelCode = Code("gbbs");
         });
-        QVERIFY(form.guessCell(1, 1)->text().isEmpty());
+        QVERIFY(m_f->guessCell(1, 1)->text().isEmpty());
 
         form.Kleurletters1->trigger();
 
         QVERIFY(form.Kleurletters1->isChecked());
-        QCOMPARE(form.guessCell(1, 1)->text(), QStringLiteral("y"));
-        QCOMPARE(form.guessCell(1, 2)->text(), QStringLiteral("s"));
-        QVERIFY(form.guessCell(1, 3)->text().isEmpty()); // an empty cell shows nothing
+        QCOMPARE(m_f->guessCell(1, 1)->text(), QStringLiteral("y"));
+        QCOMPARE(m_f->guessCell(1, 2)->text(), QStringLiteral("s"));
+        QVERIFY(m_f->guessCell(1, 3)->text().isEmpty()); // an empty cell shows nothing
         QCOMPARE(form.scoreCell(1, 1)->text(), QStringLiteral("r"));
         QCOMPARE(form.scoreCell(1, 2)->text(), QStringLiteral("w"));
         QVERIFY(form.scoreCell(1, 3)->text().isEmpty());
@@ -279,7 +280,7 @@ private slots:
                     count += QColor(image.pixel(x, y)) == ink;
             return count;
         };
-        QVERIFY(letterPixels(form.guessCell(1, 1), Qt::black) > 10);
+        QVERIFY(letterPixels(m_f->guessCell(1, 1), Qt::black) > 10);
         QVERIFY(letterPixels(form.Frame231->codeCell(2), Qt::white) > 10);
 
         // The next window starts as this one was left.
@@ -296,14 +297,14 @@ private slots:
     void everyCellSaysWhatItHolds()
     {
         TForm19 &form = m_f->form();
-        QCOMPARE(form.guessCell(3, 2)->accessibleName(), QStringLiteral("rij 3, plaats 2: leeg"));
+        QCOMPARE(m_f->guessCell(3, 2)->accessibleName(), QStringLiteral("rij 3, plaats 2: leeg"));
         QCOMPARE(form.scoreCell(3, 1)->accessibleName(), QStringLiteral("rij 3, pin 1: leeg"));
         m_f->setState([](GameState &s) {
             s.shownLetters[4 * 2 + 2] = 'y';
             s.ScorePegs[pegIndex(3, 1)] = 'r';
             s.panelCode = Code("gbop");
         });
-        QCOMPARE(form.guessCell(3, 2)->accessibleName(), QStringLiteral("rij 3, plaats 2: geel"));
+        QCOMPARE(m_f->guessCell(3, 2)->accessibleName(), QStringLiteral("rij 3, plaats 2: geel"));
         QCOMPARE(form.scoreCell(3, 1)->accessibleName(), QStringLiteral("rij 3, pin 1: rood"));
         QCOMPARE(form.Frame231->codeCell(4)->accessibleName(), QStringLiteral("verborgen code, plaats 4: paars"));
         const QStringList names{"groen", "rood", "blauw", "geel", "oranje", "paars", "wit", "zilver"};

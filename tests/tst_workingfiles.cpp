@@ -102,11 +102,11 @@ private slots:
         const WorkingFiles files(dir.path());
         SavedGame a;
         a.pegs.fill('r');
-        a.modes = {true, false, false, true};
+        a.modes = {.codeBreaker = true, .automatic = true};
         a.codes.fill("gbbs");
         SavedGame b;
         b.pegs.fill('w');
-        b.modes = {false, true, true, false};
+        b.modes = {.codeMaker = true, .computer = true, .automatic = false};
         b.codes.fill("yyoo");
         writeSavedGame(files, a);
 

@@ -80,11 +80,6 @@ void Cell::paintEvent(QPaintEvent *)
     painter.drawText(rect(), Qt::AlignCenter, letter);
 }
 
-QColor cellColor(const Cell *cell)
-{
-    return cell->color();
-}
-
 QFont tahomaFont(int pixelSize)
 {
     QFont font;

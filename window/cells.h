@@ -41,8 +41,6 @@ private:
     bool m_showsLetter = false;
 };
 
-QColor cellColor(const Cell *cell);
-
 // Tahoma where installed (the Wine project's has its metrics), a close sans-serif otherwise.
 QFont tahomaFont(int pixelSize);
 

@@ -4,18 +4,12 @@
 #include "platform/dialogs.h"
 #include "platform/workingfiles.h"
 #include "rules/gameerror.h"
+#include "rules/linkdefaults.h"
 #include "sound/sound.h"
 #include "window/playersdialog.h"
 #include "window/tform19.h"
 
 #include <QScopedValueRollback>
-
-namespace {
-
-// An attempt that has not ended by then shows a box that can cancel it.
-constexpr int kQuietWaitMs = 300;
-
-} // namespace
 
 void TForm19::FileListenItemClick()
 {
@@ -100,7 +94,7 @@ std::optional<QString> TForm19::waitForAttempt(const QString &host)
     link.connectToHost(target.host, target.port);
 
     if (!m_services.dialogs.waitQuietlyThenBox(QStringLiteral("Verbinden met %1...").arg(host),
-                                               QStringLiteral("Annuleren"), attempt, kQuietWaitMs)) {
+                                               QStringLiteral("Annuleren"), attempt, LinkDefaults::kQuietWaitMs)) {
         link.abortConnect();
         result.reset();
     }

@@ -2,12 +2,12 @@
 
 #include "platform/dialogs.h"
 #include "platform/guard.h"
+#include "platform/programoptions.h"
 #include "platform/unixsignals.h"
 #include "platform/windowwatch.h"
 #include "rules/gameerror.h"
 #include "version.h"
 
-#include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
@@ -36,41 +36,22 @@ QString usage(const QString &program)
 CommandLine parseCommandLine(const QStringList &arguments)
 {
     CommandLine result;
-    const QString program = arguments.isEmpty() ? QStringLiteral("kodarix") : arguments.first();
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    ProgramOptions options(arguments, usage);
     const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("N"));
     const QCommandLineOption bind(QStringLiteral("bind"), QString(), QStringLiteral("ADDRESS"));
     const QCommandLineOption userData(QStringLiteral("user-data"), QString());
-    parser.addOptions({help, port, bind, userData});
-
-    auto fail = [&](const QString &message) {
+    for (const QCommandLineOption &option : {port, bind, userData})
+        options.add(option);
+    std::optional<quint16> portNumber;
+    if (!options.parse() || !options.readPort(port, portNumber)) {
         result.run = false;
-        result.exitCode = 2;
-        result.output = QStringLiteral("%1: %2\n\n%3").arg(program, message, usage(program));
-        return result;
-    };
-
-    if (!parser.parse(arguments))
-        return fail(parser.errorText());
-    if (!parser.positionalArguments().isEmpty())
-        return fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
-    if (parser.isSet(help)) {
-        result.run = false;
-        result.output = usage(program);
+        result.exitCode = options.exitCode();
+        result.output = options.output();
         return result;
     }
-    if (parser.isSet(port)) {
-        const std::optional<quint16> value = portNumber(parser.value(port));
-        if (!value)
-            return fail(QStringLiteral("--port needs a number from 1 to 65535, not '%1'")
-                            .arg(parser.value(port)));
-        result.peer.port = *value;
-    }
-    if (parser.isSet(bind))
-        result.peer.bindAddress = parser.value(bind);
-    result.userData = parser.isSet(userData);
+    result.peer.port = portNumber.value_or(kGamePort);
+    result.peer.bindAddress = options.value(bind);
+    result.userData = options.isSet(userData);
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/preferences.h"
 #include "rules/gameerror.h"
 #include "sound/sound.h"
+#include "window/boardsize.h"
 #include "window/cells.h"
 #include "window/tframe23.h"
 
@@ -48,8 +49,6 @@ bool isCellEvent(QEvent::Type type)
         || type == QEvent::MouseButtonRelease || type == QEvent::ContextMenu;
 }
 
-constexpr int kClientWidth = 361;
-constexpr int kClientHeight = 506;
 constexpr int kCellWidth = 34;
 constexpr int kCellHeight = 25;
 constexpr int kGuessLefts[kColumns] = {24, 65, 107, 149};
@@ -109,7 +108,7 @@ void TForm19::buildBoard()
 {
     m_board = new QWidget(this);
     m_board->setObjectName(QStringLiteral("Board"));
-    m_board->setFixedSize(kClientWidth, kClientHeight);
+    m_board->setFixedSize(kBoardWidth, kBoardHeight);
     QPalette palette = m_board->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     m_board->setPalette(palette);
@@ -299,7 +298,7 @@ void TForm19::showState()
 {
     const GameState &s = m_model.state();
     for (int tag = 1; tag <= kRows * kColumns; ++tag)
-        m_cells[tag + 2]->setContent(getColor(s.shownLetters[tag]), s.shownLetters[tag]);
+        m_cells[tagCellNumber(tag)]->setContent(getColor(s.shownLetters[tag]), s.shownLetters[tag]);
     for (int row = 1; row <= kRows; ++row)
         for (int column = 1; column <= kColumns; ++column) {
             const char peg = s.ScorePegs[pegIndex(row, column)];
@@ -452,7 +451,7 @@ bool TForm19::cellEvent(int number, QEvent *event)
         if (mouse->button() == Qt::LeftButton) {
             m_skipRelease = true;
             if (guess)
-                guarded([&] { Edit3Click(number - 2); });
+                guarded([&] { Edit3Click(cellTag(number)); });
         }
         return false;
     }
@@ -467,7 +466,7 @@ bool TForm19::cellEvent(int number, QEvent *event)
         if (!m_cells[number]->rect().contains(mouse->position().toPoint()))
             return false;
         if (guess)
-            guarded([&] { Edit3Click(number - 2); });
+            guarded([&] { Edit3Click(cellTag(number)); });
         else
             guarded([&] { scoreCellClick(number); });
         return false;

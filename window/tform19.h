@@ -79,9 +79,7 @@ public:
     QWidget *board() const { return m_board; }
     // Edit3 to Edit98.
     Cell *cell(int number) const { return m_cells.at(number); }
-    Cell *guessCell(int row, int column) const { return cell(guessCellNumber(row, column)); }
     Cell *scoreCell(int row, int column) const { return cell(scoreCellNumber(row, column)); }
-    QLabel *rowLabel(int row) const { return m_labels.at(row); }
 
     // A close request from outside the window: the window system, a signal. It waits
     // while a box is on screen and takes effect once the box has closed; a connection
@@ -185,7 +183,7 @@ private:
     const Services m_services;
     GameModel m_model;
     QWidget *m_board = nullptr;
-    std::array<Cell *, 99> m_cells{};
+    std::array<Cell *, kCellCount> m_cells{};
     std::array<QLabel *, kRows + 1> m_labels{};
     std::array<bool, kRows + 1> m_labelsShown{};
     bool m_activated = false;

@@ -1,5 +1,6 @@
 #include "formfixture.h"
 
+#include "codefilebytes.h"
 #include "platform/preferences.h"
 
 #include "window/cells.h"
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QtEndian>
 
 FormFixture::FormFixture(bool defaults)
 {
@@ -43,14 +43,24 @@ QString FormFixture::path(const QString &name) const
     return QDir(m_dir.path()).filePath(name);
 }
 
+Cell *FormFixture::guessCell(int row, int column) const
+{
+    return m_form->findChild<Cell *>(QStringLiteral("Edit%1").arg(guessCellNumber(row, column)));
+}
+
+QLabel *FormFixture::rowLabel(int row) const
+{
+    return m_form->findChild<QLabel *>(QStringLiteral("Label%1").arg(row));
+}
+
 QColor FormFixture::guessColor(int row, int column) const
 {
-    return cellColor(m_form->guessCell(row, column));
+    return guessCell(row, column)->color();
 }
 
 QColor FormFixture::scoreColor(int row, int column) const
 {
-    return cellColor(m_form->scoreCell(row, column));
+    return m_form->scoreCell(row, column)->color();
 }
 
 char letterOf(const QColor &color)
@@ -88,7 +98,7 @@ QByteArray FormFixture::pegs(int row) const
 
 bool FormFixture::highlighted(int row) const
 {
-    return isRowLabelHighlighted(m_form->rowLabel(row));
+    return isRowLabelHighlighted(rowLabel(row));
 }
 
 QList<int> FormFixture::highlightedRows()
@@ -103,13 +113,7 @@ QList<int> FormFixture::highlightedRows()
 
 void FormFixture::writeCodeFile(const QList<qint32> &indexes) const
 {
-    QByteArray bytes;
-    for (qint32 index : indexes) {
-        char record[4];
-        qToLittleEndian(index, record);
-        bytes.append(record, 4);
-    }
-    writeFile(QStringLiteral("code"), bytes);
+    writeFile(QStringLiteral("code"), codeFileRecords(indexes));
 }
 
 void FormFixture::writeFile(const QString &name, const QByteArray &bytes) const

@@ -42,6 +42,9 @@ public:
     QString dir() const { return m_dir.path(); }
     QString path(const QString &name) const;
 
+    // The board's widgets, found by their names as a player's tools would.
+    Cell *guessCell(int row, int column) const;
+    QLabel *rowLabel(int row) const;
     QColor guessColor(int row, int column) const;
     QColor scoreColor(int row, int column) const;
     // The colours of a row's four guess cells as letters ("?" for no colour letter).

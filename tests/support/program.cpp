@@ -11,7 +11,10 @@ quint16 freePort()
     return probe.serverPort();
 }
 
-Program::Program(const QString &display, quint16 port, const QString &bind, const QStringList &environment)
+namespace {
+
+void start(QProcess &process, const QString &binary, const QString &directory, const QString &display,
+           const QStringList &arguments, const QStringList &environment)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -19,10 +22,36 @@ Program::Program(const QString &display, quint16 port, const QString &bind, cons
     for (const QString &setting : environment)
         env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
     process.setProcessEnvironment(env);
-    process.setWorkingDirectory(dir.path());
+    process.setWorkingDirectory(directory);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral(KODARIX_BINARY), {"--port", QString::number(port), "--bind", bind});
+    process.start(binary, arguments);
     process.waitForStarted(kTimeout);
+}
+
+} // namespace
+
+Program::Program(const QString &display, quint16 port, const QString &bind, const QStringList &environment)
+{
+    start(process, QStringLiteral(KODARIX_BINARY), dir.path(), display,
+          {"--port", QString::number(port), "--bind", bind}, environment);
+}
+
+Program::Program(const QString &binary, const QString &display, const QStringList &arguments,
+                 const QStringList &environment)
+{
+    start(process, binary, dir.path(), display, arguments,
+          environment + QStringList{QStringLiteral("XDG_CONFIG_HOME=") + dir.path()});
+}
+
+long Program::residentKib() const
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+    if (process.state() == QProcess::NotRunning || !status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
 }
 
 Program::~Program()

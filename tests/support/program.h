@@ -1,5 +1,7 @@
 #pragma once
 
+#include "timeout.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QStringList>
@@ -8,16 +10,22 @@
 // A port on 127.0.0.1 that nothing listens on just now.
 quint16 freePort();
 
-// One copy of the real game on a display, in a working directory of its own. It is
+// One of the real programs on a display, in a working directory of its own. It is
 // killed at the end if it still runs.
 class Program
 {
 public:
-    static constexpr int kTimeout = 15000;
-
+    // The game, listening on the port of the address.
     Program(const QString &display, quint16 port, const QString &bind = QStringLiteral("127.0.0.1"),
             const QStringList &environment = {});
+    // Any program, with its arguments, and with a settings folder of its own as well.
+    // Each entry of the environment is "NAME=VALUE".
+    Program(const QString &binary, const QString &display, const QStringList &arguments,
+            const QStringList &environment = {});
     ~Program();
+
+    // Its resident memory now, in KiB; -1 when it has ended.
+    long residentKib() const;
 
     // The program may have ended already, while the test ran events.
     bool waitForExit(int timeout = kTimeout);

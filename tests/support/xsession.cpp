@@ -47,16 +47,26 @@ bool XSession::start(QString *why)
     return true;
 }
 
-QByteArray XSession::xdotool(const QStringList &arguments)
+QByteArray XSession::run(const QString &tool, const QStringList &arguments)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral("xdotool"), arguments);
+    p.start(tool, arguments);
     if (!p.waitForFinished(kTimeout))
         p.kill();
     return p.readAllStandardOutput();
+}
+
+QByteArray XSession::xdotool(const QStringList &arguments)
+{
+    return run(QStringLiteral("xdotool"), arguments);
+}
+
+QByteArray XSession::clipboard()
+{
+    return run(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"});
 }
 
 QStringList XSession::visibleWindows(const QProcess &program)
@@ -67,27 +77,20 @@ QStringList XSession::visibleWindows(const QProcess &program)
 
 QString XSession::waitForNewWindow(const QProcess &program, const QStringList &known)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < kTimeout && program.state() == QProcess::Running) {
+    QString found;
+    // Nothing found is an empty name.
+    (void)QTest::qWaitFor([&] {
         for (const QString &w : visibleWindows(program))
             if (!known.contains(w))
-                return w;
-        QTest::qWait(50);
-    }
-    return {};
+                found = w;
+        return !found.isEmpty() || program.state() != QProcess::Running;
+    }, kTimeout);
+    return found;
 }
 
 bool XSession::waitForGone(const QProcess &program, const QString &window)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < kTimeout) {
-        if (!visibleWindows(program).contains(window))
-            return true;
-        QTest::qWait(50);
-    }
-    return false;
+    return QTest::qWaitFor([&] { return !visibleWindows(program).contains(window); }, kTimeout);
 }
 
 bool XSession::answerBox(const QProcess &program, const QString &mainWindow)
@@ -101,15 +104,13 @@ bool XSession::answerBox(const QProcess &program, const QString &mainWindow)
 
 QString XSession::waitForWindowNamed(const QString &name)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < kTimeout) {
-        const QList<QByteArray> found = xdotool({"search", "--onlyvisible", "--name", name}).split('\n');
-        if (!found.first().isEmpty())
-            return QString::fromLatin1(found.first());
-        QTest::qWait(50);
-    }
-    return {};
+    QByteArray found;
+    // Nothing found is an empty name.
+    (void)QTest::qWaitFor([&] {
+        found = xdotool({"search", "--onlyvisible", "--name", name}).split('\n').first();
+        return !found.isEmpty();
+    }, kTimeout);
+    return QString::fromLatin1(found);
 }
 
 void XSession::keys(const QString &window, const QStringList &sequence)

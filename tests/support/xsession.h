@@ -1,5 +1,7 @@
 #pragma once
 
+#include "timeout.h"
+
 #include <QMap>
 #include <QProcess>
 #include <QString>
@@ -10,8 +12,6 @@
 class XSession
 {
 public:
-    static constexpr int kTimeout = 15000;
-
     ~XSession();
 
     // Starts Xvfb on a display nobody uses; false, with the reason, when it cannot.
@@ -19,6 +19,8 @@ public:
     const QString &display() const { return m_display; }
 
     QByteArray xdotool(const QStringList &arguments);
+    // What the display's clipboard holds, read as another program would (xclip).
+    QByteArray clipboard();
     QStringList visibleWindows(const QProcess &program);
     // A visible window of the program that is not among those known.
     QString waitForNewWindow(const QProcess &program, const QStringList &known);
@@ -32,6 +34,17 @@ public:
     QMap<QString, int> geometry(const QString &window);
 
 private:
+    // Runs an X tool on the display and gives what it printed.
+    QByteArray run(const QString &tool, const QStringList &arguments);
+
     QProcess m_xvfb;
     QString m_display;
 };
+
+// Starts the session's X server, or skips the test that says it, with the reason.
+#define START_X_OR_SKIP(session)                                                                   \
+    do {                                                                                           \
+        QString whyNot;                                                                            \
+        if (!(session).start(&whyNot))                                                             \
+            QSKIP(qPrintable(whyNot));                                                             \
+    } while (false)
