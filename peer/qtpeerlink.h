@@ -31,7 +31,6 @@ public:
 
     void connectToHost(const QString &host, quint16 port) override;
     void abortConnect() override;
-    bool isConnecting() const { return m_attempt != nullptr; }
     void startReceiving() override;
     bool disconnectClient() override;
     bool isClientConnected() const override;
@@ -39,8 +38,6 @@ public:
     void setPending(const QByteArray &line) override;
     void dropPending() override { m_sendPending = false; }
     void resetPending() override;
-    QByteArray pendingText() const { return m_pendingText; }
-    bool hasPending() const { return m_sendPending; }
 
 private:
     bool pullEvents() override;

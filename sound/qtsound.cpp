@@ -8,8 +8,9 @@
 
 namespace {
 
-// A synchronous clip never holds the caller longer than this.
-constexpr int kWaitLimitMs = 6000;
+// A synchronous clip holds the caller no longer than the clip plays and this much more:
+// an audio system that stalls does not freeze the window.
+constexpr int kWaitMarginMs = 250;
 
 } // namespace
 
@@ -72,7 +73,8 @@ void QtSound::play(Clip clip, Mode mode)
     if (!sync)
         return;
     std::unique_lock lock(m_mutex);
-    m_syncCondition.wait_for(lock, std::chrono::milliseconds(kWaitLimitMs), [this] { return !m_syncRunning; });
+    m_syncCondition.wait_for(lock, std::chrono::milliseconds(clipPlayingMs(clip) + kWaitMarginMs),
+                             [this] { return !m_syncRunning; });
     m_syncRunning = false;
 }
 

@@ -51,6 +51,15 @@ qint64 lengthMs(const QByteArray &pcm)
     return pcm.size() / kBytesPerFrame * 1000 / kRate;
 }
 
+} // namespace
+
+int clipPlayingMs(Sound::Clip clip)
+{
+    return int(lengthMs(clipPcm(clip))) + kLeadInMs;
+}
+
+namespace {
+
 // What the output reads: the clip being played and the beep, mixed, then silence. The
 // beep sounds over a clip as the system's beep would, without stopping it.
 class ClipStream : public QIODevice

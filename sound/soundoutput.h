@@ -22,6 +22,10 @@ public:
     std::function<void()> syncEnded;
 };
 
+// How long a clip plays, output's lead-in included: the longest a synchronous clip can
+// rightly take.
+int clipPlayingMs(Sound::Clip clip);
+
 // A new output on Qt Multimedia, owned by the caller: one output of its own, fed with the
 // clips' PCM, following the default device as devices come and go. An output that cannot
 // be opened is tried again at the next clip.

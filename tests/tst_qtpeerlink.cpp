@@ -113,9 +113,7 @@ private slots:
         auto peer = connectPeer(QHostAddress::LocalHost, m_link->serverPort());
         QVERIFY(peer);
         QCOMPARE(readBytes(*peer, 6), QByteArray("gbbs\r\n"));
-        QVERIFY(!m_link->hasPending());
-        QCOMPARE(m_link->pendingText(), QByteArray("gbbs")); // the text stays
-        // A marker line proves nothing else was sent.
+        // A marker line proves nothing else was sent: the line went once.
         m_link->setPending("!mark");
         QCOMPARE(readBytes(*peer, 7), QByteArray("!mark\r\n"));
     }
@@ -353,7 +351,7 @@ private slots:
         QSignalSpy finished(m_link.get(), &PeerLink::attemptFinished);
         m_link->setPending("gbbs");
         m_link->connectToHost(QStringLiteral("127.0.0.1"), server.serverPort());
-        QVERIFY(m_link->isConnecting());
+        QVERIFY(finished.isEmpty()); // reported later, as every attempt is
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeout);
         QCOMPARE(finished[0][0].toString(), QString());
         QVERIFY(m_link->isClientConnected());
@@ -413,7 +411,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeout);
         QCOMPARE(finished[0][0].toString(), QStringLiteral("Verbinding is geweigerd"));
         QVERIFY(!m_link->isClientConnected());
-        QVERIFY(!m_link->isConnecting());
     }
 
     void anAttemptThatHangsEndsAtTheLimit()
@@ -440,7 +437,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeout);
         QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(finished[0][0].toString(), QStringLiteral("Geen verbinding binnen 0,5 seconden."));
-        QVERIFY(!m_link->isConnecting());
         QVERIFY(!m_link->isClientConnected());
     }
 
@@ -451,7 +447,6 @@ private slots:
         QSignalSpy finished(m_link.get(), &PeerLink::attemptFinished);
         m_link->connectToHost(QStringLiteral("127.0.0.1"), server.serverPort());
         m_link->abortConnect();
-        QVERIFY(!m_link->isConnecting());
         // A later attempt is reported alone: the aborted one said nothing.
         m_link->connectToHost(QStringLiteral("127.0.0.1"), server.serverPort());
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeout);
