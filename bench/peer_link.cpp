@@ -69,7 +69,7 @@ struct SilentSound : Sound
 struct NoDesktop : Desktop
 {
     bool open(const QString &) override { return true; }
-    bool startCompanion(const QString &, const QString &) override { return false; }
+    QString startCompanion(const QString &, const QString &) override { return QStringLiteral("no companions"); }
 };
 
 struct NoNetworkPlayers : LanPlayers

@@ -1,13 +1,16 @@
 #include "history/savedgamefiles.h"
 
+#include "platform/unixsignals.h"
 #include "platform/workingfiles.h"
 #include "rules/gameerror.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <array>
+#include <exception>
 #include <optional>
 
 namespace {
@@ -47,6 +50,68 @@ Contents readBoth(const WorkingFiles &files)
     return {files.read(QString::fromLatin1(kRewimodeFile)), files.read(QString::fromLatin1(kConsoleFile))};
 }
 
+// The journal: a first line "KODARIX-OPSLAAN 1 <bytes of rewimode.txt> <bytes of
+// console.txt>", then both files' bytes.
+constexpr const char *kJournalMagic = "KODARIX-OPSLAAN 1";
+
+QByteArray journal(const Contents &contents)
+{
+    return QByteArray(kJournalMagic) + ' ' + QByteArray::number(contents.rewimode.size()) + ' '
+           + QByteArray::number(contents.console.size()) + '\n' + contents.rewimode + contents.console;
+}
+
+// A whole journal's contents; nothing for anything else.
+std::optional<Contents> parseJournal(const QByteArray &bytes)
+{
+    const qsizetype end = bytes.indexOf('\n');
+    const QList<QByteArray> head = bytes.left(end).split(' ');
+    if (end < 0 || head.size() != 4 || head[0] + ' ' + head[1] != kJournalMagic)
+        return std::nullopt;
+    bool rewimodeOk = false;
+    bool consoleOk = false;
+    const qsizetype rewimode = head[2].toLongLong(&rewimodeOk);
+    const qsizetype console = head[3].toLongLong(&consoleOk);
+    if (!rewimodeOk || !consoleOk || rewimode < 0 || console < 0 || end + 1 + rewimode + console != bytes.size())
+        return std::nullopt;
+    return Contents{bytes.mid(end + 1, rewimode), bytes.mid(end + 1 + rewimode, console)};
+}
+
+// The save's first file is in place already.
+bool firstReplaced(const WorkingFiles &files, const Contents &contents)
+{
+    try {
+        return files.read(QString::fromLatin1(kRewimodeFile)) == contents.rewimode;
+    } catch (const IoError &) {
+        return false;
+    }
+}
+
+// A save cut off after its journal: completed now, or, where the files cannot be written,
+// its contents are what the read gives. A journal that is not whole is no save.
+std::optional<Contents> recoverSave(const WorkingFiles &files)
+{
+    const QString name = QString::fromLatin1(kSaveJournalFile);
+    QByteArray bytes;
+    try {
+        bytes = files.read(name);
+    } catch (const IoError &) {
+        return std::nullopt; // something else in its place: no journal of a save
+    }
+    const std::optional<Contents> saved = parseJournal(bytes);
+    if (!saved) {
+        files.remove(name);
+        return std::nullopt;
+    }
+    try {
+        files.writeWhole({{QString::fromLatin1(kRewimodeFile), saved->rewimode},
+                          {QString::fromLatin1(kConsoleFile), saved->console}});
+        files.remove(name);
+    } catch (const IoError &) {
+        return saved; // the files stay as the cut-off save left them; the journal holds both
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 SavedGame readSavedGame(const WorkingFiles &files)
@@ -54,8 +119,19 @@ SavedGame readSavedGame(const WorkingFiles &files)
     QElapsedTimer elapsed;
     elapsed.start();
     for (;;) {
+        // A journal is a save under way, or, once it has been left alone a while, one
+        // that was cut off.
+        qint64 wait = 0;
+        if (const std::optional<FileStamp> journal = files.stamp(QString::fromLatin1(kSaveJournalFile))) {
+            const qint64 ageMs = QDateTime::currentMSecsSinceEpoch() - journal->modifiedNs / 1000000;
+            if (ageMs >= 0 && ageMs < kSaveJournalStaleMs) {
+                wait = kSaveJournalStaleMs - ageMs;
+            } else if (const std::optional<Contents> saved = recoverSave(files)) {
+                return parseSavedGame(saved->rewimode, saved->console);
+            }
+        }
         const Stamps before = stamps(files);
-        const qint64 wait = msUntilQuiet(before);
+        wait = std::max(wait, msUntilQuiet(before));
         if (wait == 0) {
             const Contents first = readBoth(files);
             const Contents second = readBoth(files);
@@ -70,6 +146,16 @@ SavedGame readSavedGame(const WorkingFiles &files)
 
 void writeSavedGame(const WorkingFiles &files, const SavedGame &game)
 {
-    files.writeWhole({{QString::fromLatin1(kRewimodeFile), formatRewimode(game)},
-                      {QString::fromLatin1(kConsoleFile), formatConsole(game)}});
+    const UnixSignals::Deferral wholeSave;
+    const Contents contents{formatRewimode(game), formatConsole(game)};
+    const QString name = QString::fromLatin1(kSaveJournalFile);
+    files.writeWhole({{name, journal(contents)}});
+    // The journal goes with the save; a save that failed after replacing the first file
+    // keeps it, and the next read completes that save rather than read one of each.
+    const auto done = qScopeGuard([&] {
+        if (files.exists(name) && !(std::uncaught_exceptions() > 0 && firstReplaced(files, contents)))
+            files.remove(name);
+    });
+    files.writeWhole({{QString::fromLatin1(kRewimodeFile), contents.rewimode},
+                      {QString::fromLatin1(kConsoleFile), contents.console}});
 }

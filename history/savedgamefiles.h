@@ -12,13 +12,21 @@ class WorkingFiles;
 inline constexpr int kSavedGameQuietMs = 100;
 // How long a reader waits for the files to hold still before it gives up.
 inline constexpr int kSavedGameSettleLimitMs = 3000;
+// A save writes both files here first, in one piece, and removes it once both are in
+// place: a save cut off between the two is completed by the next read.
+inline constexpr const char *kSaveJournalFile = "opslaan.journal";
+// A journal this old belongs to no save under way any more.
+inline constexpr int kSaveJournalStaleMs = 1000;
 
 // Reads and parses both files whole before anything else happens, as one save wrote
 // them: once both have been quiet for a moment, both are read twice, and the reads are
-// taken only when they agree and neither file was replaced meanwhile. Throws IoError for
-// a file that is missing, unreadable, a directory, too large or no regular file, and
-// for files that keep changing.
+// taken only when they agree and neither file was replaced meanwhile. A save that was
+// cut off is completed from its journal first, or read from it when it cannot be.
+// Throws IoError for a file that is missing, unreadable, a directory, too large or no
+// regular file, and for files that keep changing.
 SavedGame readSavedGame(const WorkingFiles &files);
 
-// Writes both files whole or not at all.
+// Writes both files whole or not at all, through the journal: whenever it is cut off,
+// the next read sees the old pair or the new one, never one of each. A second signal
+// meanwhile ends the program once the save is done.
 void writeSavedGame(const WorkingFiles &files, const SavedGame &game);

@@ -4,6 +4,8 @@
 
 #include <QTcpSocket>
 
+#include <algorithm>
+
 LineSession::LineSession(QTcpSocket *socket, QObject *parent) : QObject(parent), m_socket(socket)
 {
     m_socket->setParent(this);
@@ -22,7 +24,12 @@ void LineSession::send(const QByteArray &line)
 {
     if (m_finished)
         return;
-    m_socket->write(line + "\r\n");
+    // One line, as the peer reads it: up to its first line break, and within the limit.
+    qsizetype end = line.size();
+    for (char lineBreak : {'\r', '\n'})
+        if (const qsizetype at = line.indexOf(lineBreak); at >= 0)
+            end = std::min(end, at);
+    m_socket->write(line.left(std::min(end, LineBuffer::kMaxLine)) + "\r\n");
     // Out at once, not on the next pass of the event loop.
     m_socket->flush();
 }

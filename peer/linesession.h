@@ -25,7 +25,8 @@ public:
     // Takes over the connected socket.
     explicit LineSession(QTcpSocket *socket, QObject *parent = nullptr);
 
-    // Writes a line and its CR LF.
+    // Writes a line and its CR LF: the line up to a CR or LF in it, and at most as long
+    // as the peer reads.
     void send(const QByteArray &line);
     // The next step of the connection; once it has closed or failed, Nothing.
     Step next(QByteArray &text);

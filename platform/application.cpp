@@ -65,6 +65,13 @@ void installDutchTranslation()
 
 QList<int> addWineFonts()
 {
+    // Qt's first application font makes fontconfig's set of them, where none is yet, by
+    // adding a file by a relative name (":/non-existent"), which is then opened in the
+    // working directory: a pipe of that name there would hold the start for ever. The
+    // set made here first, with a file that is always there and holds no font, leaves
+    // nothing to open there.
+    if (!FcConfigGetFonts(nullptr, FcSetApplication))
+        FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>("/dev/null"));
     QList<int> added;
     const QDir wine(QString::fromLatin1(kWineFontFolder));
     for (const char *file : {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"})

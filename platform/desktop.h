@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// Asks the desktop to open a file of the working directory with its default action, and
-// starts the companion programs.
+// Asks the desktop to open a file with its default action, and starts the companion
+// programs.
 class Desktop
 {
 public:
@@ -13,6 +13,6 @@ public:
     // opened.
     virtual bool open(const QString &fileName) = 0;
     // Starts a program of ours that lies beside this one, without a shell and without
-    // waiting, in the given working directory. False when there is no such program.
-    virtual bool startCompanion(const QString &programName, const QString &workingDirectory) = 0;
+    // waiting, in the given working directory. Empty when it started; otherwise why not.
+    virtual QString startCompanion(const QString &programName, const QString &workingDirectory) = 0;
 };

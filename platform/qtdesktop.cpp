@@ -17,10 +17,15 @@ bool QtDesktop::open(const QString &fileName)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
 }
 
-bool QtDesktop::startCompanion(const QString &programName, const QString &workingDirectory)
+QString QtDesktop::startCompanion(const QString &programName, const QString &workingDirectory)
 {
     const QFileInfo program(QDir(QCoreApplication::applicationDirPath()), programName);
     if (!program.isFile() || !program.isExecutable())
-        return false;
-    return QProcess::startDetached(program.absoluteFilePath(), {}, workingDirectory);
+        return QStringLiteral("%1 staat niet naast het spel (%2).").arg(programName, program.absolutePath());
+    QProcess process;
+    process.setProgram(program.absoluteFilePath());
+    process.setWorkingDirectory(workingDirectory);
+    if (!process.startDetached())
+        return process.errorString();
+    return {};
 }

@@ -12,7 +12,7 @@ public:
     // Files are taken relative to directory.
     explicit QtDesktop(QString directory) : m_directory(std::move(directory)) {}
     bool open(const QString &fileName) override;
-    bool startCompanion(const QString &programName, const QString &workingDirectory) override;
+    QString startCompanion(const QString &programName, const QString &workingDirectory) override;
 
 private:
     QString m_directory;

@@ -15,8 +15,24 @@ class UnixSignals : public QObject
 public:
     static constexpr int kSecondSignalMs = 5000;
 
+    // While one lives, a second signal does not end the program at once: it ends it when
+    // the last of them has gone, so that what must not be cut in half (a save) is done
+    // first.
+    class Deferral
+    {
+    public:
+        Deferral();
+        ~Deferral();
+        Deferral(const Deferral &) = delete;
+        Deferral &operator=(const Deferral &) = delete;
+    };
+
     explicit UnixSignals(QObject *parent = nullptr);
     ~UnixSignals() override;
+
+    // The close question has been answered: the next signal asks again, however soon it
+    // comes.
+    static void closeAnswered();
 
 signals:
     void closeRequested(int signal);

@@ -49,6 +49,10 @@ namespace {
 // would otherwise replace a file the user protected, even for root.
 void checkReplaceable(const QFileInfo &file)
 {
+    // A link, dangling or not, would have the file written wherever it points.
+    if (file.isSymLink())
+        throw IoError(QStringLiteral("%1 is een symbolische koppeling: Kodarix schrijft er niet doorheen.")
+                          .arg(file.fileName()));
     if (!file.exists())
         return;
     if (file.isDir() || !(file.permissions() & QFileDevice::WriteOwner) || !file.isWritable())
@@ -130,6 +134,11 @@ QByteArray WorkingFiles::readBounded(const QString &name, qint64 maxBytes, bool 
     if (data.size() > maxBytes)
         throw IoError(tooLarge);
     return data;
+}
+
+void WorkingFiles::remove(const QString &name) const
+{
+    QFile::remove(path(name));
 }
 
 void WorkingFiles::writeWhole(const std::vector<FileContent> &files) const

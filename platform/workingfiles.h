@@ -49,9 +49,12 @@ public:
     // Writes every file whole or not at all: each goes to a temporary file beside it,
     // and the old files are replaced only after all temporaries are complete. A file
     // that exists and is read-only, or a directory in a file's place, fails with
-    // "File access denied" before any file is replaced. Throws IoError; never leaves a
-    // temporary file behind.
+    // "File access denied", and a symbolic link in a file's place with a message of its
+    // own, before any file is replaced. Throws IoError; never leaves a temporary file
+    // behind.
     void writeWhole(const std::vector<FileContent> &files) const;
+    // Removes the file, or a link in its place; nothing when there is none.
+    void remove(const QString &name) const;
 
 private:
     QByteArray readBounded(const QString &name, qint64 maxBytes, bool refuseLarger) const;

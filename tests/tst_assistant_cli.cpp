@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +39,18 @@ private slots:
             const qint32 index = qFromLittleEndian<qint32>(code.constData() + 4 * k);
             QVERIFY(index >= 1 && index <= 8);
         }
+    }
+
+    void aNewCodeIsNotWrittenThroughALink()
+    {
+        QTemporaryDir elsewhere;
+        const QString target = QDir(elsewhere.path()).filePath("target");
+        QVERIFY(QFile::link(target, QDir(m_dir->path()).filePath("code")));
+        const Run run = assistant({"--new-code"});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, QByteArray("Het bestand \"code\" kon niet worden geschreven: code is een symbolische koppeling: "
+                                     "Kodarix schrijft er niet doorheen.\n"));
+        QVERIFY(!QFileInfo::exists(target));
     }
 
     void hint_data()

@@ -172,6 +172,16 @@ public:
         return false;
     }
 
+    // Runs pactl against the daemon; true when it succeeded.
+    bool pactl(const QStringList &arguments)
+    {
+        QProcess control;
+        control.setProcessEnvironment(clientEnvironment());
+        control.start(QStringLiteral("pactl"), arguments);
+        return control.waitForFinished(kTimeout) && control.exitStatus() == QProcess::NormalExit
+               && control.exitCode() == 0;
+    }
+
     QString log() const
     {
         QFile file(QDir(m_dir).filePath("daemon.log"));
@@ -330,6 +340,32 @@ private slots:
         report(heard);
         QCOMPARE(heard.size(), 1);
         QVERIFY(heard[0].ms(heard[0].length - heard[0].matched) <= 30);
+    }
+
+    // A sound server whose output stalls (its sink suspended) does not hold the window:
+    // each wrong try's clip waits no longer than it plays, and a little more.
+    void aStalledSoundServerDoesNotHoldTheWindow()
+    {
+        QTemporaryDir dir;
+        startPulse(dir.path());
+        startGame(dir.path());
+        connectAndPlayAgainstTheComputer();
+        m_peer->write("!rrrr\r\n");
+        QVERIFY(m_pulse->waitForClient(QStringLiteral("kodarix")));
+        QVERIFY(m_pulse->pactl({"suspend-sink", "rec", "1"}));
+
+        QElapsedTimer timer;
+        timer.start();
+        m_peer->write(QByteArray("!rrrr\r\n").repeated(6));
+        QVERIFY(m_peer->waitForBytesWritten(kTimeout));
+        // The menu opens once the six tries, and their clips, have been handled.
+        m_x.keys(m_window, {"alt+b"});
+        const QString menu = m_x.waitForNewWindow(m_game, {m_window});
+        QVERIFY(!menu.isEmpty());
+        // Six clips of 0.54 s, each waited for 0.87 s at the most: well under the 6 s a
+        // clip could once hold the window.
+        QVERIFY2(timer.elapsed() < 9000, qPrintable(QString::number(timer.elapsed())));
+        m_x.keys(menu, {"Escape"});
     }
 
 private:

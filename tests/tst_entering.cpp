@@ -258,6 +258,28 @@ private slots:
         QVERIFY(form.Pastewithadding1->isChecked());
     }
 
+    // A pasted text is cut at its first line break: the peer gets one line.
+    void aPastedTextEndsAtItsFirstLineBreak_data()
+    {
+        QTest::addColumn<QString>("clipboard");
+        QTest::newRow("LF") << "!rgby\nrgby\n!gggg";
+        QTest::newRow("CR LF") << "!rgby\r\n!gggg";
+        QTest::newRow("CR") << "!rgby\rgggg";
+    }
+    void aPastedTextEndsAtItsFirstLineBreak()
+    {
+        QFETCH(QString, clipboard);
+        TForm19 &form = m_f->form();
+        form.Pastewithadding1->trigger();
+        QApplication::clipboard()->setText(clipboard);
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        QCOMPARE(form.Edit1->text(), QStringLiteral("!rgby"));
+        QCOMPARE(m_f->state().codeLine, QByteArray("!rgby"));
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(m_f->link.takePending(), std::optional<QByteArray>("!rgby"));
+        QCOMPARE(m_f->state().TryCodes[1], QByteArray("rgby"));
+    }
+
     void clearTryEmptiesTheCounterRow()
     {
         TForm19 &form = m_f->form();

@@ -4,6 +4,7 @@
 #include "help/readmewindow.h"
 
 #include <QAction>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,8 +115,9 @@ private slots:
         QCOMPARE(installedReadme(QDir(prefix.path()).filePath("bin")), found ? QFileInfo(path).absoluteFilePath() : QString());
     }
 
-    // "Open Kodarix Assistent" and "Open chatten": the old program in the working
-    // directory first, else ours from beside the game, in the game's folder.
+    // "Open Kodarix Assistent" and "Open chatten": ours from beside the game, in the
+    // game's folder; a program of that old name in the working directory is never
+    // opened. A companion that cannot start says why.
     void theCompanionsOpen_data()
     {
         QTest::addColumn<QString>("item");
@@ -123,20 +125,21 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<bool>("exeThere");
         QTest::addColumn<bool>("companion");
-        QTest::addColumn<QStringList>("opened");
-        QTest::addColumn<bool>("started");
+        QTest::addColumn<QStringList>("messages");
         const struct
         {
-            const char *item, *exe, *program, *name;
-        } companions[] = {{"OpenKodarixAssistant1", "assistant.exe", "kodarix-assistant", "assistant"},
-                          {"Openchatexe1", "chat.exe", "kodarix-chat", "chat"}};
+            const char *item, *exe, *program, *name, *title;
+        } companions[] = {{"OpenKodarixAssistant1", "assistant.exe", "kodarix-assistant", "assistant", "Kodarix Assistent"},
+                          {"Openchatexe1", "chat.exe", "kodarix-chat", "chat", "Kodarix Chat"}};
         for (const auto &c : companions) {
-            QTest::addRow("%s: %s in the working directory", c.name, c.exe)
-                << c.item << c.exe << c.program << true << true << QStringList{c.exe} << false;
-            QTest::addRow("%s: %s beside the game", c.name, c.program)
-                << c.item << c.exe << c.program << false << true << QStringList{} << true;
-            QTest::addRow("%s: neither", c.name) << c.item << c.exe << c.program << false << false << QStringList{}
-                                                 << false;
+            const QStringList missing{QStringLiteral("%1 kan niet starten: %2 staat niet naast het spel.")
+                                          .arg(QLatin1String(c.title), QLatin1String(c.program))};
+            QTest::addRow("%s: beside the game", c.name) << c.item << c.exe << c.program << false << true << QStringList{};
+            QTest::addRow("%s: %s in the working directory too", c.name, c.exe)
+                << c.item << c.exe << c.program << true << true << QStringList{};
+            QTest::addRow("%s: only %s in the working directory", c.name, c.exe)
+                << c.item << c.exe << c.program << true << false << missing;
+            QTest::addRow("%s: neither", c.name) << c.item << c.exe << c.program << false << false << missing;
         }
     }
     void theCompanionsOpen()
@@ -146,16 +149,42 @@ private slots:
         QFETCH(QString, program);
         QFETCH(bool, exeThere);
         QFETCH(bool, companion);
-        QFETCH(QStringList, opened);
-        QFETCH(bool, started);
+        QFETCH(QStringList, messages);
         if (exeThere)
             m_f->writeFile(exe, "MZ");
         if (companion)
             m_f->desktop.companions << program;
         m_f->form().findChild<QAction *>(item)->trigger();
-        QCOMPARE(m_f->desktop.opened, opened);
-        QCOMPARE(m_f->desktop.started, started ? QStringList{program + ' ' + m_f->dir()} : QStringList{});
-        QVERIFY(m_f->dialogs.messages.isEmpty());
+        QCOMPARE(m_f->desktop.opened, QStringList{});
+        QCOMPARE(m_f->desktop.started, companion ? QStringList{program + ' ' + m_f->dir()} : QStringList{});
+        QCOMPARE(m_f->dialogs.messages, messages);
+    }
+
+    // A "readme.txt" that is a link, or holds no text, is not handed to the desktop.
+    void aReadmeThatIsNoPlainTextFileIsNotOpened_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("link");
+        QTest::newRow("a link to a program") << QByteArray("#!/bin/sh\n") << true;
+        QTest::newRow("a program by its content") << QByteArray("\x7f" "ELF\x02\x01\x01\0", 8) << false;
+    }
+    void aReadmeThatIsNoPlainTextFileIsNotOpened()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, link);
+        const QString name = link ? QStringLiteral("setup.exe") : QStringLiteral("readme.txt");
+        m_f->writeFile(name, bytes);
+        if (link)
+            QVERIFY(QFile::link(m_f->path(name), m_f->path("readme.txt")));
+        m_f->form().Help2->trigger();
+        QCOMPARE(m_f->desktop.opened, QStringList{});
+        // None is installed beside the test: nothing is shown either.
+        QVERIFY(!m_f->form().findChild<ReadmeWindow *>());
+        // A plain one is opened again.
+        QVERIFY(QFile::remove(m_f->path("readme.txt")));
+        m_f->writeFile("readme.txt", "Leesmij\tvoor Kodarix\r\n\xe9\n");
+        m_f->form().Help2->trigger();
+        QCOMPARE(m_f->desktop.opened, QStringList{"readme.txt"});
     }
 
 private:

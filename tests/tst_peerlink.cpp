@@ -5,9 +5,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -277,6 +281,22 @@ private slots:
         m_f->form().FileConnectItem->trigger();
         QCOMPARE(m_f->dialogs.inputRequests.last().value, QStringLiteral("127.0.0.1:1"));
         QCOMPARE(m_f->readFile("host.txt"), QByteArray("127.0.0.1:1\r\nignored\r\n")); // Cancel writes nothing
+    }
+
+    // A "host.txt" that is a link is not written through: it says so, and connects all the
+    // same.
+    void aHostFileThatIsALinkIsNotWrittenThrough()
+    {
+        QTemporaryDir elsewhere;
+        const QString target = QDir(elsewhere.path()).filePath("target");
+        QVERIFY(QFile::link(target, m_f->path("host.txt")));
+        m_f->dialogs.inputs.push_back(QStringLiteral("127.0.0.1:1201"));
+        m_f->link.attemptResults.push_back(QString());
+        m_f->form().FileConnectItem->trigger();
+        QCOMPARE(m_f->dialogs.messages, (QStringList{"host.txt is een symbolische koppeling: Kodarix schrijft er niet doorheen.",
+                                                     "verbonden.."}));
+        QCOMPARE(m_f->link.attempts, QStringList{"127.0.0.1 1201"});
+        QVERIFY(!QFileInfo::exists(target));
     }
 
     void cancelLeavesTheCopyNeitherListeningNorConnected()

@@ -21,6 +21,8 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
+
 class TestProgram : public QObject
 {
     Q_OBJECT
@@ -29,6 +31,30 @@ private slots:
     void initTestCase()
     {
         START_X_OR_SKIP(m_x);
+    }
+
+    // Nothing in the working directory holds a program's start: not even a pipe where a
+    // font library once looked for a file by a relative name.
+    void aPipeInTheWorkingDirectoryHoldsNoStart_data()
+    {
+        QTest::addColumn<QString>("binary");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("kodarix") << Program::game()
+                                 << QStringList{"--port", QString::number(freePort()), "--bind", "127.0.0.1"};
+        QTest::newRow("kodarix-assistant") << QStringLiteral(KODARIX_ASSISTANT) << QStringList{};
+        QTest::newRow("kodarix-chat") << QStringLiteral(KODARIX_CHAT) << QStringList{"--port", QString::number(freePort())};
+    }
+    void aPipeInTheWorkingDirectoryHoldsNoStart()
+    {
+        QFETCH(QString, binary);
+        QFETCH(QStringList, arguments);
+        // By the system's calls: Qt takes a name that starts with a colon for a resource.
+        Program program(binary, m_x.display(), arguments, {}, [](const QString &dir) {
+            const QByteArray folder = QFile::encodeName(dir) + "/:";
+            QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+            QCOMPARE(::mkfifo((folder + "/non-existent").constData(), 0600), 0);
+        });
+        QVERIFY(!m_x.waitForNewWindow(program.process, {}).isEmpty());
     }
 
     void theWindowAppearsAndClosesCleanly()

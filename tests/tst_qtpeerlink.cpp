@@ -141,6 +141,19 @@ private slots:
         QCOMPARE(readBytes(peer, 7), QByteArray("!grby\r\n"));
     }
 
+    void aLineGoesAsOneLineWithinThePeersLimit()
+    {
+        auto peer = connectPeer(QHostAddress::LocalHost, m_link->serverPort());
+        QVERIFY(peer);
+        QTRY_COMPARE_WITH_TIMEOUT(m_events, QStringList{"connected"}, kTimeout);
+        m_link->setPending("!rgby\ngggg\r\n!oooo");
+        QCOMPARE(readBytes(*peer, 7), QByteArray("!rgby\r\n"));
+        m_link->setPending(QByteArray(20000, 'g'));
+        QCOMPARE(readBytes(*peer, 16386), QByteArray(16384, 'g') + "\r\n");
+        m_link->setPending("!mark");
+        QCOMPARE(readBytes(*peer, 7), QByteArray("!mark\r\n"));
+    }
+
     void aDroppedLineIsNotSent()
     {
         m_link->setPending("!rrrr");

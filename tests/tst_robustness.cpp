@@ -21,6 +21,34 @@
 
 namespace {
 
+// Another client on the display that takes the clipboard and never answers a request for
+// its contents.
+class SilentClipboardOwner
+{
+public:
+    explicit SilentClipboardOwner(const QString &display)
+        : m_connection(xcb_connect(display.toLatin1().constData(), nullptr))
+    {
+        if (xcb_connection_has_error(m_connection))
+            return;
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        const xcb_window_t window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        const xcb_atom_t clipboard = internAtom(m_connection, "CLIPBOARD");
+        xcb_set_selection_owner(m_connection, window, clipboard, XCB_CURRENT_TIME);
+        const auto reply = xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, clipboard),
+                                                         nullptr);
+        m_owns = reply && reply->owner == window;
+        std::free(reply);
+    }
+    ~SilentClipboardOwner() { xcb_disconnect(m_connection); }
+    bool owns() const { return m_owns; }
+
+private:
+    xcb_connection_t *m_connection;
+    bool m_owns = false;
+};
 
 enum class WindowAction { Close, Destroy };
 
@@ -167,6 +195,54 @@ private slots:
         QVERIFY(game.waitForExit());
         QCOMPARE(game.process.exitStatus(), QProcess::CrashExit);
         QCOMPARE(game.read("console.txt"), QByteArray("<missing>"));
+    }
+
+    // Once the question has been answered with "Annuleren", a signal asks again, however
+    // soon after the first it comes.
+    void aSignalAfterTheQuestionWasAnsweredAsksAgain()
+    {
+        Program game(m_x.display(), freePort());
+        const QString window = playOneTry(game);
+        QVERIFY(!window.isEmpty());
+        ::kill(pid_t(game.process.processId()), SIGTERM);
+        const QString question = m_x.waitForNewWindow(game.process, {window});
+        QVERIFY(!question.isEmpty());
+        m_x.keys(question, {"Escape"}); // "Annuleren"
+        QVERIFY(m_x.waitForGone(game.process, question));
+        ::kill(pid_t(game.process.processId()), SIGTERM);
+        QVERIFY(m_x.answerBox(game.process, window)); // asked again; Yes saves
+        QVERIFY(game.waitForExit());
+        QCOMPARE(game.process.exitStatus(), QProcess::NormalExit);
+        QVERIFY(game.read("console.txt").startsWith("rgby\r\n----\r\n"));
+    }
+
+    // A clipboard owner that never answers costs the cell clicks one wait: until the
+    // clipboard changes owner, a click does not read it again.
+    void aClipboardOwnerThatNeverAnswersCostsOneWait()
+    {
+        Program game(m_x.display(), freePort());
+        const QString window = m_x.waitForNewWindow(game.process, {});
+        QVERIFY(!window.isEmpty());
+        const SilentClipboardOwner owner(m_x.display());
+        QVERIFY(owner.owns());
+        const int menuBar = m_x.geometry(window)["HEIGHT"] - kBoardHeight;
+        // A guess cell of row 2, which this click does not compose: the game keeps none
+        // of its own on the clipboard. The first click waits for the owner.
+        const auto clickAndOpenTheMenu = [&] {
+            QElapsedTimer timer;
+            timer.start();
+            m_x.xdotool({"mousemove", "--window", window, "41", QString::number(menuBar + 83), "click", "1"});
+            m_x.keys(window, {"alt+b"});
+            const QString menu = m_x.waitForNewWindow(game.process, {window});
+            m_x.keys(menu, {"Escape"});
+            return !menu.isEmpty() && m_x.waitForGone(game.process, menu) ? timer.elapsed() : qint64(-1);
+        };
+        const qint64 first = clickAndOpenTheMenu();
+        QVERIFY2(first >= 4000, qPrintable(QString::number(first))); // the owner was asked, for 5 s
+        const qint64 second = clickAndOpenTheMenu();
+        QVERIFY2(second >= 0 && second < 2500, qPrintable(QString::number(second)));
+        m_x.keys(window, {"alt+b", "Up", "Return"});
+        QVERIFY(game.waitForExit());
     }
 
     void aDestroyedWindowEndsTheProgram()

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -60,6 +62,36 @@ private slots:
         QCOMPARE(m_f->dialogs.messages, QStringList{"File access denied"});
         QCOMPARE(m_f->readFile("rewimode.txt"), kOldRewimode);
         QCOMPARE(QDir(m_f->dir()).entryList(QDir::Files | QDir::Hidden), QStringList{"rewimode.txt"});
+    }
+
+    // A link in a file's place, to a file of the player's or to nowhere, is refused:
+    // nothing is written where it points, and the other file is not replaced alone.
+    void aLinkInAFilesPlaceIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("rewimode.txt to a file") << "rewimode.txt" << false;
+        QTest::newRow("console.txt to nowhere") << "console.txt" << true;
+    }
+    void aLinkInAFilesPlaceIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, dangling);
+        QTemporaryDir elsewhere;
+        const QString target = QDir(elsewhere.path()).filePath("bashrc");
+        if (!dangling)
+            QVERIFY(QFile(target).open(QIODevice::WriteOnly));
+        QVERIFY(QFile::remove(m_f->path(name)));
+        QVERIFY(QFile::link(target, m_f->path(name)));
+        m_f->form().Save1->trigger();
+        QCOMPARE(m_f->dialogs.messages,
+                 QStringList{name + " is een symbolische koppeling: Kodarix schrijft er niet doorheen."});
+        QCOMPARE(QFileInfo(target).exists(), !dangling);
+        if (!dangling)
+            QCOMPARE(QFileInfo(target).size(), 0);
+        QVERIFY(QFileInfo(m_f->path(name)).isSymLink());
+        const QString other = name == "console.txt" ? "rewimode.txt" : "console.txt";
+        QCOMPARE(m_f->readFile(other), other == "console.txt" ? kOldConsole : kOldRewimode);
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "platform/workingfiles.h"
 #include "rules/gameerror.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -94,6 +95,58 @@ private slots:
         QCOMPARE(reads.get(), QString());
     }
 
+    // A save goes through its journal and leaves none behind.
+    void aSaveLeavesNoJournal()
+    {
+        QTemporaryDir dir;
+        const WorkingFiles files(dir.path());
+        writeSavedGame(files, game('r', "gbbs"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 (QStringList{"console.txt", "rewimode.txt"}));
+        QVERIFY(same(readSavedGame(files), game('r', "gbbs")));
+    }
+
+    // A save killed after its journal, before or between replacing the two files: the
+    // next read completes it, and gets the new pair, never one of each.
+    void aSaveCutOffIsCompletedByTheNextRead_data()
+    {
+        QTest::addColumn<bool>("firstReplaced");
+        QTest::newRow("before the files") << false;
+        QTest::newRow("between the files") << true;
+    }
+    void aSaveCutOffIsCompletedByTheNextRead()
+    {
+        QFETCH(bool, firstReplaced);
+        QTemporaryDir dir;
+        const WorkingFiles files(dir.path());
+        const SavedGame old = game('r', "gbbs");
+        const SavedGame fresh = game('w', "yyoo");
+        // What the save of the fresh game had done when it was killed: its journal, and
+        // perhaps the first file.
+        const QByteArray journal = "KODARIX-OPSLAAN 1 " + QByteArray::number(formatRewimode(fresh).size()) + ' '
+                                   + QByteArray::number(formatConsole(fresh).size()) + '\n' + formatRewimode(fresh)
+                                   + formatConsole(fresh);
+        files.writeWhole({{"opslaan.journal", journal},
+                          {"rewimode.txt", formatRewimode(firstReplaced ? fresh : old)},
+                          {"console.txt", formatConsole(old)}});
+        ageJournal(dir.path());
+        QVERIFY(same(readSavedGame(files), fresh));
+        QVERIFY(!files.exists("opslaan.journal"));
+        QCOMPARE(files.read("console.txt"), formatConsole(fresh));
+    }
+
+    // A journal that is not a whole one is no save: the pair is read as it is.
+    void aJournalThatIsNotWholeIsNoSave()
+    {
+        QTemporaryDir dir;
+        const WorkingFiles files(dir.path());
+        writeSavedGame(files, game('r', "gbbs"));
+        files.writeWhole({{"opslaan.journal", "KODARIX-OPSLAAN 1 134 30\nrw--"}});
+        ageJournal(dir.path());
+        QVERIFY(same(readSavedGame(files), game('r', "gbbs")));
+        QVERIFY(!files.exists("opslaan.journal"));
+    }
+
     // A writer saves in bursts; every read gets one whole save, never the pegs of one
     // with the rows of another.
     void aReaderNeverMixesTwoSaves()
@@ -125,9 +178,6 @@ private slots:
             writer.join();
         });
 
-        auto same = [](const SavedGame &x, const SavedGame &y) {
-            return formatRewimode(x) == formatRewimode(y) && formatConsole(x) == formatConsole(y);
-        };
         int readsOfA = 0;
         int readsOfB = 0;
         QElapsedTimer timer;
@@ -143,6 +193,26 @@ private slots:
                 QFAIL(qPrintable("a mixed read: " + formatRewimode(read).left(8) + " with "
                                  + formatConsole(read).left(4)));
         }
+    }
+
+private:
+    static SavedGame game(char peg, const QByteArray &code)
+    {
+        SavedGame g;
+        g.pegs.fill(peg);
+        g.codes.fill(code);
+        return g;
+    }
+    static bool same(const SavedGame &x, const SavedGame &y)
+    {
+        return formatRewimode(x) == formatRewimode(y) && formatConsole(x) == formatConsole(y);
+    }
+    // The journal as a save left it long ago.
+    static void ageJournal(const QString &dir)
+    {
+        QFile journal(QDir(dir).filePath("opslaan.journal"));
+        QVERIFY(journal.open(QIODevice::ReadWrite));
+        QVERIFY(journal.setFileTime(QDateTime::currentDateTime().addSecs(-10), QFileDevice::FileModificationTime));
     }
 };
 

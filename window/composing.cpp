@@ -3,6 +3,7 @@
 #include "window/tform19.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QSignalBlocker>
 
@@ -10,12 +11,19 @@ void TForm19::Edit3Click(int tag)
 {
     // The clipboard is read as a paste into the code line would take it.
     QByteArray clipboard;
-    {
+    if (!m_clipboardStalled) {
         const QSignalBlocker quiet(Edit1);
         Edit1->clear();
         Edit1->setFocus();
+        QElapsedTimer reading;
+        reading.start();
         Edit1->paste();
+        // An owner that did not answer is not asked again until another takes its place.
+        m_clipboardStalled = reading.elapsed() >= kClipboardStallMs;
         clipboard = Edit1->text().toLatin1();
+        for (char lineBreak : {'\r', '\n'})
+            if (const qsizetype at = clipboard.indexOf(lineBreak); at >= 0)
+                clipboard.truncate(at);
     }
     const std::optional<QByteArray> line = m_model.composeClick(tag, clipboard);
     showState(); // the code line as it was, when the click was refused

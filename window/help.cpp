@@ -5,9 +5,13 @@
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/workingfiles.h"
+#include "rules/gameerror.h"
 #include "window/tform19.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+
+#include <algorithm>
 
 void TForm19::About1Click()
 {
@@ -18,35 +22,69 @@ void TForm19::About1Click()
 
 void TForm19::Help2Click()
 {
-    // A read-me in the working directory comes first, as it always did.
+    const QString installed = installedReadme(QCoreApplication::applicationDirPath());
+    // A read-me in the working directory comes first, as it always did, when it is what
+    // it says: plain text in a file of its own. Anything else of that name is not opened
+    // (the desktop would type it by its content or its link's target): the game shows
+    // the installed read-me itself.
     const QString local = QStringLiteral("readme.txt");
-    const bool here = m_services.files.exists(local);
-    const QString readme = here ? m_services.files.path(local) : installedReadme(QCoreApplication::applicationDirPath());
-    if (readme.isEmpty())
+    if (m_services.files.exists(local) || QFileInfo(m_services.files.path(local)).isSymLink()) {
+        if (isPlainTextFile(local))
+            openReadme(local, m_services.files.path(local));
+        else if (!installed.isEmpty())
+            showReadme(installed);
         return;
-    // Where no program opens it, the game shows it itself.
-    if (!m_services.desktop.open(here ? local : readme)) {
-        auto *window = new ReadmeWindow(readme, this);
-        window->show();
     }
+    if (!installed.isEmpty())
+        openReadme(installed, installed);
+}
+
+void TForm19::openReadme(const QString &name, const QString &path)
+{
+    // Where no program opens it, the game shows it itself.
+    if (!m_services.desktop.open(name))
+        showReadme(path);
+}
+
+void TForm19::showReadme(const QString &path)
+{
+    auto *window = new ReadmeWindow(path, this);
+    window->show();
+}
+
+bool TForm19::isPlainTextFile(const QString &name) const
+{
+    if (QFileInfo(m_services.files.path(name)).isSymLink())
+        return false;
+    QByteArray text;
+    try {
+        text = m_services.files.read(name); // a regular file of a bounded size, or an error
+    } catch (const IoError &) {
+        return false;
+    }
+    // Text: no control characters but tabs, line ends and form feeds; any other byte is
+    // a character of some encoding.
+    return std::all_of(text.cbegin(), text.cend(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+    });
 }
 
 void TForm19::Openchatexe1Click()
 {
-    // A "chat.exe" in the working directory comes first, as it always did.
-    const QString local = QStringLiteral("chat.exe");
-    if (m_services.files.exists(local))
-        m_services.desktop.open(local);
-    else
-        m_services.desktop.startCompanion(QStringLiteral("kodarix-chat"), m_services.files.directory());
+    // Our own program from where the game is installed; a "chat.exe" of the working
+    // directory is never opened.
+    startCompanion(QStringLiteral("kodarix-chat"), QStringLiteral("Kodarix Chat"));
 }
 
 void TForm19::OpenKodarixAssistant1Click()
 {
-    // A companion of that name in the working directory comes first, as it always did.
-    const QString local = QStringLiteral("assistant.exe");
-    if (m_services.files.exists(local))
-        m_services.desktop.open(local);
-    else
-        m_services.desktop.startCompanion(QStringLiteral("kodarix-assistant"), m_services.files.directory());
+    startCompanion(QStringLiteral("kodarix-assistant"), QStringLiteral("Kodarix Assistent"));
+}
+
+void TForm19::startCompanion(const QString &program, const QString &title)
+{
+    const QString error = m_services.desktop.startCompanion(program, m_services.files.directory());
+    if (!error.isEmpty())
+        m_services.dialogs.message(QStringLiteral("%1 kan niet starten: %2").arg(title, error));
 }

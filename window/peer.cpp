@@ -9,6 +9,7 @@
 #include "window/playersdialog.h"
 #include "window/tform19.h"
 
+#include <QFileInfo>
 #include <QScopedValueRollback>
 
 void TForm19::FileListenItemClick()
@@ -58,10 +59,14 @@ void TForm19::stopListeningToConnect()
 void TForm19::connectToChosen(const QString &address)
 {
     const QString addressError = m_model.setHostAddress(address);
+    const QString hostFile = QString::fromLatin1(kHostFile);
     try {
-        m_services.files.writeWhole({{QString::fromLatin1(kHostFile), address.toLatin1()}});
-    } catch (const IoError &) {
-        // Only a convenience for the next time.
+        m_services.files.writeWhole({{hostFile, address.toLatin1()}});
+    } catch (const IoError &e) {
+        // Only a convenience for the next time; but a link in its place, which is never
+        // written through, is worth a word.
+        if (QFileInfo(m_services.files.path(hostFile)).isSymLink())
+            m_services.dialogs.message(e.message());
     }
 
     const auto failed = [this](const QString &error) {

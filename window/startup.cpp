@@ -87,6 +87,7 @@ std::unique_ptr<TForm19> startUp(const Services &services)
     QObject::connect(watch, &WindowWatch::windowDestroyed, window, [] { QCoreApplication::exit(1); });
     auto *signalWatch = new UnixSignals(window);
     QObject::connect(signalWatch, &UnixSignals::closeRequested, window, &TForm19::requestClose);
+    QObject::connect(window, &TForm19::closeQuestionAnswered, signalWatch, &UnixSignals::closeAnswered);
 
     // A log-off or shut-down asks the same question as closing the window.
     QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, window,

@@ -6,12 +6,14 @@
 #include "platform/guard.h"
 #include "platform/preferences.h"
 #include "rules/gameerror.h"
+#include "rules/linebuffer.h"
 #include "sound/sound.h"
 #include "window/boardsize.h"
 #include "window/cells.h"
 #include "window/tframe23.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -43,6 +45,15 @@ private:
 
 // The events of a cell the window answers: the many others a cell gets, made and shown,
 // pass without a look at which cell it is.
+// Where the first CR or LF of a text stands; -1 when it has none.
+qsizetype firstLineBreak(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == u'\r' || text[i] == u'\n')
+            return i;
+    return -1;
+}
+
 bool isCellEvent(QEvent::Type type)
 {
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
@@ -86,6 +97,10 @@ TForm19::TForm19(const Services &services, QWidget *parent)
         repaintNow();
     });
     connect(&m_model, &GameModel::closeRequested, this, &QWidget::close);
+    connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard)
+            m_clipboardStalled = false;
+    });
     // While this copy listens, the network knows it.
     connect(&m_services.link, &PeerLink::listeningStarted, &m_services.players, &LanPlayers::publish);
     connect(&m_services.link, &PeerLink::listeningStopped, &m_services.players, &LanPlayers::withdraw);
@@ -125,9 +140,16 @@ void TForm19::buildBoard()
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(8, 4, 118, 25);
     Edit1->installEventFilter(this);
-    // What the player types is the model's code line; no rule runs on it.
-    connect(Edit1, &QLineEdit::textChanged, this,
-            [this](const QString &text) { m_model.setCodeLine(text.toLatin1()); });
+    // What the player types is the model's code line; no rule runs on it. It is one line,
+    // which a pasted text with line breaks is cut to, as long as the peer can read.
+    Edit1->setMaxLength(int(LineBuffer::kMaxLine));
+    connect(Edit1, &QLineEdit::textChanged, this, [this](const QString &text) {
+        const qsizetype lineBreak = firstLineBreak(text);
+        if (lineBreak >= 0)
+            Edit1->setText(text.left(lineBreak)); // which comes here again
+        else
+            m_model.setCodeLine(text.toLatin1());
+    });
 
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setGeometry(133, 5, 34, 25);
@@ -542,6 +564,7 @@ void TForm19::closeEvent(QCloseEvent *event)
     runGuarded(m_services.dialogs, [&] { canClose = FormCloseQuery(); });
     // The question answered every close request made while it was up.
     m_closePending = false;
+    emit closeQuestionAnswered();
     if (!canClose)
         return;
     event->accept();

@@ -141,12 +141,21 @@ public:
     void Help2Click();
     void Openchatexe1Click();
     void OpenKodarixAssistant1Click();
+    // The read-me: opened by the desktop, else shown by the game.
+    void openReadme(const QString &name, const QString &path);
+    void showReadme(const QString &path);
+    // A file of the working directory, not a link, that holds text.
+    bool isPlainTextFile(const QString &name) const;
+    // Starts a companion of ours; a box says why when it cannot.
+    void startCompanion(const QString &program, const QString &title);
 
 signals:
     // The window has been painted on screen for the first time.
     void firstPainted();
     // A line received from the peer has been applied, successfully or not.
     void lineApplied(const QByteArray &line);
+    // The player has answered the question whether the window may close.
+    void closeQuestionAnswered();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -193,4 +202,8 @@ private:
     // A close request waits for the box on screen or the attempt to end.
     bool m_closePending = false;
     bool m_skipRelease = false;
+    // The clipboard's owner took this long to answer a cell click's read, or longer: it
+    // is not read again until the clipboard changes owner.
+    static constexpr int kClipboardStallMs = 1000;
+    bool m_clipboardStalled = false;
 };

@@ -110,12 +110,12 @@ public:
         opened << fileName;
         return hasLauncher;
     }
-    bool startCompanion(const QString &programName, const QString &workingDirectory) override
+    QString startCompanion(const QString &programName, const QString &workingDirectory) override
     {
         if (!companions.contains(programName))
-            return false;
+            return programName + QStringLiteral(" staat niet naast het spel.");
         started << programName + QLatin1Char(' ') + workingDirectory;
-        return true;
+        return {};
     }
     QStringList opened;
     bool hasLauncher = true; // false: no program opens files on this desktop

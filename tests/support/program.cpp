@@ -37,10 +37,17 @@ Program::Program(const QString &display, quint16 port, const QString &bind, cons
 }
 
 Program::Program(const QString &binary, const QString &display, const QStringList &arguments,
-                 const QStringList &environment)
+                 const QStringList &environment, const std::function<void(const QString &)> &prepare)
 {
+    if (prepare)
+        prepare(dir.path());
     start(process, binary, dir.path(), display, arguments,
           environment + QStringList{QStringLiteral("XDG_CONFIG_HOME=") + dir.path()});
+}
+
+QString Program::game()
+{
+    return QStringLiteral(KODARIX_BINARY);
 }
 
 long Program::residentKib() const

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 // A port on 127.0.0.1 that nothing listens on just now.
 quint16 freePort();
 
@@ -19,9 +21,12 @@ public:
     Program(const QString &display, quint16 port, const QString &bind = QStringLiteral("127.0.0.1"),
             const QStringList &environment = {});
     // Any program, with its arguments, and with a settings folder of its own as well.
-    // Each entry of the environment is "NAME=VALUE".
+    // Each entry of the environment is "NAME=VALUE"; prepare, when given, is called with
+    // the working directory before the program starts.
     Program(const QString &binary, const QString &display, const QStringList &arguments,
-            const QStringList &environment = {});
+            const QStringList &environment = {}, const std::function<void(const QString &)> &prepare = {});
+    // The game's program file.
+    static QString game();
     ~Program();
 
     // Its resident memory now, in KiB; -1 when it has ended.
