@@ -25,11 +25,8 @@ void LineSession::send(const QByteArray &line)
     if (m_finished)
         return;
     // One line, as the peer reads it: up to its first line break, and within the limit.
-    qsizetype end = line.size();
-    for (char lineBreak : {'\r', '\n'})
-        if (const qsizetype at = line.indexOf(lineBreak); at >= 0)
-            end = std::min(end, at);
-    m_socket->write(line.left(std::min(end, LineBuffer::kMaxLine)) + "\r\n");
+    const qsizetype lineBreak = firstLineBreak(line);
+    m_socket->write(line.left(std::min(lineBreak >= 0 ? lineBreak : line.size(), LineBuffer::kMaxLine)) + "\r\n");
     // Out at once, not on the next pass of the event loop.
     m_socket->flush();
 }

@@ -2,6 +2,17 @@
 
 #include <QByteArray>
 
+// Where the first CR or LF of a text (bytes or characters) stands; -1 when it has none.
+// What goes out as one line ends there.
+template <typename Text>
+qsizetype firstLineBreak(const Text &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == '\r' || text[i] == '\n')
+            return i;
+    return -1;
+}
+
 // Received bytes cut into lines: a line ends at LF, and one CR directly before the LF is
 // removed with it; every other byte stays as it came. It holds no more than one line's
 // worth of unread bytes beyond what was appended last. The peer link and the chat each

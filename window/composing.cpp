@@ -1,4 +1,5 @@
 // Composing a code by clicking the current row's guess cells, and pegs by hand.
+#include "rules/linebuffer.h"
 #include "window/cells.h"
 #include "window/tform19.h"
 
@@ -21,9 +22,8 @@ void TForm19::Edit3Click(int tag)
         // An owner that did not answer is not asked again until another takes its place.
         m_clipboardStalled = reading.elapsed() >= kClipboardStallMs;
         clipboard = Edit1->text().toLatin1();
-        for (char lineBreak : {'\r', '\n'})
-            if (const qsizetype at = clipboard.indexOf(lineBreak); at >= 0)
-                clipboard.truncate(at);
+        if (const qsizetype lineBreak = firstLineBreak(clipboard); lineBreak >= 0)
+            clipboard.truncate(lineBreak);
     }
     const std::optional<QByteArray> line = m_model.composeClick(tag, clipboard);
     showState(); // the code line as it was, when the click was refused

@@ -45,15 +45,6 @@ private:
 
 // The events of a cell the window answers: the many others a cell gets, made and shown,
 // pass without a look at which cell it is.
-// Where the first CR or LF of a text stands; -1 when it has none.
-qsizetype firstLineBreak(const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (text[i] == u'\r' || text[i] == u'\n')
-            return i;
-    return -1;
-}
-
 bool isCellEvent(QEvent::Type type)
 {
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
