@@ -16,8 +16,10 @@ inline constexpr int kMaxLine = 4096;
 inline constexpr int kMaxName = 64;
 inline constexpr const char *kBusyLine = "KODARIX-CHAT BEZET";
 
-// Text as it may be shown: invalid UTF-8 becomes replacement characters, and control
-// characters (line ends and tabs among them) are dropped.
+// Text as it may be shown, on one line and in its own direction: invalid UTF-8 becomes
+// replacement characters, every kind of line break (U+2028 and U+2029 among them) a
+// space, and the other control characters are dropped, tabs and the bidi embeddings,
+// overrides and isolates among them, so that no text reaches past its own run.
 QString cleanText(const QByteArray &utf8);
 QString cleanText(const QString &text);
 

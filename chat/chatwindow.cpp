@@ -2,6 +2,7 @@
 
 #include "chat/chatcodec.h"
 #include "chat/chatlink.h"
+#include "chat/notifications.h"
 #include "platform/dialogs.h"
 #include "platform/guard.h"
 #include "platform/preferences.h"
@@ -31,9 +32,10 @@ QString loginName()
 
 } // namespace
 
-ChatWindow::ChatWindow(ChatLink &link, Dialogs &dialogs, const WorkingFiles &files, Notifier &notifier,
-                       QWidget *parent)
-    : QWidget(parent), m_link(link), m_dialogs(dialogs), m_files(files), m_notifier(notifier)
+ChatWindow::ChatWindow(ChatLink &link, Dialogs &dialogs, const WorkingFiles &files,
+                       NotificationService &notifications, QWidget *parent)
+    : QWidget(parent), m_link(link), m_dialogs(dialogs), m_files(files),
+      m_notifications(new MessageNotifications(notifications, this))
 {
     setObjectName(QStringLiteral("ChatWindow"));
     auto *layout = new QVBoxLayout(this);
@@ -102,7 +104,7 @@ ChatWindow::ChatWindow(ChatLink &link, Dialogs &dialogs, const WorkingFiles &fil
             ++m_unread;
             updateTitle();
             QApplication::alert(this);
-            m_notifier.notify(QStringLiteral("Kodarix Chat: %1").arg(m_partnerName), text);
+            m_notifications->update(m_partnerName, m_unread, text);
         }
     });
     connect(&m_link, &ChatLink::partnerLeft, this, [this](const QString &reason) {

@@ -5,19 +5,13 @@
 class ChatLink;
 class Completion;
 class Dialogs;
+class MessageNotifications;
+class NotificationService;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class WorkingFiles;
-
-// Desktop notifications of new messages; a desktop without the service shows none.
-class Notifier
-{
-public:
-    virtual ~Notifier() = default;
-    virtual void notify(const QString &title, const QString &text) = 0;
-};
 
 // "Kodarix Chat": the conversation with the other player, an entry to type in, the
 // state of the link, and the player's own name.
@@ -30,7 +24,9 @@ public:
     // The conversation keeps this many lines; older ones scroll away for good.
     static constexpr int kKeptLines = 1000;
 
-    ChatWindow(ChatLink &link, Dialogs &dialogs, const WorkingFiles &files, Notifier &notifier,
+    // notifications: where the desktop shows the partner's messages while the window is
+    // not active; a desktop without the service shows none.
+    ChatWindow(ChatLink &link, Dialogs &dialogs, const WorkingFiles &files, NotificationService &notifications,
                QWidget *parent = nullptr);
 
     // The name the partner sees; remembered for the next start.
@@ -56,7 +52,7 @@ private:
     ChatLink &m_link;
     Dialogs &m_dialogs;
     const WorkingFiles &m_files;
-    Notifier &m_notifier;
+    MessageNotifications *m_notifications = nullptr;
     QString m_partnerName;
     int m_unread = 0;
     Completion *m_attempt = nullptr;

@@ -2,21 +2,30 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QTimer>
 #include <QVariantMap>
 
-void DBusNotifier::notify(const QString &title, const QString &text)
+void DBusNotifier::show(quint32 replacesId, const QString &summary, const QString &body,
+                        std::function<void(quint32 id)> shown)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    if (!bus.isConnected()) {
+        QTimer::singleShot(0, this, [shown = std::move(shown)] { shown(0); });
         return;
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
                                                        QStringLiteral("/org/freedesktop/Notifications"),
                                                        QStringLiteral("org.freedesktop.Notifications"),
                                                        QStringLiteral("Notify"));
-    // The body is plain text: a notification server may read markup in it.
-    QString body = text.toHtmlEscaped();
-    call << QStringLiteral("Kodarix Chat") << 0u << QStringLiteral("nl.kodarix.Kodarix") << title << body
+    call << QStringLiteral("Kodarix Chat") << replacesId << QStringLiteral("nl.kodarix.Kodarix") << summary << body
          << QStringList() << QVariantMap() << -1;
-    bus.asyncCall(call);
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kAnswerLimitMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [shown = std::move(shown)](QDBusPendingCallWatcher *finished) {
+                finished->deleteLater();
+                const QDBusPendingReply<quint32> reply = *finished;
+                shown(reply.isValid() ? reply.value() : 0);
+            });
 }

@@ -1,11 +1,20 @@
 #pragma once
 
-#include "chat/chatwindow.h"
+#include "chat/notifications.h"
+
+#include <QObject>
 
 // Notifications through the freedesktop notification service on the session bus. The
-// call does not wait for an answer; without a bus or a service nothing is shown.
-class DBusNotifier : public Notifier
+// request does not wait for the answer, which has a time limit; without a bus or a
+// service nothing is shown.
+class DBusNotifier : public QObject, public NotificationService
 {
+    Q_OBJECT
+
 public:
-    void notify(const QString &title, const QString &text) override;
+    static constexpr int kAnswerLimitMs = 5000;
+
+    using QObject::QObject;
+    void show(quint32 replacesId, const QString &summary, const QString &body,
+              std::function<void(quint32 id)> shown) override;
 };

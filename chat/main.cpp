@@ -49,9 +49,9 @@ int main(int argc, char *argv[])
 
     const WorkingFiles files(QDir::currentPath());
     QtDialogs dialogs;
-    DBusNotifier notifier;
+    DBusNotifier notifications;
     QtChatLink link(listenPort.value_or(kChatPort));
-    ChatWindow window(link, dialogs, files, notifier);
+    ChatWindow window(link, dialogs, files, notifications);
     dialogs.setParentWindow(&window);
     if (options.isSet(name))
         window.setPlayerName(options.value(name));

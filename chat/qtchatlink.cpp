@@ -1,15 +1,21 @@
 #include "chat/qtchatlink.h"
 
+#include "peer/tcplistener.h"
 #include "rules/linkdefaults.h"
 
 #include <QHostAddress>
-#include <QTcpServer>
 #include <QTcpSocket>
 
 QtChatLink::QtChatLink(quint16 port, QObject *parent) : ChatLink(parent), m_port(port)
 {
     m_nextRound.setSingleShot(true);
     connect(&m_nextRound, &QTimer::timeout, this, &QtChatLink::readRound);
+    m_greetingLimit.setSingleShot(true);
+    m_greetingLimit.setInterval(kGreetingLimitMs);
+    connect(&m_greetingLimit, &QTimer::timeout, this, [this] {
+        drop(QStringLiteral("De verbinding is verbroken: de andere kant zei binnen %1 seconden niets.")
+                 .arg(kGreetingLimitMs / 1000));
+    });
     m_attemptLimit.setSingleShot(true);
     connect(&m_attemptLimit, &QTimer::timeout, this, [this] {
         endAttempt();
@@ -26,14 +32,14 @@ QtChatLink::~QtChatLink()
 
 bool QtChatLink::listen(QString *error)
 {
-    m_server = new QTcpServer(this);
+    m_server = new TcpListener(this);
     if (!m_server->listen(QHostAddress::Any, m_port)) {
         *error = m_server->errorString();
         delete m_server;
         m_server = nullptr;
         return false;
     }
-    connect(m_server, &QTcpServer::newConnection, this, &QtChatLink::accept);
+    connect(m_server, &TcpListener::newConnection, this, &QtChatLink::accept);
     return true;
 }
 
@@ -44,8 +50,7 @@ quint16 QtChatLink::port() const
 
 void QtChatLink::accept()
 {
-    while (m_server->hasPendingConnections()) {
-        QTcpSocket *socket = m_server->nextPendingConnection();
+    while (QTcpSocket *socket = m_server->nextConnection()) {
         if (m_partner) {
             // One partner at a time: the newcomer hears why, and the conversation goes on.
             socket->write(QByteArray(ChatCodec::kBusyLine) + "\r\n");
@@ -64,6 +69,7 @@ void QtChatLink::adopt(QTcpSocket *socket)
     socket->setReadBufferSize(LinkDefaults::kReadBuffer);
     m_reader = LineBuffer(ChatCodec::kMaxLine);
     m_greeted = false;
+    m_greetingLimit.start();
     connect(socket, &QTcpSocket::readyRead, this, [this] {
         if (!m_nextRound.isActive())
             readRound();
@@ -103,6 +109,7 @@ void QtChatLink::readRound()
                 return;
             }
             m_greeted = true;
+            m_greetingLimit.stop();
             QHostAddress address = m_partner->peerAddress();
             if (const auto v4 = address.toIPv4Address(); address.protocol() == QAbstractSocket::IPv6Protocol && v4)
                 address = QHostAddress(v4);
@@ -125,6 +132,7 @@ void QtChatLink::drop(const QString &reason)
     QTcpSocket *socket = m_partner;
     m_partner = nullptr;
     m_nextRound.stop();
+    m_greetingLimit.stop();
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();

@@ -8,7 +8,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-class QTcpServer;
+class TcpListener;
 
 // The chat link on Qt Network, in the main thread. Reading is bounded: the socket holds
 // at most LinkDefaults::kReadBuffer bytes and a round takes at most kLinesPerRound lines before the
@@ -19,6 +19,9 @@ class QtChatLink : public ChatLink
 
 public:
     static constexpr int kLinesPerRound = 100;
+    // How long a partner may take to send its greeting. Until it has come the partner
+    // holds the place, and newcomers hear the busy line.
+    static constexpr int kGreetingLimitMs = 5000;
 
     QtChatLink(quint16 port, QObject *parent = nullptr);
     ~QtChatLink() override;
@@ -41,10 +44,11 @@ private:
 
     const quint16 m_port;
     QString m_name;
-    QTcpServer *m_server = nullptr;
+    TcpListener *m_server = nullptr;
     QPointer<QTcpSocket> m_partner;
     LineBuffer m_reader{ChatCodec::kMaxLine};
     bool m_greeted = false;
+    QTimer m_greetingLimit;
     QTimer m_nextRound;
     QPointer<QTcpSocket> m_attempt;
     QTimer m_attemptLimit;

@@ -1,18 +1,15 @@
 #include "peer/qtpeerlink.h"
 
 #include "peer/linesession.h"
-#include "platform/descriptors.h"
+#include "peer/tcplistener.h"
 #include "rules/gameerror.h"
 #include "rules/linkdefaults.h"
 
 #include <QHostInfo>
-#include <QTcpServer>
 #include <QTcpSocket>
 
 namespace {
 
-// While no descriptor is free, accepting waits this long before it tries again.
-constexpr int kAcceptRetryMs = 250;
 // Peers that may wait to be taken.
 constexpr int kBacklog = 15;
 
@@ -36,12 +33,6 @@ QHostAddress listeningAddress(const QString &bindAddress)
 QtPeerLink::QtPeerLink(quint16 port, const QString &bindAddress, QObject *parent)
     : PeerLink(parent), m_port(port), m_bindAddress(bindAddress)
 {
-    m_acceptRetry.setSingleShot(true);
-    m_acceptRetry.setInterval(kAcceptRetryMs);
-    connect(&m_acceptRetry, &QTimer::timeout, this, [this] {
-        if (m_server)
-            m_server->resumeAccepting();
-    });
     m_attemptLimit.setSingleShot(true);
     connect(&m_attemptLimit, &QTimer::timeout, this, [this] {
         endAttempt();
@@ -64,7 +55,7 @@ void QtPeerLink::listen()
 {
     if (m_server)
         return;
-    auto server = std::make_unique<QTcpServer>(this);
+    auto server = std::make_unique<TcpListener>(this);
     server->setListenBacklogSize(kBacklog);
     if (!server->listen(listeningAddress(m_bindAddress), m_port)) {
         // The one text players have always been shown for a port taken by another program.
@@ -73,8 +64,6 @@ void QtPeerLink::listen()
         throw GameError(server->errorString());
     }
     connect(server.get(), &QTcpServer::newConnection, this, &QtPeerLink::acceptConnections);
-    // Out of descriptors: Qt pauses accepting; try again shortly rather than spin.
-    connect(server.get(), &QTcpServer::acceptError, this, [this] { m_acceptRetry.start(); });
     m_server = server.release();
     const QHostAddress bound = m_server->serverAddress();
     emit listeningStarted(bound.protocol() == QAbstractSocket::AnyIPProtocol ? QString() : bound.toString(),
@@ -85,7 +74,6 @@ void QtPeerLink::stopListening()
 {
     if (!m_server)
         return;
-    m_acceptRetry.stop();
     // Possibly called while the server's own signal is being handled.
     m_server->close();
     m_server->disconnect(this);
@@ -107,11 +95,9 @@ bool QtPeerLink::isListening() const
 
 void QtPeerLink::acceptConnections()
 {
-    while (m_server && m_server->hasPendingConnections()) {
-        QTcpSocket *socket = m_server->nextPendingConnection();
-        // One peer at a time; the one connected goes on undisturbed. A peer that would
-        // leave the window short of descriptors is closed at once as well.
-        if (m_serverSession || freeDescriptors() < kDescriptorReserve) {
+    while (QTcpSocket *socket = m_server ? m_server->nextConnection() : nullptr) {
+        // One peer at a time; the one connected goes on undisturbed.
+        if (m_serverSession) {
             socket->abort();
             socket->deleteLater();
             continue;

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 class LineSession;
-class QTcpServer;
+class TcpListener;
 class QTcpSocket;
 
 // The peer link on Qt Network, driven by the main thread's event loop.
@@ -54,8 +54,7 @@ private:
     const quint16 m_port;
     const QString m_bindAddress;
     int m_connectLimitMs = LinkDefaults::kConnectLimitMs;
-    QTcpServer *m_server = nullptr;
-    QTimer m_acceptRetry;
+    TcpListener *m_server = nullptr;
     QPointer<LineSession> m_serverSession;
     QPointer<LineSession> m_clientSession;
     bool m_clientReceiving = false;

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+
 namespace {
 
 
@@ -162,6 +164,76 @@ private slots:
         qInfo("flood: %lld MB sent in 10 s; resident memory %ld KiB before, at most %ld KiB during (+%ld KiB)",
               sent / (1024 * 1024), before, most, most - before);
         QVERIFY2(most - before < 10 * 1024, qPrintable(QString::number(most - before)));
+    }
+
+    // A caller holds the place only once it has said who it is: one that stays silent
+    // is closed after a few seconds, and the next is taken.
+    void aSilentCallerIsClosed()
+    {
+        const quint16 port = freePort();
+        Chat chat(m_x.display(), port, {"--name", "Anna"});
+        const QString window = m_x.waitForNewWindow(chat.process, {});
+        QVERIFY(!window.isEmpty());
+
+        RawPeer silent;
+        QVERIFY(silent.connectTo(QStringLiteral("127.0.0.1"), port));
+        QCOMPARE(silent.nextLine(), QByteArray("KODARIX-CHAT 1 Anna\r\n"));
+        RawPeer meanwhile;
+        QVERIFY(meanwhile.connectTo(QStringLiteral("127.0.0.1"), port));
+        QCOMPARE(meanwhile.nextLine(), QByteArray("KODARIX-CHAT BEZET\r\n"));
+        QVERIFY2(silent.closedByTheChat(), "a caller that said nothing kept the chat");
+
+        RawPeer next;
+        QVERIFY(next.connectTo(QStringLiteral("127.0.0.1"), port));
+        QCOMPARE(next.nextLine(), QByteArray("KODARIX-CHAT 1 Anna\r\n"));
+        next.socket.write("KODARIX-CHAT 1 Bob\r\n");
+        QVERIFY(waitForConversation(window, "Bob doet mee."));
+    }
+
+    // Nothing a partner sends makes a line of its own or turns the text around: a
+    // separator is a space, and an override is dropped.
+    void aPartnerCannotShapeTheConversation()
+    {
+        const quint16 port = freePort();
+        Chat chat(m_x.display(), port, {"--name", "Tester"});
+        const QString window = m_x.waitForNewWindow(chat.process, {});
+        QVERIFY(!window.isEmpty());
+
+        RawPeer eve;
+        QVERIFY(eve.connectTo(QStringLiteral("127.0.0.1"), port));
+        QCOMPARE(eve.nextLine(), QByteArray("KODARIX-CHAT 1 Tester\r\n"));
+        eve.socket.write(QStringLiteral("KODARIX-CHAT 1 \u202eevE\r\nok\u202910:02 Tester: ik geef op\u2028" "10:02 Eve is weg.\r\n")
+                             .toUtf8());
+        QVERIFY(waitForConversation(window, "evE: ok 10:02 Tester: ik geef op 10:02 Eve is weg."));
+        const QString conversation = QString::fromUtf8(m_x.clipboard());
+        QVERIFY2(!conversation.contains(QChar(0x202e)), qPrintable(conversation));
+        QCOMPARE(conversation.count(u'\n') + (conversation.endsWith(u'\n') ? 0 : 1), 2);
+    }
+
+    // With no descriptor free, a caller waits in the system's backlog; once one is free
+    // again, the chat takes it.
+    void aCallerIsTakenAfterADescriptorShortage()
+    {
+        const quint16 port = freePort();
+        Chat chat(m_x.display(), port, {"--name", "Anna"});
+        const QString window = m_x.waitForNewWindow(chat.process, {});
+        QVERIFY(!window.isEmpty());
+        rlimit old{};
+        QCOMPARE(::prlimit(pid_t(chat.process.processId()), RLIMIT_NOFILE, nullptr, &old), 0);
+        QVERIFY(chat.leaveFreeDescriptors(0));
+
+        RawPeer caller;
+        QVERIFY(caller.connectTo(QStringLiteral("127.0.0.1"), port)); // the system's backlog takes it
+        // The window still answers while the chat cannot accept.
+        m_x.type(window, QStringLiteral("nog iemand?"));
+        QVERIFY2(QTest::qWaitFor([&] {
+                     m_x.keys(window, {"ctrl+a", "ctrl+c"});
+                     return m_x.clipboard() == "nog iemand?";
+                 }, kTimeout),
+                 "the window did not answer");
+
+        QCOMPARE(::prlimit(pid_t(chat.process.processId()), RLIMIT_NOFILE, &old, nullptr), 0);
+        QCOMPARE(caller.nextLine(), QByteArray("KODARIX-CHAT 1 Anna\r\n"));
     }
 
 private:

@@ -31,7 +31,19 @@ private slots:
         QTest::newRow("invalid UTF-8") << QByteArray("a\xff\xfe" "b") << QString::fromUtf16(u"a\ufffd\ufffdb");
         QTest::newRow("a cut sequence") << QByteArray("caf\xc3") << QString::fromUtf16(u"caf\ufffd");
         QTest::newRow("control characters") << QByteArray("a\x01\tb\x1b[31mc\x7f") << QStringLiteral("ab[31mc");
-        QTest::newRow("C1 controls") << QByteArray("a\xc2\x85" "b") << QStringLiteral("ab");
+        QTest::newRow("C1 controls") << QByteArray("a\xc2\x80\xc2\x9b" "b") << QStringLiteral("ab");
+        // A line from the partner stays one line: no break makes one look like the
+        // player's own, or like a notice.
+        QTest::newRow("line and paragraph separators")
+            << QByteArray("ok\xe2\x80\xa9" "10:02 Tester: ik geef op\xe2\x80\xa8" "x") << QStringLiteral("ok 10:02 Tester: ik geef op x");
+        QTest::newRow("next line, form feed, vertical tab, CR") << QByteArray("a\xc2\x85" "b\fc\vd\re")
+                                                                 << QStringLiteral("a b c d e");
+        // No override or isolate reaches past the text it came in.
+        QTest::newRow("bidi overrides and isolates")
+            << QByteArray("\xe2\x80\xae" "evE\xe2\x80\xac \xe2\x81\xa9\xe2\x81\xa6" "a\xe2\x80\xaa" "b\xe2\x80\xab")
+            << QStringLiteral("evE ab");
+        QTest::newRow("marks and joiners stay") << QByteArray("\xe2\x80\x8f" "a\xe2\x80\x8d" "b")
+                                                << QString::fromUtf16(u"\u200fa\u200db");
     }
     void textIsCleaned()
     {
@@ -49,6 +61,7 @@ private slots:
         QTest::newRow("a later version") << QByteArray("KODARIX-CHAT 2 Bob") << true << "Bob";
         QTest::newRow("no name") << QByteArray("KODARIX-CHAT 1") << true << "";
         QTest::newRow("a name with controls") << QByteArray("KODARIX-CHAT 1 \x1b[2JEve") << true << "[2JEve";
+        QTest::newRow("a reversed name") << QByteArray("KODARIX-CHAT 1 \xe2\x80\xae" "evE") << true << "evE";
         QTest::newRow("the busy line") << QByteArray(kBusyLine) << false << "";
         QTest::newRow("something else") << QByteArray("HELLO") << false << "";
         QTest::newRow("version 0") << QByteArray("KODARIX-CHAT 0 x") << false << "";
@@ -62,7 +75,7 @@ private slots:
         QCOMPARE(greeting.has_value(), valid);
         if (valid)
             QCOMPARE(greeting->name, name);
-        QCOMPARE(greetingLine(QStringLiteral("Anna\nde Vries")), QByteArray("KODARIX-CHAT 1 Annade Vries\r\n"));
+        QCOMPARE(greetingLine(QStringLiteral("Anna\nde Vries")), QByteArray("KODARIX-CHAT 1 Anna de Vries\r\n"));
         QCOMPARE(parseGreeting(greetingLine(QString(200, u'x')).chopped(2))->name.size(), kMaxName);
     }
 

@@ -1,15 +1,19 @@
 // Kodarix Chat's window with a scripted link and scripted boxes.
 #include "chat/chatlink.h"
 #include "chat/chatwindow.h"
+#include "chat/notifications.h"
 #include "fakes.h"
 #include "platform/workingfiles.h"
+#include "timeout.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -69,11 +73,20 @@ public:
     std::optional<QString> attemptResult = QString();
 };
 
-class RecordingNotifier : public Notifier
+// The notification service's side is the test's: it answers when told to.
+class FakeNotificationService : public NotificationService
 {
 public:
-    void notify(const QString &title, const QString &text) override { shown << title + " | " + text; }
-    QStringList shown;
+    void show(quint32 replacesId, const QString &summary, const QString &body,
+              std::function<void(quint32 id)> shown) override
+    {
+        requests << QStringLiteral("%1 %2 | %3").arg(replacesId).arg(summary, body);
+        unanswered.push_back(std::move(shown));
+    }
+    void answer(quint32 id) { unanswered.takeFirst()(id); }
+
+    QStringList requests;
+    QList<std::function<void(quint32)>> unanswered;
 };
 
 } // namespace
@@ -91,7 +104,7 @@ private slots:
         m_log = std::make_unique<EventLog>();
         m_dialogs = std::make_unique<FakeDialogs>(*m_log);
         m_link = std::make_unique<FakeChatLink>();
-        m_notifier = std::make_unique<RecordingNotifier>();
+        m_notifier = std::make_unique<FakeNotificationService>();
         m_window = std::make_unique<ChatWindow>(*m_link, *m_dialogs, *m_files, *m_notifier);
         m_window->listeningStarted();
         m_window->show();
@@ -187,7 +200,8 @@ private slots:
     }
 
     // A message while the window is not active: the title counts it, the window asks
-    // for attention, and the desktop shows a notification; coming back clears the count.
+    // for attention, and the desktop shows a notification, which later messages update
+    // in place; coming back clears the count.
     void unreadMessagesAreNoticed()
     {
         m_link->join(QStringLiteral("Bob"), QStringLiteral("::1"));
@@ -198,10 +212,45 @@ private slots:
         emit m_link->messageReceived(QStringLiteral("ben je er?"));
         emit m_link->messageReceived(QStringLiteral("hallo"));
         QCOMPARE(m_window->windowTitle(), QStringLiteral("(2) Kodarix Chat"));
-        QCOMPARE(m_notifier->shown, (QStringList{"Kodarix Chat: Bob | ben je er?", "Kodarix Chat: Bob | hallo"}));
+        QCOMPARE(m_notifier->requests, QStringList{"0 Kodarix Chat: Bob | ben je er?"});
+        m_notifier->answer(7);
+        QTRY_COMPARE_WITH_TIMEOUT(m_notifier->requests.size(), 2, kTimeout);
+        QCOMPARE(m_notifier->requests[1], QStringLiteral("7 2 nieuwe berichten van Bob | hallo"));
         delete other;
         m_window->activateWindow();
         QTRY_COMPARE(m_window->windowTitle(), QStringLiteral("Kodarix Chat"));
+    }
+
+    // However fast the partner writes and however slowly the service answers, one
+    // request is under way at a time, at most one a second, with every text escaped.
+    void aFloodMakesOneNotificationAtATime()
+    {
+        m_link->join(QStringLiteral("<b>Eve</b>"), QStringLiteral("::1"));
+        auto *other = new QWidget;
+        other->show();
+        other->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(other));
+        for (int i = 1; i <= 1000; ++i)
+            emit m_link->messageReceived(QStringLiteral("<img src=x> %1").arg(i));
+        QCOMPARE(m_notifier->requests, QStringList{"0 Kodarix Chat: &lt;b&gt;Eve&lt;/b&gt; | &lt;img src=x&gt; 1"});
+
+        // The second is due, but the service has not answered the first.
+        auto *interval = m_window->findChild<MessageNotifications *>()->findChild<QTimer *>();
+        QSignalSpy due(interval, &QTimer::timeout);
+        QVERIFY(due.wait(kTimeout));
+        emit m_link->messageReceived(QStringLiteral("nog een"));
+        QCOMPARE(m_notifier->requests.size(), 1);
+
+        m_notifier->answer(3);
+        QCOMPARE(m_notifier->requests,
+                 (QStringList{"0 Kodarix Chat: &lt;b&gt;Eve&lt;/b&gt; | &lt;img src=x&gt; 1",
+                              "3 1001 nieuwe berichten van &lt;b&gt;Eve&lt;/b&gt; | nog een"}));
+        // A service that failed keeps the last id it gave.
+        m_notifier->answer(0);
+        emit m_link->messageReceived(QStringLiteral("en nog een"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_notifier->requests.size(), 3, kTimeout);
+        QCOMPARE(m_notifier->requests.last(), QStringLiteral("3 1002 nieuwe berichten van &lt;b&gt;Eve&lt;/b&gt; | en nog een"));
+        delete other;
     }
 
     void whenThePartnerLeavesTheStatusSaysSo()
@@ -241,7 +290,7 @@ private:
     std::unique_ptr<EventLog> m_log;
     std::unique_ptr<FakeDialogs> m_dialogs;
     std::unique_ptr<FakeChatLink> m_link;
-    std::unique_ptr<RecordingNotifier> m_notifier;
+    std::unique_ptr<FakeNotificationService> m_notifier;
     std::unique_ptr<ChatWindow> m_window;
 };
 

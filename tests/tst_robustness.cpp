@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QSet>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -75,22 +74,6 @@ bool actOnWindow(const QString &display, const QString &window, WindowAction act
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     xcb_disconnect(connection);
     return ok;
-}
-
-// The descriptor limit that leaves the process exactly `free` descriptor numbers to open.
-rlim_t limitLeaving(qint64 pid, int free)
-{
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    QSet<int> taken;
-    for (const QString &name : fds.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System))
-        taken.insert(name.toInt());
-    int number = 0;
-    for (int unused = 0;; ++number) {
-        if (taken.contains(number))
-            continue;
-        if (unused++ == free)
-            return rlim_t(number);
-    }
 }
 
 } // namespace
@@ -277,8 +260,7 @@ private slots:
         const auto pid = pid_t(game.process.processId());
         rlimit old{};
         QCOMPARE(::prlimit(pid, RLIMIT_NOFILE, nullptr, &old), 0);
-        const rlimit scarce{limitLeaving(pid, free), old.rlim_max};
-        QCOMPARE(::prlimit(pid, RLIMIT_NOFILE, &scarce, nullptr), 0);
+        QVERIFY(game.leaveFreeDescriptors(free));
 
         QTcpSocket first;
         first.connectToHost(QHostAddress::LocalHost, port);

@@ -1,8 +1,11 @@
 #include "program.h"
 
 #include <QDir>
+#include <QSet>
 #include <QFile>
 #include <QTcpServer>
+
+#include <sys/resource.h>
 
 quint16 freePort()
 {
@@ -83,4 +86,25 @@ QByteArray Program::read(const QString &name) const
 {
     QFile f(file(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool Program::leaveFreeDescriptors(int free)
+{
+    const auto pid = pid_t(process.processId());
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    QSet<int> taken;
+    for (const QString &name : fds.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System))
+        taken.insert(name.toInt());
+    int number = 0;
+    for (int unused = 0;; ++number) {
+        if (taken.contains(number))
+            continue;
+        if (unused++ == free)
+            break;
+    }
+    rlimit limit{};
+    if (::prlimit(pid, RLIMIT_NOFILE, nullptr, &limit) != 0)
+        return false;
+    limit.rlim_cur = rlim_t(number);
+    return ::prlimit(pid, RLIMIT_NOFILE, &limit, nullptr) == 0;
 }

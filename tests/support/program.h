@@ -32,6 +32,9 @@ public:
     // Its resident memory now, in KiB; -1 when it has ended.
     long residentKib() const;
 
+    // Lowers its limit of open descriptors so that exactly `free` more may be opened.
+    bool leaveFreeDescriptors(int free);
+
     // The program may have ended already, while the test ran events.
     bool waitForExit(int timeout = kTimeout);
 
