@@ -13,6 +13,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <optional>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -23,6 +25,7 @@ constexpr const char *kService = "org.freedesktop.Avahi";
 constexpr const char *kServer = "org.freedesktop.Avahi.Server";
 constexpr const char *kEntryGroup = "org.freedesktop.Avahi.EntryGroup";
 constexpr const char *kServiceBrowser = "org.freedesktop.Avahi.ServiceBrowser";
+constexpr const char *kServiceResolver = "org.freedesktop.Avahi.ServiceResolver";
 
 constexpr int kAnyInterface = -1;
 constexpr int kAnyProtocol = -1;
@@ -38,7 +41,6 @@ constexpr int kBusTimeoutMs = 5000;
 constexpr int kBusRetryMs = 1000;
 // How long the end waits for the connecting thread, which a bus that never answers holds.
 constexpr int kBusQuitMs = 200;
-constexpr int kResolveTimeoutMs = 10000;
 // What a DNS-SD instance name may hold, in bytes of UTF-8.
 constexpr int kMaxNameBytes = 63;
 
@@ -85,13 +87,15 @@ std::pair<int, int> publishingScope(const QString &address)
 }
 
 // A resolved address as "host.txt" keeps it, with the port: an IPv6 one in brackets, with
-// the interface as its scope where it is link-local.
-QString connectableAddress(const QString &host, int interface, quint16 port)
+// the interface as its scope where it is link-local. Nothing when it is no address.
+std::optional<QString> connectableAddress(const QString &host, int interface, quint16 port)
 {
     const QHostAddress address(host);
+    if (address.isNull() || port == 0)
+        return std::nullopt;
     if (address.protocol() != QAbstractSocket::IPv6Protocol)
-        return QStringLiteral("%1:%2").arg(host).arg(port);
-    QString text = host;
+        return QStringLiteral("%1:%2").arg(address.toString()).arg(port);
+    QString text = address.toString();
     if (address.isLinkLocal() && address.scopeId().isEmpty()) {
         const QString name = QNetworkInterface::interfaceNameFromIndex(interface);
         if (!name.isEmpty())
@@ -240,6 +244,10 @@ void AvahiPlayers::busConnected(const QDBusConnection &bus)
     for (const char *name : {"ItemNew", "ItemRemove", "AllForNow", "Failure"})
         m_bus->connect(QLatin1String(kService), QString(), QLatin1String(kServiceBrowser), QLatin1String(name),
                        this, SLOT(browserSignal(QDBusMessage)));
+    // The same holds for the resolvers.
+    for (const char *name : {"Found", "Failure"})
+        m_bus->connect(QLatin1String(kService), QString(), QLatin1String(kServiceResolver), QLatin1String(name),
+                       this, SLOT(resolverSignal(QDBusMessage)));
     for (const std::function<void()> &next : waiting)
         next();
 }
@@ -416,7 +424,15 @@ void AvahiPlayers::stopBrowsing()
     m_browserPath.clear();
     m_creatingBrowser = false;
     m_earlySignals.clear();
-    m_items.clear();
+    for (const QString &path : m_resolvers.keys())
+        call(path, kServiceResolver, "Free", {}, {}, kCallTimeoutMs);
+    m_resolvers.clear();
+    m_earlyResolverSignals.clear();
+    m_creatingResolvers = 0;
+    m_services.clear();
+    m_untried.clear();
+    m_retries.clear();
+    m_resolving = 0;
 }
 
 void AvahiPlayers::browserSignal(const QDBusMessage &message)
@@ -424,7 +440,7 @@ void AvahiPlayers::browserSignal(const QDBusMessage &message)
     if (!m_browsing)
         return;
     if (m_browserPath.isEmpty()) {
-        if (m_creatingBrowser)
+        if (m_creatingBrowser && m_earlySignals.size() < kMaxEarlySignals)
             m_earlySignals << message;
         return;
     }
@@ -444,46 +460,152 @@ void AvahiPlayers::handleBrowserSignal(const QDBusMessage &message)
         if (message.arguments().value(5).toUInt() & kOurOwn)
             return;
         const QString key = itemKey(message.arguments());
-        if (m_items.contains(key))
+        if (m_services.contains(key) || m_services.size() >= kMaxServices)
             return;
-        m_items.insert(key, false);
-        resolve(message);
+        Service service;
+        service.item = message.arguments();
+        m_services.insert(key, service);
+        m_untried << key;
+        resolveWaiting();
     } else if (member == QLatin1String("ItemRemove")) {
         const QString key = itemKey(message.arguments());
-        const auto found = m_items.constFind(key);
-        if (found == m_items.cend())
+        const auto found = m_services.find(key);
+        if (found == m_services.end())
             return;
-        const bool reported = found.value();
-        m_items.erase(found);
-        if (reported)
+        const Service::State state = found->state;
+        freeResolver(key);
+        m_services.erase(found);
+        m_untried.removeOne(key);
+        m_retries.removeOne(key);
+        if (state == Service::State::Resolving) {
+            --m_resolving;
+            resolveWaiting();
+        } else if (state == Service::State::Reported) {
             emit playerLost(key);
+        }
     }
 }
 
-void AvahiPlayers::resolve(const QDBusMessage &item)
+void AvahiPlayers::resolveWaiting()
 {
-    const QList<QVariant> a = item.arguments();
-    const QString key = itemKey(a);
-    const int interface = a.value(0).toInt();
+    while (m_resolving < kResolvingAtOnce && !(m_untried.isEmpty() && m_retries.isEmpty()))
+        resolve((m_untried.isEmpty() ? m_retries : m_untried).takeFirst());
+}
+
+void AvahiPlayers::resolve(const QString &key)
+{
+    Service &service = m_services[key];
+    service.state = Service::State::Resolving;
+    service.attempt = ++m_attempts;
+    ++m_resolving;
+    const QVariantList &a = service.item;
     const int protocol = a.value(1).toInt();
     // The address of the protocol the service was seen on: an IPv6 sighting is reached
     // over IPv6, with its scope where it is link-local.
-    const QVariantList arguments{interface, protocol, a.value(2), a.value(3), a.value(4), protocol, 0u};
-    call(QStringLiteral("/"), kServer, "ResolveService", arguments,
-         [this, key, interface, generation = m_generation](const QDBusMessage &reply) {
-             if (!m_browsing || generation != m_generation || !m_items.contains(key) || m_items.value(key))
-                 return;
+    const QVariantList arguments{a.value(0), protocol, a.value(2), a.value(3), a.value(4), protocol, 0u};
+    const auto current = [this, key, attempt = service.attempt, generation = m_generation] {
+        const auto found = m_services.constFind(key);
+        return m_browsing && generation == m_generation && found != m_services.cend() && found->attempt == attempt
+               && found->state == Service::State::Resolving;
+    };
+    ++m_creatingResolvers;
+    call(QStringLiteral("/"), kServer, "ServiceResolverNew", arguments,
+         [this, key, current, generation = m_generation](const QDBusMessage &reply) {
+             if (generation == m_generation)
+                 --m_creatingResolvers;
              if (reply.type() != QDBusMessage::ReplyMessage) {
-                 // Gone before it could be resolved; it is tried again when it shows anew.
-                 m_items.remove(key);
+                 if (current())
+                     resolutionFailed(key);
                  return;
              }
-             const QList<QVariant> r = reply.arguments();
-             m_items[key] = true;
-             emit playerFound({key, r.value(2).toString(),
-                               connectableAddress(r.value(7).toString(), interface, quint16(r.value(8).toUInt()))});
+             const QString path = reply.arguments().value(0).value<QDBusObjectPath>().path();
+             if (!current()) {
+                 call(path, kServiceResolver, "Free", {}, {}, kCallTimeoutMs);
+                 return;
+             }
+             m_services[key].resolverPath = path;
+             m_resolvers.insert(path, key);
+             const QList<QDBusMessage> early = std::exchange(m_earlyResolverSignals, {});
+             for (const QDBusMessage &message : early) {
+                 if (message.path() == path)
+                     handleResolverSignal(message);
+                 else if (m_creatingResolvers > 0)
+                     m_earlyResolverSignals << message;
+             }
          },
-         kResolveTimeoutMs);
+         kCallTimeoutMs);
+    const int limit = std::min(kFirstTryMs << std::min(2 * service.tries, 10), kLastTryMs);
+    QTimer::singleShot(limit, this, [this, key, current] {
+        if (current())
+            resolutionFailed(key);
+    });
+}
+
+void AvahiPlayers::resolverSignal(const QDBusMessage &message)
+{
+    if (!m_browsing)
+        return;
+    if (m_resolvers.contains(message.path()))
+        handleResolverSignal(message);
+    else if (m_creatingResolvers > 0 && m_earlyResolverSignals.size() < kMaxEarlySignals)
+        m_earlyResolverSignals << message;
+}
+
+void AvahiPlayers::handleResolverSignal(const QDBusMessage &message)
+{
+    const QString key = m_resolvers.value(message.path());
+    if (key.isEmpty())
+        return;
+    if (message.member() == QLatin1String("Found"))
+        resolved(key, message);
+    else
+        resolutionFailed(key);
+}
+
+void AvahiPlayers::resolved(const QString &key, const QDBusMessage &found)
+{
+    freeResolver(key);
+    Service &service = m_services[key];
+    const QList<QVariant> r = found.arguments();
+    const std::optional<QString> address =
+        connectableAddress(r.value(7).toString(), service.item.value(0).toInt(), quint16(r.value(8).toUInt()));
+    if (!address) {
+        resolutionFailed(key);
+        return;
+    }
+    service.state = Service::State::Reported;
+    --m_resolving;
+    emit playerFound({key, r.value(2).toString(), *address});
+    resolveWaiting();
+}
+
+void AvahiPlayers::resolutionFailed(const QString &key)
+{
+    freeResolver(key);
+    Service &service = m_services[key];
+    service.state = Service::State::Waiting;
+    ++service.tries;
+    --m_resolving;
+    // Tried again later, behind every service not tried yet.
+    QTimer::singleShot(kRetryAfterMs, this, [this, key, attempt = service.attempt, generation = m_generation] {
+        const auto found = m_services.constFind(key);
+        if (generation != m_generation || found == m_services.cend() || found->attempt != attempt
+            || found->state != Service::State::Waiting)
+            return;
+        m_retries << key;
+        resolveWaiting();
+    });
+    resolveWaiting();
+}
+
+void AvahiPlayers::freeResolver(const QString &key)
+{
+    const auto found = m_services.find(key);
+    if (found == m_services.end() || found->resolverPath.isEmpty())
+        return;
+    m_resolvers.remove(found->resolverPath);
+    call(found->resolverPath, kServiceResolver, "Free", {}, {}, kCallTimeoutMs);
+    found->resolverPath.clear();
 }
 
 #include "avahiplayers.moc"

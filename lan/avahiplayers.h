@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QHash>
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -23,6 +24,19 @@ class AvahiPlayers : public LanPlayers
 public:
     // The service's type and the record that tells a copy's version.
     static constexpr const char *kServiceType = "_kodarix._tcp";
+
+    // Resolving is paced, whatever else the network holds: this many resolutions at
+    // once, each given the first time kFirstTryMs (time enough for a copy that answers,
+    // whose records the daemon mostly has already) and more at each later try, up to
+    // kLastTryMs; a failed one is tried again later, after those not tried yet.
+    static constexpr int kResolvingAtOnce = 8;
+    static constexpr int kFirstTryMs = 300;
+    static constexpr int kLastTryMs = 10000;
+    static constexpr int kRetryAfterMs = 2000;
+    // The services kept, and the browser's signals kept until its path is known: what
+    // comes beyond is left out.
+    static constexpr int kMaxServices = 2000;
+    static constexpr int kMaxEarlySignals = 2000;
 
     // The service is named "Kodarix van USER op HOST", with the program's version in
     // its TXT record.
@@ -43,6 +57,7 @@ public:
 private Q_SLOTS:
     // QtDBus connects the daemon's signals by name, to slots.
     void browserSignal(const QDBusMessage &message);
+    void resolverSignal(const QDBusMessage &message);
     void groupStateChanged(const QDBusMessage &message);
 
 private:
@@ -60,7 +75,13 @@ private:
     void takeAlternativeName();
     void beginBrowsing();
     void handleBrowserSignal(const QDBusMessage &message);
-    void resolve(const QDBusMessage &item);
+    void handleResolverSignal(const QDBusMessage &message);
+    // Starts resolutions while there is room and a service waits.
+    void resolveWaiting();
+    void resolve(const QString &key);
+    void resolved(const QString &key, const QDBusMessage &found);
+    void resolutionFailed(const QString &key);
+    void freeResolver(const QString &key);
 
     const QString m_version;
     // The name published: Avahi's alternative after a conflict.
@@ -91,6 +112,24 @@ private:
     QString m_browserPath;
     bool m_creatingBrowser = false;
     QList<QDBusMessage> m_earlySignals;
-    // The items found, by key, and whether each has been reported.
-    QHash<QString, bool> m_items;
+
+    // A service the browser reported, by key, and how far its resolution has come.
+    struct Service
+    {
+        QVariantList item; // the browser's ItemNew arguments
+        enum class State { Waiting, Resolving, Reported } state = State::Waiting;
+        int tries = 0;
+        int attempt = 0;       // tells this try's answers from a late one's
+        QString resolverPath;  // the daemon's resolver, once it is known
+    };
+    QHash<QString, Service> m_services;
+    // Services waiting to be resolved: those not tried yet, then those tried before.
+    QStringList m_untried;
+    QStringList m_retries;
+    int m_resolving = 0;
+    int m_attempts = 0;
+    // The resolvers by path, and their signals that came before the path was known.
+    QHash<QString, QString> m_resolvers;
+    int m_creatingResolvers = 0;
+    QList<QDBusMessage> m_earlyResolverSignals;
 };

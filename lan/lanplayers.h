@@ -12,6 +12,12 @@ struct LanPlayer
     bool operator==(const LanPlayer &) const = default;
 };
 
+// Text from the network as one line of its own characters, for a label or a list: a
+// control character is shown by its picture (U+2400 on), and a line or paragraph
+// separator, a C1 control or a bidi embedding, override or isolate as "<U+202E>", so
+// that none breaks the line or turns the text around it.
+QString visibleText(const QString &text);
+
 // Copies of the game on the local network (DNS-SD): this copy's own service while it
 // listens, and the others it finds. Nothing here waits: answers come as signals.
 class LanPlayers : public QObject

@@ -1,6 +1,7 @@
 // Finding the other player on the network: what this copy publishes while it listens,
 // and "Spelers in het netwerk...", against a scripted network.
 #include "formfixture.h"
+#include "window/playersdialog.h"
 
 #include <QAction>
 #include <QDialog>
@@ -8,6 +9,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -188,6 +191,69 @@ private slots:
         QVERIFY(m_f->dialogs.messages.isEmpty());
         m_f->connectWindow();
         QVERIFY(m_f->link.clientConnected);
+    }
+
+    // Names from the network are shown on one line as their characters, and an empty one
+    // by a placeholder; each still connects to its own address.
+    void namesAreShownAsTheirCharacters_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("line breaks") << QStringLiteral("Eve\nKodarix van root\r\u2028x")
+                                     << QString::fromUtf16(u"Eve\u240aKodarix van root\u240d<U+2028>x");
+        QTest::newRow("a bidi override") << QStringLiteral("\u202eevE\u2069") << QStringLiteral("<U+202E>evE<U+2069>");
+        QTest::newRow("controls") << QStringLiteral("a\tb\x7f\u0085") << QString::fromUtf16(u"a\u2409b\u2421<U+0085>");
+        QTest::newRow("empty") << QString() << QStringLiteral("(zonder naam)");
+        QTest::newRow("spaces") << QStringLiteral("  ") << QStringLiteral("(zonder naam)");
+        QTest::newRow("<b>markup</b>") << QStringLiteral("<b>vet</b>") << QStringLiteral("<b>vet</b>");
+    }
+    void namesAreShownAsTheirCharacters()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, row);
+        m_f->link.attemptResults.push_back(QString());
+        m_f->dialogs.whileDialogShown = [&](QDialog &dialog) {
+            m_f->players.appear({QStringLiteral("0/0/x"), name, QStringLiteral("192.0.2.9:1300")});
+            QCOMPARE(rows(dialog), QStringList{row});
+            button(dialog, "ConnectButton")->click();
+        };
+        m_f->form().FileNetworkItem->trigger();
+        QCOMPARE(m_f->link.attempts, QStringList{"192.0.2.9 1300"});
+    }
+
+    // What the daemon reports is text, never markup.
+    void theStatusLineIsPlainText()
+    {
+        m_f->dialogs.whileDialogShown = [&](QDialog &dialog) {
+            m_f->players.fail(QStringLiteral("de Avahi-daemon meldt: <h1>Kop</h1><img src=\"x\"><a href=\"y\">z</a>"));
+            auto *label = dialog.findChild<QLabel *>(QStringLiteral("StatusLabel"));
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            QCOMPARE(label->text(), QStringLiteral("Zoeken in het netwerk is niet beschikbaar: de Avahi-daemon meldt: "
+                                                   "<h1>Kop</h1><img src=\"x\"><a href=\"y\">z</a>."));
+            button(dialog, "CloseButton")->click();
+        };
+        m_f->form().FileNetworkItem->trigger();
+    }
+
+    // The list holds a bound, and says when more were found; a copy found again at
+    // another address stays one row, in order.
+    void theListHoldsABound()
+    {
+        m_f->dialogs.whileDialogShown = [&](QDialog &dialog) {
+            for (int i = PlayersDialog::kMaxRows + 20; i > 0; --i)
+                m_f->players.appear({QStringLiteral("0/0/%1").arg(i), QStringLiteral("Kodarix %1").arg(i, 4, 10, QLatin1Char('0')),
+                                     QStringLiteral("192.0.2.1:%1").arg(i)});
+            const QStringList listed = rows(dialog);
+            QCOMPARE(listed.size(), PlayersDialog::kMaxRows);
+            QCOMPARE(listed.first(), QStringLiteral("Kodarix 0021"));
+            QVERIFY(std::is_sorted(listed.begin(), listed.end()));
+            QCOMPARE(status(dialog), QStringLiteral("Kies een speler en klik op Verbinden. Er zijn meer dan 500 "
+                                                    "spelers gevonden; de lijst toont er 500."));
+            m_f->players.appear({QStringLiteral("0/1/21"), QStringLiteral("Kodarix 0021"), QStringLiteral("[fe80::1%eth0]:21")});
+            QCOMPARE(rows(dialog), listed);
+            button(dialog, "CloseButton")->click();
+        };
+        m_f->form().FileNetworkItem->trigger();
     }
 
     void aCloseRequestedMeanwhileComesFirst()

@@ -6,8 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 // An IPv4 address comes first: it is the one most players recognise in "host.txt".
@@ -26,6 +24,8 @@ PlayersDialog::PlayersDialog(LanPlayers &players, QWidget *parent) : QDialog(par
 
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("StatusLabel"));
+    // Plain text: what the daemon reports is shown, never read as markup.
+    m_status->setTextFormat(Qt::PlainText);
     m_status->setWordWrap(true);
 
     m_list = new QListWidget(this);
@@ -45,7 +45,7 @@ PlayersDialog::PlayersDialog(LanPlayers &players, QWidget *parent) : QDialog(par
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &PlayersDialog::choose);
     connect(m_list, &QListWidget::currentRowChanged, this,
-            [this](int row) { m_connect->setEnabled(row >= 0 && !m_found.isEmpty()); });
+            [this](int row) { m_connect->setEnabled(row >= 0); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_status);
@@ -65,17 +65,49 @@ PlayersDialog::~PlayersDialog()
     m_players.stopBrowsing();
 }
 
+namespace {
+
+// The row's text: the name as its characters, on one line; a placeholder for none.
+QString rowText(const QString &name)
+{
+    return name.trimmed().isEmpty() ? QStringLiteral("(zonder naam)") : visibleText(name);
+}
+
+} // namespace
+
 void PlayersDialog::found(const LanPlayer &player)
 {
-    m_found.removeIf([&](const LanPlayer &known) { return known.key == player.key; });
-    m_found << player;
-    showPlayers();
+    const QString known = m_nameOfKey.value(player.key);
+    if (!known.isNull())
+        lost(player.key);
+    if (!m_rows.contains(player.name)) {
+        if (m_rows.size() >= kMaxRows) {
+            m_more = true;
+            updateStatus();
+            return;
+        }
+        addRow(player.name);
+    }
+    m_copies[player.name] << player;
+    m_nameOfKey.insert(player.key, player.name);
+    updateRow(player.name);
 }
 
 void PlayersDialog::lost(const QString &key)
 {
-    if (m_found.removeIf([&](const LanPlayer &known) { return known.key == key; }) > 0)
-        showPlayers();
+    const QString name = m_nameOfKey.take(key);
+    if (name.isNull())
+        return;
+    QList<LanPlayer> &addresses = m_copies[name];
+    addresses.removeIf([&](const LanPlayer &known) { return known.key == key; });
+    if (!addresses.isEmpty()) {
+        updateRow(name);
+        return;
+    }
+    m_copies.remove(name);
+    delete m_rows.take(name);
+    m_connect->setEnabled(m_list->currentItem() != nullptr);
+    updateStatus();
 }
 
 void PlayersDialog::settled()
@@ -87,50 +119,65 @@ void PlayersDialog::settled()
 void PlayersDialog::unavailable(const QString &reason)
 {
     m_unavailable = true;
-    m_found.clear();
-    showPlayers();
-    m_status->setText(QStringLiteral("Zoeken in het netwerk is niet beschikbaar: %1.").arg(reason));
+    removeAll();
+    m_status->setText(QStringLiteral("Zoeken in het netwerk is niet beschikbaar: %1.").arg(visibleText(reason)));
 }
 
-void PlayersDialog::showPlayers()
+void PlayersDialog::addRow(const QString &name)
 {
-    const QString selected = m_list->currentItem() ? m_list->currentItem()->text() : QString();
-    QStringList names;
-    for (const LanPlayer &player : std::as_const(m_found))
-        if (!names.contains(player.name))
-            names << player.name;
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        return QString::localeAwareCompare(a, b) < 0;
-    });
-
-    m_list->clear();
-    for (const QString &name : names) {
-        QStringList addresses;
-        for (const LanPlayer &player : std::as_const(m_found))
-            if (player.name == name)
-                addresses << player.address;
-        auto *item = new QListWidgetItem(name, m_list);
-        item->setToolTip(addresses.join(u'\n'));
-        if (name == selected)
-            m_list->setCurrentItem(item);
+    const QString text = rowText(name);
+    // The rows stay in order: the new one goes where it belongs.
+    int first = 0;
+    int last = m_list->count();
+    while (first < last) {
+        const int middle = (first + last) / 2;
+        if (QString::localeAwareCompare(m_list->item(middle)->text(), text) <= 0)
+            first = middle + 1;
+        else
+            last = middle;
     }
+    auto *item = new QListWidgetItem(text);
+    item->setData(Qt::UserRole, name);
+    m_list->insertItem(first, item);
+    m_rows.insert(name, item);
     if (!m_list->currentItem() && m_list->count() == 1)
         m_list->setCurrentRow(0);
     m_connect->setEnabled(m_list->currentItem() != nullptr);
     updateStatus();
 }
 
+void PlayersDialog::updateRow(const QString &name)
+{
+    QStringList addresses;
+    for (const LanPlayer &player : m_copies.value(name))
+        addresses << player.address;
+    m_rows.value(name)->setToolTip(addresses.join(u'\n'));
+}
+
+void PlayersDialog::removeAll()
+{
+    m_list->clear();
+    m_rows.clear();
+    m_copies.clear();
+    m_nameOfKey.clear();
+    m_connect->setEnabled(false);
+}
+
 void PlayersDialog::updateStatus()
 {
     if (m_unavailable)
         return;
+    QString text;
     if (m_list->count() > 0)
-        m_status->setText(QStringLiteral("Kies een speler en klik op Verbinden."));
+        text = QStringLiteral("Kies een speler en klik op Verbinden.");
     else if (m_settled)
-        m_status->setText(QStringLiteral("Nog geen andere spelers gevonden. Wie in het netwerk luistert, "
-                                         "verschijnt hier vanzelf."));
+        text = QStringLiteral("Nog geen andere spelers gevonden. Wie in het netwerk luistert, "
+                              "verschijnt hier vanzelf.");
     else
-        m_status->setText(QStringLiteral("Zoeken naar andere spelers..."));
+        text = QStringLiteral("Zoeken naar andere spelers...");
+    if (m_more)
+        text += QStringLiteral(" Er zijn meer dan %1 spelers gevonden; de lijst toont er %1.").arg(kMaxRows);
+    m_status->setText(text);
 }
 
 void PlayersDialog::choose()
@@ -139,8 +186,8 @@ void PlayersDialog::choose()
     if (!item)
         return;
     std::optional<LanPlayer> best;
-    for (const LanPlayer &player : std::as_const(m_found))
-        if (player.name == item->text() && (!best || (isIPv4(player) && !isIPv4(*best))))
+    for (const LanPlayer &player : m_copies.value(item->data(Qt::UserRole).toString()))
+        if (!best || (isIPv4(player) && !isIPv4(*best)))
             best = player;
     if (!best)
         return;

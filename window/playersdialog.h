@@ -3,21 +3,26 @@
 #include "lan/lanplayers.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 
 #include <optional>
 
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 // "Spelers in het netwerk": the other copies found on the network, kept up to date while
-// the dialog is open, to pick one to connect to.
+// the dialog is open, to pick one to connect to. One row per copy, by name, in order;
+// each is added, changed or removed in place, and at most kMaxRows are listed.
 class PlayersDialog : public QDialog
 {
     Q_OBJECT
 
 public:
+    static constexpr int kMaxRows = 500;
+
     explicit PlayersDialog(LanPlayers &players, QWidget *parent = nullptr);
     ~PlayersDialog() override;
 
@@ -29,14 +34,20 @@ private:
     void lost(const QString &key);
     void settled();
     void unavailable(const QString &reason);
-    // Shows one row for each copy, by name, keeping the selected one.
-    void showPlayers();
+    void addRow(const QString &name);
+    void updateRow(const QString &name);
+    void removeAll();
     void updateStatus();
     void choose();
 
     LanPlayers &m_players;
-    // Every address found, in the order found; a copy may be found at several.
-    QList<LanPlayer> m_found;
+    // The addresses found for each copy, by name, in the order found; a copy may be
+    // found at several. The rows, by name.
+    QHash<QString, QList<LanPlayer>> m_copies;
+    QHash<QString, QString> m_nameOfKey;
+    QHash<QString, QListWidgetItem *> m_rows;
+    // More copies were found than are listed.
+    bool m_more = false;
     bool m_settled = false;
     bool m_unavailable = false;
     std::optional<QString> m_chosen;
