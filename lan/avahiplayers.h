@@ -30,7 +30,7 @@ public:
     // whose records the daemon mostly has already) and more at each later try, up to
     // kLastTryMs; a failed one is tried again later, after those not tried yet.
     static constexpr int kResolvingAtOnce = 8;
-    static constexpr int kFirstTryMs = 300;
+    static constexpr int kFirstTryMs = 200;
     static constexpr int kLastTryMs = 10000;
     static constexpr int kRetryAfterMs = 2000;
     // The services kept, and the browser's signals kept until its path is known: what

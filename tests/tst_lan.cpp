@@ -2,6 +2,7 @@
 // (link-local IPv6 only), a private system bus and an Avahi daemon on that veth. What
 // the game publishes is read back with avahi-browse; another copy is made known with
 // avahi-publish and connected to from "Spelers in het netwerk...".
+#include "lan/avahiplayers.h"
 #include "program.h"
 #include "timeout.h"
 #include "version.h"
@@ -10,16 +11,20 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkInterface>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sched.h>
@@ -107,6 +112,22 @@ QStringList browse()
     }
     services.sort();
     return services;
+}
+
+// The names of the services avahi-browse sees now, resolved or not.
+QStringList browseNames()
+{
+    QProcess p;
+    p.start(QStringLiteral("avahi-browse"), {"-pt", "_kodarix._tcp"});
+    if (!p.waitForFinished(kTimeout))
+        p.kill();
+    QStringList names;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> f = line.split(';');
+        if (f.size() >= 4 && f[0] == "+" && !names.contains(QString::fromUtf8(f[3])))
+            names << QString::fromUtf8(f[3]);
+    }
+    return names;
 }
 
 template <typename Condition>
@@ -289,6 +310,54 @@ private slots:
         QVERIFY(waitFor(greeted));
         const QByteArray hostFile = game.read("host.txt");
         QCOMPARE(hostFile, QStringLiteral("[%1%%2]:%3").arg(linkLocalAddress(), kVeth).arg(otherPort).toLatin1());
+    }
+
+    // Two hundred services whose host never answers hide no copy that does: it is found
+    // within a few seconds, as the resolutions are paced.
+    void aCopyIsFoundAmongManyThatNeverResolve()
+    {
+        qDBusRegisterMetaType<QList<QByteArray>>();
+        QDBusConnection ghosts = QDBusConnection::connectToBus(m_busAddress, QStringLiteral("ghosts"));
+        const auto gone = qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("ghosts")); });
+        // The daemon holds at most 32 services in an entry group.
+        for (int group = 0; group < 8; ++group) {
+            const QDBusMessage created = ghosts.call(QDBusMessage::createMethodCall(
+                "org.freedesktop.Avahi", "/", "org.freedesktop.Avahi.Server", "EntryGroupNew"));
+            QCOMPARE(created.type(), QDBusMessage::ReplyMessage);
+            const QString path = created.arguments().value(0).value<QDBusObjectPath>().path();
+            for (int i = 0; i < 25; ++i) {
+                QDBusMessage add = QDBusMessage::createMethodCall("org.freedesktop.Avahi", path,
+                                                                  "org.freedesktop.Avahi.EntryGroup", "AddService");
+                add << -1 << -1 << 0u << QStringLiteral("Spook %1").arg(group * 25 + i) << QStringLiteral("_kodarix._tcp")
+                    << QString() << QStringLiteral("nergens.local") << QVariant::fromValue(ushort(1300))
+                    << QVariant::fromValue(QList<QByteArray>{"version=1"});
+                const QDBusMessage added = ghosts.call(add);
+                QVERIFY2(added.type() == QDBusMessage::ReplyMessage, qPrintable(added.errorMessage()));
+            }
+            ghosts.call(QDBusMessage::createMethodCall("org.freedesktop.Avahi", path, "org.freedesktop.Avahi.EntryGroup",
+                                                       "Commit"));
+        }
+        QProcess publisher;
+        const auto stopPublishing = qScopeGuard([&] {
+            publisher.terminate();
+            publisher.waitForFinished(kTimeout);
+        });
+        publisher.setProcessChannelMode(QProcess::MergedChannels);
+        publisher.start("avahi-publish", {"-s", "Kodarix van derde op pc3", "_kodarix._tcp", "1300", "version=1"});
+        QVERIFY(waitFor([&] { return publisher.readAll().contains("Established"); }));
+        QVERIFY(waitFor([] { return browseNames().size() == 201; }));
+
+        AvahiPlayers players(QStringLiteral(KODARIX_VERSION));
+        QSignalSpy found(&players, &LanPlayers::playerFound);
+        QElapsedTimer timer;
+        timer.start();
+        players.startBrowsing();
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(found.cbegin(), found.cend(), [](const QList<QVariant> &player) {
+                                     return player.value(0).value<LanPlayer>().name == QLatin1String("Kodarix van derde op pc3");
+                                 }),
+                                 kTimeout);
+        qInfo("the copy that answers, among 200 that never do, listed after %lld ms", timer.elapsed());
+        QCOMPARE(found.size(), 1);
     }
 
 private:
