@@ -1,6 +1,8 @@
+#include "history/resultfile.h"
 #include "lan/avahiplayers.h"
 #include "peer/qtpeerlink.h"
 #include "platform/application.h"
+#include "platform/preferences.h"
 #include "platform/qtdesktop.h"
 #include "platform/programoptions.h"
 #include "platform/qtdialogs.h"
@@ -42,7 +44,8 @@ int main(int argc, char *argv[])
         WorkingFiles files(directory);
         QtPeerLink link(commandLine.peer.port, commandLine.peer.bindAddress);
         AvahiPlayers players(QStringLiteral(KODARIX_VERSION));
-        auto form = startUp({dialogs, sound, desktop, files, link, players});
+        ResultFile results(Preferences::resultsFile());
+        auto form = startUp({dialogs, sound, desktop, files, link, players, results});
         if (!form)
             return 1;
         dialogs.setParentWindow(form.get());

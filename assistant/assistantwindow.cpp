@@ -227,12 +227,14 @@ void AssistantWindow::showHint(const Hint &hint)
     for (const PlayedRow &row : hint.rows)
         rows << QStringLiteral("rij %1: %2  %3").arg(row.row, 2).arg(QString::fromLatin1(row.attempt), pegText(row.score));
     m_rows->setText(rows.isEmpty() ? QStringLiteral("Nog geen pogingen.") : rows.join(u'\n'));
-    m_fitting->setText(hint.reason.isEmpty() || hint.fitting > 0 ? QStringLiteral("Codes die passen: %1").arg(hint.fitting)
-                                                                  : QString());
-    m_hint = hint.next;
-    m_next->setText(hint.next ? QStringLiteral("Volgende poging: !%1").arg(QString::fromLatin1(*hint.next))
-                              : hint.reason);
-    m_copy->setEnabled(hint.next.has_value());
+    const Suggestion &suggestion = hint.suggestion;
+    m_fitting->setText(suggestion.reason.isEmpty() || suggestion.fitting > 0
+                           ? QStringLiteral("Codes die passen: %1").arg(suggestion.fitting)
+                           : QString());
+    m_hint = suggestion.next;
+    m_next->setText(suggestion.next ? QStringLiteral("Volgende poging: !%1").arg(QString::fromLatin1(*suggestion.next))
+                                    : suggestion.reason);
+    m_copy->setEnabled(suggestion.next.has_value());
     emit hintShown();
 }
 

@@ -7,33 +7,11 @@
 
 #include <QRandomGenerator>
 
-#include <algorithm>
-
 Hint hintFor(const SavedGame &game, const Solver &solver)
 {
     Hint hint;
     hint.rows = playedRows(game);
-    for (const PlayedRow &row : hint.rows) {
-        if (row.score.reds == kCodeLength) {
-            hint.fitting = 1;
-            hint.reason = QStringLiteral("Het spel is al gewonnen: rij %1 heeft vier rode pinnen.").arg(row.row);
-            return hint;
-        }
-    }
-    hint.fitting = int(solver.fitting(hint.rows).size());
-    if (hint.fitting == 0) {
-        const int row = solver.firstImpossibleRow(hint.rows).value_or(0);
-        const auto impossible = std::find_if(hint.rows.begin(), hint.rows.end(),
-                                             [row](const PlayedRow &r) { return r.row == row; });
-        const std::vector<PlayedRow> before(hint.rows.begin(), impossible);
-        QString with;
-        if (!solver.fitting({*impossible}).empty())
-            with = before.size() == 1 ? QStringLiteral(" samen met rij %1").arg(before.front().row)
-                                      : QStringLiteral(" samen met de rijen ervoor");
-        hint.reason = QStringLiteral("Rij %1 kan niet: geen code geeft deze pinnen%2.").arg(row).arg(with);
-        return hint;
-    }
-    hint.next = solver.suggest(hint.rows);
+    hint.suggestion = suggestFor(hint.rows, solver);
     return hint;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assistant/solver.h"
+#include "solver/suggestion.h"
 
 #include <QString>
 
@@ -12,9 +12,7 @@ class WorkingFiles;
 struct Hint
 {
     std::vector<PlayedRow> rows;
-    int fitting = 0;              // how many codes fit the rows
-    std::optional<Code> next;     // the suggested try; nothing when there is none
-    QString reason;               // why there is none
+    Suggestion suggestion;
 };
 
 // The hint for a saved game.

@@ -46,9 +46,9 @@ int commandLine(bool newCode, const WorkingFiles &files)
         if (!read.game)
             return failed(read.reason);
         const Hint hint = hintFor(*read.game, Solver());
-        if (!hint.next)
-            return failed(hint.reason);
-        std::printf("!%s\n", hint.next->constData());
+        if (!hint.suggestion.next)
+            return failed(hint.suggestion.reason);
+        std::printf("!%s\n", hint.suggestion.next->constData());
         return 0;
     } catch (const GameError &e) {
         return failed(e.message()); // the files could not be read or written

@@ -3,7 +3,7 @@
 //   own, each scored against a random code; 1 to 3 tries, and 4 to 11 tries;
 // - the solver's own game: all 4096 codes played from an empty board with its
 //   suggestions, the worst and average number of tries and the slowest suggestion.
-#include "assistant/solver.h"
+#include "solver/solver.h"
 
 #include <QElapsedTimer>
 

@@ -4,6 +4,7 @@
 //   - CPU time and context switches per second of the idle, connected copy;
 //   - time to apply 10,000 received try lines with "Auto" off;
 //   - memory while the peer floods the copy for 10 s and a message box stays open.
+#include "history/resultfile.h"
 #include "lan/lanplayers.h"
 #include "peer/qtpeerlink.h"
 #include "platform/desktop.h"
@@ -156,7 +157,8 @@ int main(int argc, char *argv[])
     WorkingFiles files(dir.path());
     QtPeerLink link(0, QStringLiteral("127.0.0.1"));
     NoNetworkPlayers players;
-    TForm19 form({dialogs, sound, desktop, files, link, players});
+    ResultFile results(dir.filePath(QStringLiteral("statistieken")));
+    TForm19 form({dialogs, sound, desktop, files, link, players, results});
     form.startListening();
     form.FormCreate();
     form.show();

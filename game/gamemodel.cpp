@@ -1,5 +1,6 @@
 #include "game/gamemodel.h"
 
+#include "history/results.h"
 #include "peer/peerlink.h"
 #include "platform/dialogs.h"
 #include "platform/workingfiles.h"
@@ -9,10 +10,11 @@
 #include "sound/sound.h"
 
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 
-GameModel::GameModel(Dialogs &dialogs, Sound &sound, WorkingFiles &files, PeerLink &link,
+GameModel::GameModel(Dialogs &dialogs, Sound &sound, WorkingFiles &files, PeerLink &link, ResultStore &results,
                      QObject *parent)
-    : QObject(parent), m_dialogs(dialogs), m_sound(sound), m_files(files), m_link(link)
+    : QObject(parent), m_dialogs(dialogs), m_sound(sound), m_files(files), m_link(link), m_results(results)
 {
 }
 
@@ -104,9 +106,16 @@ void GameModel::activate()
     clearBoard();
 }
 
+void GameModel::beginGame()
+{
+    m_ended = false;
+    m_tipTaken = false;
+}
+
 void GameModel::clearAll()
 {
     const auto done = qScopeGuard([this] { emit changed(); });
+    beginGame();
     clearBoard();
     setCounter(1);
     m_state.historyChanged = false;
@@ -237,6 +246,32 @@ std::optional<QByteArray> GameModel::composeClick(int tag, const QByteArray &cli
     return newLine;
 }
 
+bool GameModel::tipAvailable() const
+{
+    return (m_state.marks.computer || m_state.marks.codeBreaker) && !m_ended;
+}
+
+std::optional<QByteArray> GameModel::showTip(const Code &code)
+{
+    const int t = m_state.CurrentTry;
+    if (!isRow(t) || code.size() != kColumns)
+        return std::nullopt;
+    const auto done = qScopeGuard([this] { emit changed(); });
+    QByteArray line = "!";
+    for (int column = 1; column <= kColumns; ++column) {
+        const int tag = 4 * (t - 1) + column;
+        const char letter = code.at(column - 1);
+        m_state.shownLetters[tag] = letter;
+        // The next click on the cell goes on from the colour shown, as after a click.
+        m_state.CellColors[tag] = colorIndex(letter) % kColorCount + 1;
+        line += letter;
+    }
+    m_state.CellColors[0] = 4 * t;
+    m_state.codeLine = line;
+    m_tipTaken = true;
+    return line;
+}
+
 void GameModel::scoreCellClick(int number)
 {
     char &peg = m_state.ScorePegs[number - scoreCellNumber(1, 1)];
@@ -282,7 +317,13 @@ void GameModel::scoreRow(const std::optional<Code> &makerCode)
     show();
 
     const ModeMarks &m = m_state.marks;
-    switch (decideOutcome(t, reference, attempt, score, m)) {
+    const Outcome outcome = decideOutcome(t, reference, attempt, score, m);
+    const QString countProblem = count(int(outcome), t);
+    const auto tellProblem = qScopeGuard([&] {
+        if (!countProblem.isEmpty())
+            m_dialogs.message(countProblem);
+    });
+    switch (outcome) {
     case Outcome::BreakerLoses:
         m_sound.play(Sound::Clip::GameOver, Sound::Mode::Async);
         m_state.panelCode = reference;
@@ -312,6 +353,32 @@ void GameModel::scoreRow(const std::optional<Code> &makerCode)
     }
 }
 
+QString GameModel::count(int outcome, int row)
+{
+    if (m_replaying || m_ended)
+        return {};
+    const bool computer = m_state.marks.computer;
+    GameResult result = GameResult::BreakerWon;
+    switch (Outcome(outcome)) {
+    case Outcome::BreakerWins:
+        result = computer ? GameResult::ComputerWon : GameResult::BreakerWon;
+        break;
+    case Outcome::BreakerLoses:
+        result = computer ? GameResult::ComputerLost : GameResult::BreakerLost;
+        break;
+    case Outcome::MakerLoses:
+        result = GameResult::MakerLost;
+        break;
+    case Outcome::MakerWinsThenGoOn:
+        result = GameResult::MakerWon;
+        break;
+    case Outcome::GoOn:
+        return {};
+    }
+    m_ended = true;
+    return m_results.add(result, row, m_tipTaken);
+}
+
 void GameModel::hidePanel()
 {
     m_state.panelCode.reset();
@@ -324,6 +391,7 @@ void GameModel::codeMakerClick()
     m_state.marks.codeMaker = true;
     m_state.marks.codeBreaker = false;
     m_link.setPending(ReadCodeFile());
+    beginGame();
     m_state.marks.computer = false;
     show();
     m_dialogs.message(QStringLiteral("Spel Verzonden..."));
@@ -377,6 +445,7 @@ void GameModel::receiveLine(const QByteArray &line)
     }
     m_state.marks.computer = false;
     m_state.HiddenCode = makeCode(line);
+    beginGame();
     show();
     m_sound.beep();
     m_dialogs.message(QStringLiteral("Verborgen code ontvangen"));
@@ -420,8 +489,18 @@ void GameModel::load(const SavedGame &game)
         makerCode = ReadCodeFile();
 
     const auto done = qScopeGuard([this] { emit changed(); });
+    const QScopedValueRollback replaying(m_replaying, true);
     m_state.marks.automatic = false;
     clearAll();
+    // A game saved when it was over stays over: it is never counted.
+    bool won = false;
+    for (int row = 1; row <= kRows; ++row) {
+        int reds = 0;
+        for (int column = 1; column <= kColumns; ++column)
+            reds += game.pegs[size_t(pegIndex(row, column))] == 'r';
+        won = won || reds == kColumns;
+    }
+    m_ended = won || last == kRows;
 
     // The marks are set directly: no role command runs, nothing is read or sent.
     m_state.marks.computer = game.modes.computer;

@@ -9,6 +9,7 @@
 
 class Dialogs;
 class PeerLink;
+class ResultStore;
 class Sound;
 class WorkingFiles;
 
@@ -19,7 +20,7 @@ class GameModel : public QObject
     Q_OBJECT
 
 public:
-    GameModel(Dialogs &dialogs, Sound &sound, WorkingFiles &files, PeerLink &link,
+    GameModel(Dialogs &dialogs, Sound &sound, WorkingFiles &files, PeerLink &link, ResultStore &results,
               QObject *parent = nullptr);
 
     const GameState &state() const { return m_state; }
@@ -49,6 +50,12 @@ public:
     // line, which also belongs on the clipboard; nothing when the cell is not on the
     // current row.
     std::optional<QByteArray> composeClick(int tag, const QByteArray &clipboard);
+    // "Tip": whether this copy breaks a code now, in a game not yet over; then the tip
+    // shows a code in the current row and the code line as four clicks would compose
+    // it, adding, sending and scoring nothing. The new code line, which also belongs on
+    // the clipboard; nothing when there is no row to show it in.
+    bool tipAvailable() const;
+    std::optional<QByteArray> showTip(const Code &code);
     // Pegs by hand: a click on score cell Edit51 to Edit98.
     void scoreCellClick(int number);
     // The repaint marks the current row.
@@ -93,6 +100,11 @@ private:
     // Scores the row the counter names; the code maker's reference is makerCode when
     // given, else the "code" file.
     void scoreRow(const std::optional<Code> &makerCode);
+    // A game that the outcome ends is counted, once; a problem with the results is
+    // returned for the player.
+    QString count(int outcome, int row);
+    // A new game begins: nothing of it is counted yet, and no tip taken.
+    void beginGame();
     // The counter's value; nothing when its text is no number.
     std::optional<int> tryCounterValue() const;
     void clearBoard();
@@ -106,5 +118,11 @@ private:
     Sound &m_sound;
     WorkingFiles &m_files;
     PeerLink &m_link;
+    ResultStore &m_results;
     GameState m_state;
+    // The game in hand has ended (and was counted, unless it was loaded so).
+    bool m_ended = false;
+    bool m_tipTaken = false;
+    // "Laden" plays the saved rows again: nothing of it is counted.
+    bool m_replaying = false;
 };

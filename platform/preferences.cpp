@@ -1,5 +1,7 @@
 #include "platform/preferences.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -34,4 +36,9 @@ QString Preferences::chatName()
 void Preferences::setChatName(const QString &name)
 {
     settings().setValue(QLatin1String(kChatName), name);
+}
+
+QString Preferences::resultsFile()
+{
+    return QFileInfo(settings().fileName()).absoluteDir().filePath(QStringLiteral("statistieken"));
 }

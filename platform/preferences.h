@@ -14,4 +14,7 @@ void setColourLetters(bool on);
 QString chatName();
 void setChatName(const QString &name);
 
+// The file that keeps the results of finished games, beside the preferences.
+QString resultsFile();
+
 } // namespace Preferences

@@ -38,42 +38,43 @@ private slots:
         QTest::addColumn<QStringList>("events");
         QTest::addColumn<bool>("panel");
         QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("counted");
 
         const QStringList video{"play video sync"};
         const QStringList won{"play videog2 async", kBreakerWins};
         QTest::newRow("computer: right try wins")
-            << "111" << QByteArray() << 5 << "!gbbs" << QByteArray("rrrr") << won << false << true;
+            << "111" << QByteArray() << 5 << "!gbbs" << QByteArray("rrrr") << won << false << true << QString("ComputerWon 5");
         QTest::newRow("computer: wrong twelfth try loses")
-            << "111" << QByteArray() << 12 << "!bgbo" << QByteArray("rww-") << QStringList{"play gameover async"} << true << true;
+            << "111" << QByteArray() << 12 << "!bgbo" << QByteArray("rww-") << QStringList{"play gameover async"} << true << true << QString("ComputerLost 12");
         QTest::newRow("computer: wrong try goes on")
-            << "111" << QByteArray() << 4 << "!ssgg" << QByteArray("ww--") << video << false << true;
+            << "111" << QByteArray() << 4 << "!ssgg" << QByteArray("ww--") << video << false << true << QString("");
         QTest::newRow("breaker: right try wins")
-            << "010" << QByteArray("gbbs") << 5 << "!gbbs" << QByteArray("rrrr") << won << false << true;
+            << "010" << QByteArray("gbbs") << 5 << "!gbbs" << QByteArray("rrrr") << won << false << true << QString("BreakerWon 5");
         QTest::newRow("breaker: wrong twelfth try loses")
-            << "010" << QByteArray("gbbs") << 12 << "!gbbb" << QByteArray("rrr-") << QStringList{"play gameover async"} << true << true;
+            << "010" << QByteArray("gbbs") << 12 << "!gbbb" << QByteArray("rrr-") << QStringList{"play gameover async"} << true << true << QString("BreakerLost 12");
         QTest::newRow("breaker: right twelfth try wins")
-            << "010" << QByteArray("gbbs") << 12 << "!gbbs" << QByteArray("rrrr") << won << false << true;
+            << "010" << QByteArray("gbbs") << 12 << "!gbbs" << QByteArray("rrrr") << won << false << true << QString("BreakerWon 12");
         QTest::newRow("breaker: before any hidden code nothing scores")
-            << "010" << QByteArray() << 3 << "!gbbs" << QByteArray("----") << video << false << true;
+            << "010" << QByteArray() << 3 << "!gbbs" << QByteArray("----") << video << false << true << QString("");
         QTest::newRow("breaker: a hidden code with - matches empty positions")
-            << "010" << QByteArray("g--s") << 2 << "!g--s" << QByteArray("rrrr") << won << false << true;
+            << "010" << QByteArray("g--s") << 2 << "!g--s" << QByteArray("rrrr") << won << false << true << QString("BreakerWon 2");
         QTest::newRow("maker: cracked")
             << "100" << QByteArray() << 6 << "!gbbs" << QByteArray("rrrr")
-            << QStringList{"play gameover async", kMakerLoses, kCloseQuestion} << false << false;
+            << QStringList{"play gameover async", kMakerLoses, kCloseQuestion} << false << false << QString("MakerLost 6");
         QTest::newRow("maker: wrong twelfth try wins, then video")
             << "100" << QByteArray() << 12 << "!sbbg" << QByteArray("rrww")
-            << QStringList{"play videog2 async", kMakerWins, "play video sync"} << false << true;
+            << QStringList{"play videog2 async", kMakerWins, "play video sync"} << false << true << QString("MakerWon 12");
         QTest::newRow("maker: wrong try goes on")
-            << "100" << QByteArray() << 11 << "!yyyy" << QByteArray("----") << video << false << true;
+            << "100" << QByteArray() << 11 << "!yyyy" << QByteArray("----") << video << false << true << QString("");
         QTest::newRow("neither role: right try wins")
-            << "000" << QByteArray("gbbs") << 3 << "!gbbs" << QByteArray("rrrr") << won << false << true;
+            << "000" << QByteArray("gbbs") << 3 << "!gbbs" << QByteArray("rrrr") << won << false << true << QString("BreakerWon 3");
         QTest::newRow("neither role: wrong twelfth try goes on")
-            << "000" << QByteArray("gbbs") << 12 << "!gbbo" << QByteArray("rrr-") << video << false << true;
+            << "000" << QByteArray("gbbs") << 12 << "!gbbo" << QByteArray("rrr-") << video << false << true << QString("");
         QTest::newRow("both roles: A before C")
-            << "110" << QByteArray() << 12 << "!gbbo" << QByteArray("rrr-") << QStringList{"play gameover async"} << true << true;
+            << "110" << QByteArray() << 12 << "!gbbo" << QByteArray("rrr-") << QStringList{"play gameover async"} << true << true << QString("BreakerLost 12");
         QTest::newRow("both roles: B when cracked")
             << "110" << QByteArray() << 9 << "!gbbs" << QByteArray("rrrr")
-            << QStringList{"play gameover async", kMakerLoses, kCloseQuestion} << false << false;
+            << QStringList{"play gameover async", kMakerLoses, kCloseQuestion} << false << false << QString("MakerLost 9");
     }
     void scoringEndsTheGame()
     {
@@ -85,6 +86,7 @@ private slots:
         QFETCH(QStringList, events);
         QFETCH(bool, panel);
         QFETCH(bool, open);
+        QFETCH(QString, counted);
         TForm19 &form = m_f->form();
         m_f->setMarks([&](ModeMarks &m) { m.codeMaker = marks[0] == '1'; });
         m_f->setMarks([&](ModeMarks &m) { m.codeBreaker = marks[1] == '1'; });
@@ -103,6 +105,8 @@ private slots:
         QCOMPARE(m_f->pegs(row), pegs);
         QCOMPARE(form.Frame231->isVisible(), panel);
         QCOMPARE(form.isVisible(), open);
+        // A game that ends is counted once, with the row that ended it.
+        QCOMPARE(m_f->results.added, counted.isEmpty() ? QStringList() : QStringList{counted});
         if (panel) {
             const QByteArray reference = marks[0] == '1' ? QByteArray("gbbs") : hidden;
             for (int position = 1; position <= 4; ++position)
@@ -113,6 +117,33 @@ private slots:
             QCOMPARE(form.Edit2->text(), QString::number(std::min(row + 1, 12)));
             QVERIFY(form.Save1->isEnabled());
         }
+    }
+
+    // A game is counted once: scoring its last row again adds nothing; after "Alles
+    // Wissen" the next game counts again. A problem with the results is told, and the
+    // game goes on.
+    void aGameIsCountedOnce()
+    {
+        TForm19 &form = m_f->form();
+        form.Computer1->trigger();
+        m_f->setCodeLine("!gbbs");
+        m_f->clickToevoegen();
+        QCOMPARE(m_f->results.added, QStringList{"ComputerWon 1"});
+        form.Edit2->setText(QStringLiteral("1"));
+        form.Compare1->trigger();
+        QCOMPARE(m_f->results.added, QStringList{"ComputerWon 1"});
+
+        form.Clear1->trigger();
+        m_f->results.problem = QStringLiteral("De statistieken konden niet worden bewaard: schijf vol");
+        m_f->log.takeAll();
+        m_f->setCodeLine("!gbbo");
+        m_f->clickToevoegen();
+        m_f->setCodeLine("!gbbs");
+        m_f->clickToevoegen();
+        QCOMPARE(m_f->results.added, (QStringList{"ComputerWon 1", "ComputerWon 2"}));
+        QCOMPARE(m_f->log.events, (QStringList{"play video sync", "play videog2 async", kBreakerWins,
+                                               "message: De statistieken konden niet worden bewaard: schijf vol"}));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("3"));
     }
 
     void theNewPegsArePaintedBeforeAnySound()

@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "assistant/solver.h"
+#include "solver/solver.h"
 #include "rules/codefile.h"
 
 #include <QScopeGuard>

@@ -223,6 +223,38 @@ private slots:
         QVERIFY(!form.Save1->isEnabled());
     }
 
+    // "Laden" plays the saved rows again, but the game they end was counted when it was
+    // played: a load counts nothing, and a finished game takes no tip.
+    void aLoadedGameIsNeverCounted()
+    {
+        TForm19 &form = m_f->form();
+        m_f->writeCodeFile({1, 3, 3, 8}); // gbbs
+        form.Computer1->trigger();
+        m_f->setCodeLine("!gbbo");
+        m_f->clickToevoegen();
+        m_f->setCodeLine("!gbbs");
+        m_f->clickToevoegen();
+        QCOMPARE(m_f->results.added, QStringList{"ComputerWon 2"});
+        form.Save1->trigger();
+
+        m_f->log.takeAll();
+        form.Load1->trigger();
+        QCOMPARE(m_f->log.events, (QStringList{"play videog2 async", "message: Code klopt!\nJij wint!"}));
+        QCOMPARE(m_f->results.added, QStringList{"ComputerWon 2"});
+        QVERIFY(!form.Tip1->isEnabled());
+
+        // A game saved before its end counts when a new try ends it.
+        form.Clear1->trigger();
+        m_f->setCodeLine("!gbbo");
+        m_f->clickToevoegen();
+        form.Save1->trigger();
+        form.Load1->trigger();
+        QCOMPARE(m_f->results.added, QStringList{"ComputerWon 2"});
+        m_f->setCodeLine("!gbbs");
+        m_f->clickToevoegen();
+        QCOMPARE(m_f->results.added, (QStringList{"ComputerWon 2", "ComputerWon 2"}));
+    }
+
     void aFailedLoadLeavesTheGameInHand_data()
     {
         QTest::addColumn<QString>("rewimodeFile");

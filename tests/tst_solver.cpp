@@ -1,4 +1,4 @@
-#include "assistant/solver.h"
+#include "solver/solver.h"
 
 #include <QTest>
 

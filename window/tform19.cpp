@@ -7,6 +7,7 @@
 #include "platform/preferences.h"
 #include "rules/gameerror.h"
 #include "rules/linebuffer.h"
+#include "solver/backgroundsolver.h"
 #include "sound/sound.h"
 #include "window/boardsize.h"
 #include "window/cells.h"
@@ -63,7 +64,8 @@ constexpr int kLabelTops[kRows] = {35, 75, 110, 145, 180, 216, 251, 286, 322, 35
 TForm19::TForm19(const Services &services, QWidget *parent)
     : QMainWindow(parent),
       m_services(services),
-      m_model(services.dialogs, services.sound, services.files, services.link)
+      m_model(services.dialogs, services.sound, services.files, services.link, services.results),
+      m_solver(new BackgroundSolver(this))
 {
     setObjectName(QStringLiteral("Form19"));
     setWindowTitle(QStringLiteral("Kodarix"));
@@ -88,6 +90,10 @@ TForm19::TForm19(const Services &services, QWidget *parent)
         repaintNow();
     });
     connect(&m_model, &GameModel::closeRequested, this, &QWidget::close);
+    connect(m_solver, &BackgroundSolver::answered, this,
+            [this](const std::vector<PlayedRow> &rows, const Suggestion &suggestion) {
+                guarded([&] { showTip(rows, suggestion); });
+            });
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
         if (mode == QClipboard::Clipboard)
             m_clipboardStalled = false;
@@ -274,6 +280,9 @@ void TForm19::buildMenus()
     spelen->addSeparator()->setObjectName(QStringLiteral("N3"));
     Kleurletters1 = addItem(spelen, "Kleurletters1", QStringLiteral("&Kleurletters"), &TForm19::Kleurletters1Click,
                             true);
+    Tip1 = addItem(spelen, "Tip1", QStringLiteral("&Tip"), &TForm19::Tip1Click);
+    Tip1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    Statistieken1 = addItem(spelen, "Statistieken1", QStringLiteral("&Statistieken..."), &TForm19::Statistieken1Click);
 
     QMenu *tegenspeler = addMenu("Opponent1", QStringLiteral("&Tegenspeler"));
     Computer1 = addItem(tegenspeler, "Computer1", QStringLiteral("&Computer"), &TForm19::Computer1Click, true);
@@ -345,6 +354,7 @@ void TForm19::showState()
     Pastewithadding1->setChecked(m.pasteWithAdding);
     FileListenItem->setChecked(m.listening);
     Save1->setEnabled(s.historyChanged);
+    Tip1->setEnabled(m_model.tipAvailable());
 
     if (s.panelCode) {
         for (int position = 1; position <= kCodeLength; ++position) {

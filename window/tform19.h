@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 
+class BackgroundSolver;
 class CodeLine;
 class Completion;
 class Desktop;
@@ -15,6 +16,7 @@ class Dialogs;
 class LanPlayers;
 class PeerLink;
 class QAction;
+class ResultStore;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -23,6 +25,8 @@ class Sound;
 class TFrame23;
 class WorkingFiles;
 struct PeerEvent;
+struct PlayedRow;
+struct Suggestion;
 
 // What the window needs from the outside world; tests pass scripted fakes.
 struct Services
@@ -33,6 +37,7 @@ struct Services
     WorkingFiles &files;
     PeerLink &link;
     LanPlayers &players;
+    ResultStore &results;
 };
 
 // The main window: the view of the game model. Each handler reads its control, calls
@@ -73,6 +78,8 @@ public:
     QAction *Pastewithadding1 = nullptr;
     QAction *Computer1 = nullptr;
     QAction *Kleurletters1 = nullptr;
+    QAction *Tip1 = nullptr;
+    QAction *Statistieken1 = nullptr;
     QAction *Help2 = nullptr;
     QAction *About1 = nullptr;
 
@@ -120,6 +127,11 @@ public:
     void Computer1Click();
     // "Kleurletters": every coloured cell also shows its letter, remembered per user.
     void Kleurletters1Click();
+    // "Tip": the solver's try for the rows on the board, in the current row and the code
+    // line as if composed; it comes a moment later, as the solver works off the window.
+    void Tip1Click();
+    // "Statistieken...": the results of the finished games.
+    void Statistieken1Click();
 
     // Peer link.
     void FileListenItemClick();
@@ -184,6 +196,7 @@ private:
     std::optional<QString> waitForAttempt(const QString &host);
     void checkDeactivation();
     void showColourLetters(bool on);
+    void showTip(const std::vector<PlayedRow> &rows, const Suggestion &suggestion);
     bool isBoxOnScreen() const;
     // Closes the window now if a close request waits and nothing holds it up.
     void closeIfRequested();
@@ -191,6 +204,7 @@ private:
 
     const Services m_services;
     GameModel m_model;
+    BackgroundSolver *m_solver = nullptr;
     QWidget *m_board = nullptr;
     std::array<Cell *, kCellCount> m_cells{};
     std::array<QLabel *, kRows + 1> m_labels{};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/results.h"
 #include "lan/lanplayers.h"
 #include "peer/peerlink.h"
 #include "platform/desktop.h"
@@ -187,6 +188,36 @@ private:
 };
 
 // The network's copies as the test tells them; records what is published and looked for.
+// The results kept in memory, each game added recorded as "ComputerWon 5 tip".
+class FakeResultStore : public ResultStore
+{
+public:
+    QString add(GameResult result, int tries, bool tip) override
+    {
+        static const char *const names[] = {"ComputerWon", "ComputerLost", "BreakerWon",
+                                            "BreakerLost", "MakerWon",     "MakerLost"};
+        kept.add(result, tries, tip);
+        added << QStringLiteral("%1 %2%3").arg(QLatin1String(names[int(result)])).arg(tries).arg(tip ? " tip" : "");
+        return problem;
+    }
+    Results read(QString *readProblem) const override
+    {
+        *readProblem = problem;
+        return kept;
+    }
+    QString clear() override
+    {
+        kept = {};
+        added << QStringLiteral("cleared");
+        return problem;
+    }
+
+    Results kept;
+    QStringList added;
+    // What each call says went wrong.
+    QString problem;
+};
+
 class FakeLanPlayers : public LanPlayers
 {
 public:

@@ -23,7 +23,7 @@ FormFixture::FormFixture(bool defaults)
     [[maybe_unused]] static const bool redirected = qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsFolder.path()));
     if (defaults)
         Preferences::setColourLetters(false);
-    m_form = std::make_unique<TForm19>(Services{dialogs, sound, desktop, m_files, link, players});
+    m_form = std::make_unique<TForm19>(Services{dialogs, sound, desktop, m_files, link, players, results});
     m_form->startListening();
     m_form->FormCreate();
     m_form->show();

@@ -76,6 +76,7 @@ public:
     FakeDesktop desktop;
     FakePeerLink link{log};
     FakeLanPlayers players;
+    FakeResultStore results;
 
 private:
     QTemporaryDir m_dir;

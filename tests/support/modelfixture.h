@@ -16,5 +16,6 @@ struct ModelFixture
     FakePeerLink link{log};
     QTemporaryDir dir;
     WorkingFiles files{dir.path()};
-    GameModel model{dialogs, sound, files, link};
+    FakeResultStore results;
+    GameModel model{dialogs, sound, files, link, results};
 };

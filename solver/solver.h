@@ -14,6 +14,7 @@ struct PlayedRow
     int row = 0;
     Code attempt;
     Score score;
+    bool operator==(const PlayedRow &) const = default;
 };
 
 // The rows a saved game holds: every row with a colour in its try or a peg, with the

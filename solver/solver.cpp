@@ -1,4 +1,4 @@
-#include "assistant/solver.h"
+#include "solver/solver.h"
 
 #include <algorithm>
 #include <array>
@@ -95,7 +95,7 @@ struct BookEntry
     const char *code;
 };
 constexpr BookEntry kBook[] = {
-#include "assistant/openingbook.inc"
+#include "solver/openingbook.inc"
 };
 
 } // namespace

@@ -1,0 +1,120 @@
+// "Statistieken...": the figures of the finished games, read by a screen reader as well,
+// and "Wissen" after a question.
+#include "formfixture.h"
+#include "window/statisticsdialog.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QString figure(QDialog &dialog, const char *name)
+{
+    return dialog.findChild<QLabel *>(QLatin1String(name))->text();
+}
+
+QString spoken(QDialog &dialog, const char *name)
+{
+    return dialog.findChild<QLabel *>(QLatin1String(name))->accessibleName();
+}
+
+} // namespace
+
+class TestStatistics : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_f = std::make_unique<FormFixture>(); }
+    void cleanup() { m_f.reset(); }
+
+    void theFiguresOfTheGamesPlayed()
+    {
+        Results &kept = m_f->results.kept;
+        kept.add(GameResult::ComputerWon, 4, false);
+        kept.add(GameResult::ComputerWon, 5, true);
+        kept.add(GameResult::ComputerWon, 4, false);
+        kept.add(GameResult::ComputerLost, 12, false);
+        kept.add(GameResult::BreakerWon, 6, false);
+        kept.add(GameResult::MakerWon, 12, false);
+        kept.add(GameResult::MakerLost, 3, false);
+        bool shown = false;
+        m_f->dialogs.whileDialogShown = [&](QDialog &dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Statistieken"));
+            QCOMPARE(figure(dialog, "Gespeeld"), QStringLiteral("4"));
+            QCOMPARE(figure(dialog, "Gewonnen"), QStringLiteral("3"));
+            QCOMPARE(figure(dialog, "Verloren"), QStringLiteral("1"));
+            QCOMPARE(figure(dialog, "Percentage"), QStringLiteral("75%"));
+            QCOMPARE(figure(dialog, "Gemiddeld"), QStringLiteral("4,3"));
+            QCOMPARE(figure(dialog, "Beste"), QStringLiteral("4"));
+            QCOMPARE(figure(dialog, "ZonderTip"), QStringLiteral("2"));
+            QCOMPARE(figure(dialog, "AlsCodebreker"), QStringLiteral("1 gewonnen, 0 verloren"));
+            QCOMPARE(figure(dialog, "AlsCodemaker"), QStringLiteral("1 gewonnen, 1 verloren"));
+            // Each figure is read with what it counts, and the chart has its words.
+            QCOMPARE(spoken(dialog, "Gemiddeld"), QStringLiteral("Gemiddeld aantal pogingen bij winst: 4,3"));
+            QCOMPARE(spoken(dialog, "AlsCodemaker"), QStringLiteral("Als codemaker: 1 gewonnen, 1 verloren"));
+            auto *chart = dialog.findChild<WinsChart *>(QStringLiteral("WinsChart"));
+            QCOMPARE(chart->accessibleName(), QStringLiteral("Gewonnen per aantal pogingen"));
+            QCOMPARE(chart->accessibleDescription(),
+                     QStringLiteral("1 poging: 0, 2 pogingen: 0, 3 pogingen: 0, 4 pogingen: 2, 5 pogingen: 1, "
+                                    "6 pogingen: 0, 7 pogingen: 0, 8 pogingen: 0, 9 pogingen: 0, 10 pogingen: 0, "
+                                    "11 pogingen: 0, 12 pogingen: 0"));
+            shown = true;
+        };
+        m_f->form().Statistieken1->trigger();
+        QVERIFY(shown);
+    }
+
+    void beforeTheFirstWinThereIsNoAverage()
+    {
+        m_f->results.kept.add(GameResult::ComputerLost, 12, false);
+        m_f->dialogs.whileDialogShown = [&](QDialog &dialog) {
+            QCOMPARE(figure(dialog, "Percentage"), QStringLiteral("0%"));
+            QCOMPARE(figure(dialog, "Gemiddeld"), QStringLiteral("-"));
+            QCOMPARE(figure(dialog, "Beste"), QStringLiteral("-"));
+        };
+        m_f->form().Statistieken1->trigger();
+    }
+
+    // "Wissen" asks first; No keeps every figure.
+    void wissenAsksFirst()
+    {
+        m_f->results.kept.add(GameResult::ComputerWon, 2, false);
+        m_f->dialogs.answers = {Dialogs::Answer::No, Dialogs::Answer::Yes};
+        m_f->dialogs.whileDialogShown = [&](QDialog &dialog) {
+            auto *wissen = dialog.findChild<QPushButton *>(QStringLiteral("Wissen"));
+            wissen->click();
+            QCOMPARE(figure(dialog, "Gewonnen"), QStringLiteral("1"));
+            QVERIFY(m_f->results.added.isEmpty());
+            wissen->click();
+            QCOMPARE(figure(dialog, "Gewonnen"), QStringLiteral("0"));
+            QCOMPARE(m_f->results.added, QStringList{"cleared"});
+        };
+        m_f->form().Statistieken1->trigger();
+        QCOMPARE(m_f->dialogs.questions.size(), 2);
+        QCOMPARE(m_f->dialogs.questions[0].text,
+                 QStringLiteral("Alle statistieken wissen? Dit kan niet ongedaan worden gemaakt."));
+    }
+
+    // A store that could not be read says why in the window; the figures start at zero.
+    void aProblemIsShownInTheWindow()
+    {
+        m_f->results.problem = QStringLiteral("De statistieken waren beschadigd en tellen opnieuw vanaf nul.");
+        m_f->dialogs.whileDialogShown = [&](QDialog &dialog) {
+            auto *problem = dialog.findChild<QLabel *>(QStringLiteral("Probleem"));
+            QCOMPARE(problem->text(), m_f->results.problem);
+            QVERIFY(!problem->isHidden());
+            QCOMPARE(figure(dialog, "Gespeeld"), QStringLiteral("0"));
+        };
+        m_f->form().Statistieken1->trigger();
+    }
+
+private:
+    std::unique_ptr<FormFixture> m_f;
+};
+
+QTEST_MAIN(TestStatistics)
+#include "tst_statistics.moc"
