@@ -27,7 +27,12 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
                    | Qt::WindowCloseButtonHint);
     setFixedSize(298, 213);
     QFont font = this->font();
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    // "MS Sans Serif" holds glyphs for one size only: on a screen that scales, they would
+    // be drawn at that size with the scaled spacing, as "K o d a r i x".
+    QStringList families{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+    if (devicePixelRatioF() == 1.0)
+        families.prepend(QStringLiteral("MS Sans Serif"));
+    font.setFamilies(families);
     font.setPixelSize(11);
     setFont(font);
 

@@ -8,17 +8,23 @@
 #include "history/savedgamefiles.h"
 #include "platform/application.h"
 #include "window/playersdialog.h"
+#include "window/statisticsdialog.h"
 #include "window/tframe23.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -66,8 +72,56 @@ std::optional<TextRoom> textRoom(const QWidget *widget)
     return std::nullopt;
 }
 
-// Every shown text of the window fits its widget, every widget lies within its parent,
-// and no two texts of one parent overlap.
+// Where a label's text is drawn: the rectangle, in the label's own coordinates, of the
+// pixels that differ from its background (its most common colour).
+QRect inkOf(QWidget *label)
+{
+    const QImage image = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    const QRgb background = std::max_element(counts.cbegin(), counts.cend()).key();
+    const auto differs = [background](QRgb pixel) {
+        return std::abs(qRed(pixel) - qRed(background)) + std::abs(qGreen(pixel) - qGreen(background))
+                   + std::abs(qBlue(pixel) - qBlue(background))
+               > 96;
+    };
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (differs(image.pixel(x, y)))
+                ink |= QRect(x, y, 1, 1);
+    const qreal ratio = image.devicePixelRatio();
+    return QRectF(ink.x() / ratio, ink.y() / ratio, ink.width() / ratio, ink.height() / ratio).toAlignedRect();
+}
+
+// A label's text is drawn where its font says, at the font's size: not letter-spaced,
+// shrunk or cut off.
+void checkDrawnText(QLabel *label, const QRect &needed)
+{
+    if (!label->pixmap().isNull() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text()))
+        return;
+    const QRect ink = inkOf(label);
+    if (ink.isEmpty())
+        return;
+    const QFontMetrics metrics = label->fontMetrics();
+    QVERIFY2(needed.adjusted(-2, -2, 2, 2).contains(ink),
+             qPrintable(describe(label, QStringLiteral("is drawn at %1,%2 %3x%4, outside %5,%6 %7x%8")
+                                            .arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())
+                                            .arg(needed.x()).arg(needed.y()).arg(needed.width()).arg(needed.height()))));
+    QVERIFY2(ink.height() >= metrics.capHeight() * 3 / 4,
+             qPrintable(describe(label, QStringLiteral("is drawn %1 px high, its capitals are %2 px")
+                                            .arg(ink.height())
+                                            .arg(metrics.capHeight()))));
+    QVERIFY2(ink.width() >= needed.width() / 2,
+             qPrintable(describe(label, QStringLiteral("is drawn %1 px wide, its text is %2 px")
+                                            .arg(ink.width())
+                                            .arg(needed.width()))));
+}
+
+// Every shown text of the window fits its widget and is drawn at its size, every widget
+// lies within its parent, and no two texts of one parent overlap.
 void checkTexts(QWidget *window)
 {
     QList<QWidget *> widgets = window->findChildren<QWidget *>();
@@ -88,6 +142,8 @@ void checkTexts(QWidget *window)
                                                  .arg(text->needed.height())
                                                  .arg(text->room.width())
                                                  .arg(text->room.height()))));
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            checkDrawnText(label, text->needed);
         if (QWidget *parent = widget->parentWidget(); parent && widget != window) {
             const QRect inParent = text->needed.translated(widget->pos());
             for (const auto &[other, name] : textsOfParent[parent])
@@ -183,6 +239,23 @@ private slots:
         chooser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chooser));
         checkTexts(&chooser);
+    }
+
+    void theStatisticsWindow_data() { fontRows(); }
+    void theStatisticsWindow()
+    {
+        FakeResultStore results;
+        for (int tries : {2, 3, 3, 12})
+            results.kept.add(GameResult::ComputerWon, tries, tries == 3);
+        results.kept.add(GameResult::ComputerLost, 12, false);
+        results.kept.add(GameResult::MakerLost, 7, false);
+        results.problem = QStringLiteral("De statistieken waren beschadigd en tellen opnieuw vanaf nul.");
+        EventLog log;
+        FakeDialogs dialogs(log);
+        StatisticsDialog dialog(results, dialogs);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        checkTexts(&dialog);
     }
 
     void thePlayersWindow_data()

@@ -151,6 +151,9 @@ private slots:
         QTest::newRow("Codemaker") << "Setting1" << "CodeMaker1" << "Code&maker/ Zend Nieuw Spel" << true << true << false;
         QTest::newRow("Codebreker") << "Setting1" << "CodeBreaker1" << "Code&breker" << true << true << false;
         QTest::newRow("Plakken met toevoegen") << "Setting1" << "Pastewithadding1" << "&Plakken met toevoegen" << true << true << true;
+        // Enabled while this copy breaks a code, which it does not at the start.
+        QTest::newRow("Tip") << "Setting1" << "Tip1" << "&Tip" << true << false << false;
+        QTest::newRow("Statistieken") << "Setting1" << "Statistieken1" << "&Statistieken..." << true << true << false;
         QTest::newRow("Computer") << "Opponent1" << "Computer1" << "&Computer" << true << true << false;
         QTest::newRow("Leesmij") << "Help1" << "Help2" << "&Laat Leesmij bestand zien" << true << true << false;
         QTest::newRow("Over") << "Help1" << "About1" << "&Over" << true << true << false;
@@ -174,7 +177,7 @@ private slots:
         QCOMPARE(item->isVisible(), visible);
         QCOMPARE(item->isEnabled(), enabled);
         QCOMPARE(item->isChecked(), checked);
-        QVERIFY(item->shortcut().isEmpty());
+        QCOMPARE(item->shortcut().toString(), name == QLatin1String("Tip1") ? QStringLiteral("Ctrl+H") : QString());
     }
 
     void menusInOrderWithSeparators()
@@ -189,6 +192,30 @@ private slots:
         QCOMPARE(names, (QStringList{"FileListenItem", "FileConnectItem", "FileNetworkItem", "Disconnect1", "Openchatexe1",
                                      "OpenKodarixAssistant1", "ClearTry1", "Clear1", "Load1", "Save1", "N1",
                                      "Compare1", "Auto1", "N2", "Exit1"}));
+        names.clear();
+        for (QAction *a : m_f->form().menuBar()->findChild<QMenu *>("Setting1")->actions())
+            names << a->objectName();
+        QCOMPARE(names, (QStringList{"CodeMaker1", "CodeBreaker1", "Pastewithadding1", "N3", "Kleurletters1", "Tip1",
+                                     "Statistieken1"}));
+    }
+
+    // Each control says what it does and how, in Dutch.
+    void tooltipsExplainTheWindow()
+    {
+        TForm19 &form = m_f->form();
+        QCOMPARE(form.Edit1->toolTip(),
+                 QStringLiteral("De coderegel: typ ! en vier kleurletters, bijvoorbeeld !rgby, en druk op Enter om de "
+                                "poging toe te voegen.\nKleurletters: g groen, r rood, b blauw, y geel, o oranje, "
+                                "p paars, w wit, s zilver."));
+        QCOMPARE(form.Edit2->toolTip(), QStringLiteral("De teller: het nummer van de rij waar de volgende poging komt."));
+        QVERIFY(form.Button1->toolTip().startsWith(QStringLiteral("Voegt de code uit de coderegel toe")));
+        QVERIFY(form.Button3->toolTip().startsWith(QStringLiteral("Plakt een code van het klembord")));
+        for (int row : {1, 12})
+            for (int column : {1, 4}) {
+                QVERIFY(m_f->guessCell(row, column)->toolTip().contains(QStringLiteral("rechterknop")));
+                QVERIFY(form.scoreCell(row, column)->toolTip().contains(QStringLiteral("Een rode pin: goede kleur op "
+                                                                                        "de goede plaats.")));
+            }
     }
 
     void closingAModalBoxDoesNotClearTheBoard()

@@ -116,6 +116,19 @@ TForm19::~TForm19()
     m_services.link.setHandler({});
 }
 
+namespace {
+
+// "r rood, g groen, ..." in the order of the colours.
+QString colourLetterList()
+{
+    QStringList letters;
+    for (const Colour &colour : kColours)
+        letters << QStringLiteral("%1 %2").arg(QLatin1Char(colour.letter)).arg(QLatin1String(colour.name));
+    return letters.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 void TForm19::buildBoard()
 {
     m_board = new QWidget(this);
@@ -140,6 +153,9 @@ void TForm19::buildBoard()
     // What the player types is the model's code line; no rule runs on it. It is one line,
     // which a pasted text with line breaks is cut to, as long as the peer can read.
     Edit1->setMaxLength(int(LineBuffer::kMaxLine));
+    Edit1->setToolTip(QStringLiteral("De coderegel: typ ! en vier kleurletters, bijvoorbeeld !rgby, en druk op Enter "
+                                     "om de poging toe te voegen.\nKleurletters: %1.")
+                          .arg(colourLetterList()));
     connect(Edit1, &QLineEdit::textChanged, this, [this](const QString &text) {
         const qsizetype lineBreak = firstLineBreak(text);
         if (lineBreak >= 0)
@@ -151,6 +167,7 @@ void TForm19::buildBoard()
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setGeometry(133, 5, 34, 25);
     Edit2->hide();
+    Edit2->setToolTip(QStringLiteral("De teller: het nummer van de rij waar de volgende poging komt."));
     Edit2->installEventFilter(this);
     connect(Edit2, &QLineEdit::textChanged, this, [this] { guarded([this] { Edit2Change(); }); });
 
@@ -158,11 +175,15 @@ void TForm19::buildBoard()
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(175, 0, 60, 37);
     Button1->setFont(tahomaFont(11));
+    Button1->setToolTip(QStringLiteral("Voegt de code uit de coderegel toe als poging in de huidige rij (of druk op "
+                                       "Enter in de coderegel)."));
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
 
     Button3 = new QPushButton(QStringLiteral("Plakken"), m_board);
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->setGeometry(299, 0, 62, 33);
+    Button3->setToolTip(QStringLiteral("Plakt een code van het klembord in de coderegel; met \"Plakken met "
+                                       "toevoegen\" aan wordt die meteen als poging toegevoegd."));
     connect(Button3, &QPushButton::clicked, this, [this] { guarded([this] { Button3Click(); }); });
 
     for (int row = 1; row <= kRows; ++row) {
@@ -194,6 +215,11 @@ void TForm19::buildBoard()
                 cell->setGeometry((guess ? kGuessLefts : kScoreLefts)[column - 1],
                                   kCellTops[row - 1], kCellWidth, kCellHeight);
                 cell->setProperty("cellNumber", number);
+                cell->setToolTip(guess ? QStringLiteral("Klik in de huidige rij voor de volgende kleur: met zeven klikken komen alle acht "
+                                                        "kleuren langs. Klik met de rechterknop om de poging toe te "
+                                                        "voegen.")
+                                       : QStringLiteral("Een rode pin: goede kleur op de goede plaats. Een witte pin: "
+                                                        "goede kleur op een andere plaats."));
                 cell->installEventFilter(this);
                 m_cells[number] = cell;
             }
