@@ -18,7 +18,7 @@ constexpr double kCandidateBonus = 1.5;
 // Look-ups one suggestion may spend on its checks, some hundredths of a second; a
 // position that needs more (after unusual tries of the player's own) gets the most
 // telling try. The solver's own game never comes near it.
-constexpr long kWorkLimit = 20'000'000;
+constexpr long kWorkLimit = 8'000'000;
 thread_local long t_work = 0;
 
 bool outOfWork()

@@ -27,9 +27,13 @@ void TForm19::Edit3Click(int tag)
     }
     const std::optional<QByteArray> line = m_model.composeClick(tag, clipboard);
     showState(); // the code line as it was, when the click was refused
-    if (!line)
-        return;
-    QGuiApplication::clipboard()->setText(QString::fromLatin1(*line));
+    if (line)
+        composed(*line);
+}
+
+void TForm19::composed(const QByteArray &line)
+{
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(line));
     Edit1->setFocus();
     Edit1->deselect();
     Edit1->end(false);

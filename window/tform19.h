@@ -197,6 +197,8 @@ private:
     void checkDeactivation();
     void showColourLetters(bool on);
     void showTip(const std::vector<PlayedRow> &rows, const Suggestion &suggestion);
+    // A code line composed in the current row: on the clipboard, and the caret at its end.
+    void composed(const QByteArray &line);
     bool isBoxOnScreen() const;
     // Closes the window now if a close request waits and nothing holds it up.
     void closeIfRequested();

@@ -1,13 +1,8 @@
 // "Tip" and "Statistieken...": what a player alone asks of the game.
-#include "history/results.h"
 #include "platform/dialogs.h"
 #include "solver/backgroundsolver.h"
 #include "window/statisticsdialog.h"
 #include "window/tform19.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QLineEdit>
 
 void TForm19::Tip1Click()
 {
@@ -28,14 +23,9 @@ void TForm19::showTip(const std::vector<PlayedRow> &rows, const Suggestion &sugg
         m_services.dialogs.message(suggestion.reason);
         return;
     }
-    const std::optional<QByteArray> line = m_model.showTip(*suggestion.next);
-    if (!line)
-        return;
     // As after the clicks that compose it.
-    QGuiApplication::clipboard()->setText(QString::fromLatin1(*line));
-    Edit1->setFocus();
-    Edit1->deselect();
-    Edit1->end(false);
+    if (const std::optional<QByteArray> line = m_model.showTip(*suggestion.next))
+        composed(*line);
 }
 
 void TForm19::Statistieken1Click()
