@@ -3,7 +3,6 @@
 #include "lan/lanplayers.h"
 #include "peer/peerlink.h"
 #include "platform/dialogs.h"
-#include "platform/guard.h"
 #include "platform/preferences.h"
 #include "rules/gameerror.h"
 #include "rules/linebuffer.h"
@@ -15,13 +14,10 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -43,14 +39,6 @@ public:
 private:
     const QFont m_saved;
 };
-
-// The events of a cell the window answers: the many others a cell gets, made and shown,
-// pass without a look at which cell it is.
-bool isCellEvent(QEvent::Type type)
-{
-    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
-        || type == QEvent::MouseButtonRelease || type == QEvent::ContextMenu;
-}
 
 constexpr int kCellWidth = 34;
 constexpr int kCellHeight = 25;
@@ -318,14 +306,6 @@ void TForm19::buildMenus()
     About1 = addItem(help, "About1", QStringLiteral("&Over"), &TForm19::About1Click);
 }
 
-template <typename F>
-void TForm19::guarded(F &&handler)
-{
-    runGuarded(m_services.dialogs, std::forward<F>(handler));
-    // The box a close request came during has closed once its command returns.
-    closeIfRequested();
-}
-
 void TForm19::startListening()
 {
     m_services.link.listen();
@@ -432,174 +412,6 @@ void TForm19::repaintNow()
     // What is already on screen needs no new paint: flushing the pending updates paints
     // just the changed parts, synchronously.
     QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
-}
-
-bool TForm19::eventFilter(QObject *watched, QEvent *event)
-{
-    bool consumed = false;
-    if (watched == m_board) {
-        switch (event->type()) {
-        case QEvent::Paint:
-            FormPaint();
-            if (!std::exchange(m_painted, true))
-                emit firstPainted();
-            break;
-        case QEvent::MouseButtonPress:
-            guarded([&] { Edit3MouseDown(static_cast<QMouseEvent *>(event)->button()); });
-            break;
-        case QEvent::ContextMenu:
-            consumed = true;
-            break;
-        default:
-            break;
-        }
-    } else if (watched == Edit1) {
-        if (event->type() == QEvent::KeyPress) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                guarded([this] { Button1Click(); });
-                consumed = true;
-            }
-        }
-    } else if (watched == Edit2) {
-        if (event->type() == QEvent::KeyPress) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            const QString text = key->text();
-            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-            if (enter) {
-                guarded([this] { Button1Click(); });
-            } else if (!text.isEmpty()) {
-                const QChar c = text.front();
-                const bool passes = key->key() == Qt::Key_Backspace || (c >= u'0' && c <= u'9');
-                consumed = !passes;
-            }
-        }
-    } else if (isCellEvent(event->type())) {
-        if (const QVariant number = watched->property("cellNumber"); number.isValid())
-            consumed = cellEvent(number.toInt(), event);
-    }
-    return consumed || QMainWindow::eventFilter(watched, event);
-}
-
-// Mouse events of the 96 cells. A click is a left press and release on the cell; the
-// release that ends a double-click makes no further click.
-bool TForm19::cellEvent(int number, QEvent *event)
-{
-    const bool guess = number <= guessCellNumber(kRows, kColumns);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        m_skipRelease = false;
-        guarded([&] { Edit3MouseDown(mouse->button()); });
-        return false;
-    }
-    case QEvent::MouseButtonDblClick: {
-        // The second press of a double-click has come as a press already; only the
-        // guess cells' click handler also takes the double-click itself.
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            m_skipRelease = true;
-            if (guess)
-                guarded([&] { Edit3Click(cellTag(number)); });
-        }
-        return false;
-    }
-    case QEvent::MouseButtonRelease: {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::LeftButton)
-            return false;
-        if (m_skipRelease) {
-            m_skipRelease = false;
-            return false;
-        }
-        if (!m_cells[number]->rect().contains(mouse->position().toPoint()))
-            return false;
-        if (guess)
-            guarded([&] { Edit3Click(cellTag(number)); });
-        else
-            guarded([&] { scoreCellClick(number); });
-        return false;
-    }
-    case QEvent::ContextMenu:
-        return true; // the right button belongs to "Toevoegen"
-    default:
-        return false;
-    }
-}
-
-void TForm19::changeEvent(QEvent *event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange)
-        return;
-    if (isActiveWindow()) {
-        // Only the first activation resets the board: a modal box also deactivates and
-        // reactivates the window, and must not clear it.
-        if (!m_activated) {
-            m_activated = true;
-            guarded([this] { FormActivate(); });
-        }
-    } else {
-        // Which window took the focus is known only once the change is complete.
-        QTimer::singleShot(0, this, [this] { checkDeactivation(); });
-    }
-}
-
-void TForm19::checkDeactivation()
-{
-    // Only a move to another, non-modal window of the program counts: not a modal box
-    // or dialog, and not a switch to another application.
-    QWidget *active = QApplication::activeWindow();
-    if (!active || active == this || active->isModal() || QApplication::activeModalWidget())
-        return;
-    guarded([this] { FormDeactivate(); });
-}
-
-bool TForm19::isBoxOnScreen() const
-{
-    return m_services.dialogs.isShowingBox() || QApplication::activeModalWidget() != nullptr;
-}
-
-void TForm19::requestClose()
-{
-    m_closePending = true;
-    if (m_attempt) {
-        // The attempt ends first; the close follows once its command has returned.
-        m_services.link.abortConnect();
-        m_attempt->finish();
-        return;
-    }
-    closeIfRequested();
-}
-
-void TForm19::closeIfRequested()
-{
-    if (!m_closePending || m_attempt || isBoxOnScreen())
-        return;
-    m_closePending = false;
-    close();
-}
-
-void TForm19::closeEvent(QCloseEvent *event)
-{
-    event->ignore();
-    if (m_attempt || isBoxOnScreen()) {
-        requestClose();
-        return;
-    }
-    bool canClose = false;
-    runGuarded(m_services.dialogs, [&] { canClose = FormCloseQuery(); });
-    // The question answered every close request made while it was up.
-    m_closePending = false;
-    emit closeQuestionAnswered();
-    if (!canClose)
-        return;
-    event->accept();
-    // Nothing the peer sends is applied any more: a flood cannot hold the program open.
-    m_services.link.setHandler({});
-    m_services.link.abortConnect();
-    m_services.link.disconnectClient();
-    m_services.link.stopListening();
 }
 
 void TForm19::applyPeerEvent(const PeerEvent &event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/gamemodel.h"
+#include "platform/guard.h"
 #include "window/cells.h"
 
 #include <QMainWindow>
@@ -179,8 +180,15 @@ private:
     void buildMenus();
     QAction *addItem(QMenu *menu, const char *name, const QString &caption,
                      void (TForm19::*handler)(), bool checkable = false);
+    // Runs a handler as every command runs: its error shown in a box, then a close
+    // request that came meanwhile taken.
     template <typename F>
-    void guarded(F &&handler);
+    void guarded(F &&handler)
+    {
+        runGuarded(m_services.dialogs, std::forward<F>(handler));
+        // The box a close request came during has closed once its command returns.
+        closeIfRequested();
+    }
 
     // Paints the model's state: cells, labels, code line, counter, marks, panel.
     void showState();
