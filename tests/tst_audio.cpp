@@ -2,6 +2,7 @@
 // PulseAudio daemon of the test's own with a null sink, whose monitor is recorded and
 // compared, sample by sample, with the clips.
 #include "codefilebytes.h"
+#include "program.h"
 #include "timeout.h"
 #include "xsession.h"
 
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -262,10 +262,7 @@ private slots:
     void cleanup()
     {
         m_peer.reset();
-        if (m_game.state() != QProcess::NotRunning) {
-            m_game.kill();
-            m_game.waitForFinished(kTimeout);
-        }
+        m_game.reset();
         m_pulse.reset();
     }
 
@@ -277,7 +274,7 @@ private slots:
         QTemporaryDir dir;
         startPulse(dir.path());
         QVERIFY(m_pulse->startRecording(QDir(dir.path()).filePath("heard.raw")));
-        startGame(dir.path());
+        startGame();
         connectAndPlayAgainstTheComputer();
 
         QStringList expected{"beep", "video"};
@@ -296,7 +293,7 @@ private slots:
 
         // A hidden code from the peer, and the peer's close: a beep each.
         m_peer->write("gbbs\r\n");
-        QVERIFY(m_x.answerBox(m_game, m_window)); // "Verborgen code ontvangen"
+        QVERIFY(m_x.answerBox(m_game->process, m_window)); // "Verborgen code ontvangen"
         m_peer->disconnectFromHost();
         expected << "beep" << "beep";
         const QList<Heard> heard = waitToHear(expected);
@@ -325,7 +322,7 @@ private slots:
         QTemporaryDir dir;
         startPulse(dir.path());
         QVERIFY(m_pulse->startRecording(QDir(dir.path()).filePath("before.raw")));
-        startGame(dir.path());
+        startGame();
         connectAndPlayAgainstTheComputer();
         m_peer->write("!rrrr\r\n");
         QCOMPARE(waitToHear({"beep", "video"}).size(), 2);
@@ -348,7 +345,7 @@ private slots:
     {
         QTemporaryDir dir;
         startPulse(dir.path());
-        startGame(dir.path());
+        startGame();
         connectAndPlayAgainstTheComputer();
         m_peer->write("!rrrr\r\n");
         QVERIFY(m_pulse->waitForClient(QStringLiteral("kodarix")));
@@ -360,7 +357,7 @@ private slots:
         QVERIFY(m_peer->waitForBytesWritten(kTimeout));
         // The menu opens once the six tries, and their clips, have been handled.
         m_x.keys(m_window, {"alt+b"});
-        const QString menu = m_x.waitForNewWindow(m_game, {m_window});
+        const QString menu = m_x.waitForNewWindow(m_game->process, {m_window});
         QVERIFY(!menu.isEmpty());
         // Six clips of 0.54 s, each waited for 0.87 s at the most: well under the 6 s a
         // clip could once hold the window.
@@ -376,22 +373,18 @@ private:
             QSKIP(qPrintable(QStringLiteral("PulseAudio could not start: %1").arg(m_pulse->log())));
     }
 
-    void startGame(const QString &dir)
+    // The game, heard by the test's PulseAudio daemon, with the code gbbs.
+    void startGame()
     {
-        QVERIFY(writeCodeFile(QDir(dir).filePath("code"), {1, 3, 3, 8})); // gbbs
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost));
-        m_port = probe.serverPort();
-        probe.close();
+        m_port = freePort();
         QProcessEnvironment env = m_pulse->clientEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("DISPLAY"), m_x.display());
-        m_game.setProcessEnvironment(env);
-        m_game.setWorkingDirectory(dir);
-        m_game.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_game.start(binary(), {"--port", QString::number(m_port), "--bind", "127.0.0.1"});
-        QVERIFY(m_game.waitForStarted(kTimeout));
-        m_window = m_x.waitForNewWindow(m_game, {});
+        m_game = std::make_unique<Program>(binary(), m_x.display(),
+                                           QStringList{"--port", QString::number(m_port), "--bind", "127.0.0.1"},
+                                           env.toStringList(), [](const QString &dir) {
+                                               writeCodeFile(QDir(dir).filePath("code"), {1, 3, 3, 8});
+                                           });
+        m_window = m_x.waitForNewWindow(m_game->process, {});
         QVERIFY(!m_window.isEmpty());
     }
 
@@ -402,7 +395,7 @@ private:
         m_peer = std::make_unique<QTcpSocket>();
         m_peer->connectToHost(QHostAddress::LocalHost, m_port);
         QVERIFY(m_peer->waitForConnected(kTimeout));
-        QVERIFY(m_x.answerBox(m_game, m_window)); // "verbonden.."
+        QVERIFY(m_x.answerBox(m_game->process, m_window)); // "verbonden.."
         m_x.keys(m_window, {"alt+t", "c"});
     }
 
@@ -442,7 +435,7 @@ private:
 
     XSession m_x;
     std::unique_ptr<Pulse> m_pulse;
-    QProcess m_game;
+    std::unique_ptr<Program> m_game;
     QString m_window;
     quint16 m_port = 0;
     std::unique_ptr<QTcpSocket> m_peer;
