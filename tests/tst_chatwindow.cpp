@@ -205,10 +205,8 @@ private slots:
     void unreadMessagesAreNoticed()
     {
         m_link->join(QStringLiteral("Bob"), QStringLiteral("::1"));
-        auto *other = new QWidget;
-        other->show();
-        other->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(other));
+        auto other = activateAnotherWindow();
+        QVERIFY(QTest::qWaitForWindowActive(other.get()));
         emit m_link->messageReceived(QStringLiteral("ben je er?"));
         emit m_link->messageReceived(QStringLiteral("hallo"));
         QCOMPARE(m_window->windowTitle(), QStringLiteral("(2) Kodarix Chat"));
@@ -216,7 +214,7 @@ private slots:
         m_notifier->answer(7);
         QTRY_COMPARE_WITH_TIMEOUT(m_notifier->requests.size(), 2, kTimeout);
         QCOMPARE(m_notifier->requests[1], QStringLiteral("7 2 nieuwe berichten van Bob | hallo"));
-        delete other;
+        other.reset();
         m_window->activateWindow();
         QTRY_COMPARE(m_window->windowTitle(), QStringLiteral("Kodarix Chat"));
     }
@@ -226,10 +224,8 @@ private slots:
     void aFloodMakesOneNotificationAtATime()
     {
         m_link->join(QStringLiteral("<b>Eve</b>"), QStringLiteral("::1"));
-        auto *other = new QWidget;
-        other->show();
-        other->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(other));
+        auto other = activateAnotherWindow();
+        QVERIFY(QTest::qWaitForWindowActive(other.get()));
         for (int i = 1; i <= 1000; ++i)
             emit m_link->messageReceived(QStringLiteral("<img src=x> %1").arg(i));
         QCOMPARE(m_notifier->requests, QStringList{"0 Kodarix Chat: &lt;b&gt;Eve&lt;/b&gt; | &lt;img src=x&gt; 1"});
@@ -250,7 +246,6 @@ private slots:
         emit m_link->messageReceived(QStringLiteral("en nog een"));
         QTRY_COMPARE_WITH_TIMEOUT(m_notifier->requests.size(), 3, kTimeout);
         QCOMPARE(m_notifier->requests.last(), QStringLiteral("3 1002 nieuwe berichten van &lt;b&gt;Eve&lt;/b&gt; | en nog een"));
-        delete other;
     }
 
     void whenThePartnerLeavesTheStatusSaysSo()
@@ -274,6 +269,14 @@ private slots:
     }
 
 private:
+    // Another window of the desktop takes the focus from the chat.
+    static std::unique_ptr<QWidget> activateAnotherWindow()
+    {
+        auto other = std::make_unique<QWidget>();
+        other->show();
+        other->activateWindow();
+        return other;
+    }
     QString status() const { return m_window->findChild<QLabel *>("Status")->text(); }
     QLineEdit *entry() const { return m_window->findChild<QLineEdit *>("Bericht"); }
     QPlainTextEdit *conversation() const { return m_window->findChild<QPlainTextEdit *>("Gesprek"); }
