@@ -318,7 +318,7 @@ void GameModel::scoreRow(const std::optional<Code> &makerCode)
 
     const ModeMarks &m = m_state.marks;
     const Outcome outcome = decideOutcome(t, reference, attempt, score, m);
-    const QString countProblem = count(int(outcome), t);
+    const QString countProblem = count(outcome, t);
     const auto tellProblem = qScopeGuard([&] {
         if (!countProblem.isEmpty())
             m_dialogs.message(countProblem);
@@ -353,13 +353,13 @@ void GameModel::scoreRow(const std::optional<Code> &makerCode)
     }
 }
 
-QString GameModel::count(int outcome, int row)
+QString GameModel::count(Outcome outcome, int row)
 {
     if (m_replaying || m_ended)
         return {};
     const bool computer = m_state.marks.computer;
     GameResult result = GameResult::BreakerWon;
-    switch (Outcome(outcome)) {
+    switch (outcome) {
     case Outcome::BreakerWins:
         result = computer ? GameResult::ComputerWon : GameResult::BreakerWon;
         break;

@@ -8,6 +8,7 @@
 #include <optional>
 
 class Dialogs;
+enum class Outcome;
 class PeerLink;
 class ResultStore;
 class Sound;
@@ -102,7 +103,7 @@ private:
     void scoreRow(const std::optional<Code> &makerCode);
     // A game that the outcome ends is counted, once; a problem with the results is
     // returned for the player.
-    QString count(int outcome, int row);
+    QString count(Outcome outcome, int row);
     // A new game begins: nothing of it is counted yet, and no tip taken.
     void beginGame();
     // The counter's value; nothing when its text is no number.
