@@ -418,12 +418,6 @@ void GameModel::computerClick()
     emit changed();
 }
 
-void GameModel::setMarks(const ModeMarks &marks)
-{
-    m_state.marks = marks;
-    emit changed();
-}
-
 void GameModel::peerConnected()
 {
     m_state.marks.listening = false;

@@ -68,7 +68,6 @@ public:
     void codeMakerClick();
     void codeBreakerClick();
     void computerClick();
-    void setMarks(const ModeMarks &marks);
 
     // The peer link.
     void peerConnected();
