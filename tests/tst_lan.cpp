@@ -97,19 +97,27 @@ QByteArray unescaped(const QByteArray &name)
     return result;
 }
 
+// What avahi-browse prints now for the game's service type, with its flags (-t and -p
+// always): one record a line, its fields split at ";".
+QList<QList<QByteArray>> avahiBrowse(const QString &flags)
+{
+    QProcess p;
+    p.start(QStringLiteral("avahi-browse"), {flags, "_kodarix._tcp"});
+    if (!p.waitForFinished(kTimeout))
+        p.kill();
+    QList<QList<QByteArray>> records;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
+        records << line.split(';');
+    return records;
+}
+
 // The services avahi-browse resolves now, one "interface;name;port;txt" each, sorted.
 QStringList browse()
 {
-    QProcess p;
-    p.start(QStringLiteral("avahi-browse"), {"-rpt", "_kodarix._tcp"});
-    if (!p.waitForFinished(kTimeout))
-        p.kill();
     QStringList services;
-    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> f = line.split(';');
+    for (const QList<QByteArray> &f : avahiBrowse(QStringLiteral("-rpt")))
         if (f.size() >= 10 && f[0] == "=")
             services << QString::fromUtf8(f[1] + ';' + unescaped(f[3]) + ';' + f[8] + ';' + f[9]);
-    }
     services.sort();
     return services;
 }
@@ -117,16 +125,10 @@ QStringList browse()
 // The names of the services avahi-browse sees now, resolved or not.
 QStringList browseNames()
 {
-    QProcess p;
-    p.start(QStringLiteral("avahi-browse"), {"-pt", "_kodarix._tcp"});
-    if (!p.waitForFinished(kTimeout))
-        p.kill();
     QStringList names;
-    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> f = line.split(';');
+    for (const QList<QByteArray> &f : avahiBrowse(QStringLiteral("-pt")))
         if (f.size() >= 4 && f[0] == "+" && !names.contains(QString::fromUtf8(f[3])))
             names << QString::fromUtf8(f[3]);
-    }
     return names;
 }
 

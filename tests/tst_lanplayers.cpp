@@ -213,8 +213,13 @@ private slots:
         QFETCH(QString, row);
         m_f->link.attemptResults.push_back(QString());
         m_f->dialogs.whileDialogShown = [&](QDialog &dialog) {
-            m_f->players.appear({QStringLiteral("0/0/x"), name, QStringLiteral("192.0.2.9:1300")});
+            const LanPlayer player{QStringLiteral("0/0/x"), name, QStringLiteral("192.0.2.9:1300")};
+            m_f->players.appear(player);
             QCOMPARE(rows(dialog), QStringList{row});
+            // Whatever its name, the copy's row goes when the copy does.
+            m_f->players.disappear(player.key);
+            QCOMPARE(rows(dialog), QStringList());
+            m_f->players.appear(player);
             button(dialog, "ConnectButton")->click();
         };
         m_f->form().FileNetworkItem->trigger();

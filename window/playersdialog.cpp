@@ -77,8 +77,7 @@ QString rowText(const QString &name)
 
 void PlayersDialog::found(const LanPlayer &player)
 {
-    const QString known = m_nameOfKey.value(player.key);
-    if (!known.isNull())
+    if (m_nameOfKey.contains(player.key))
         lost(player.key);
     if (!m_rows.contains(player.name)) {
         if (m_rows.size() >= kMaxRows) {
@@ -95,9 +94,12 @@ void PlayersDialog::found(const LanPlayer &player)
 
 void PlayersDialog::lost(const QString &key)
 {
-    const QString name = m_nameOfKey.take(key);
-    if (name.isNull())
+    // A name may be empty: the key tells whether the copy was listed.
+    const auto listed = m_nameOfKey.constFind(key);
+    if (listed == m_nameOfKey.cend())
         return;
+    const QString name = *listed;
+    m_nameOfKey.erase(listed);
     QList<LanPlayer> &addresses = m_copies[name];
     addresses.removeIf([&](const LanPlayer &known) { return known.key == key; });
     if (!addresses.isEmpty()) {
