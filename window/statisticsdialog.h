@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class Dialogs;
+class QFormLayout;
 class QLabel;
 
 // The bar chart of the wins against the computer by number of tries, 1 to 12. Its text
@@ -41,7 +42,7 @@ public:
 private:
     void showResults();
     void clearClick();
-    QLabel *addFigure(class QFormLayout *form, const char *name, const QString &caption);
+    QLabel *addFigure(QFormLayout *form, const char *name, const QString &caption);
 
     ResultStore &m_store;
     Dialogs &m_dialogs;
