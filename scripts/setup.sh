@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 # What every build needs: the tools, Qt, and the fonts and Dutch texts the windows use.
-build_packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev libfontconfig-dev fonts-dejavu-core qt6-translations-l10n fonts-wine fonts-liberation2"
+build_packages="cmake ninja-build g++ pkg-config libminiupnpc-dev libnatpmp-dev qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev libfontconfig-dev fonts-dejavu-core qt6-translations-l10n fonts-wine fonts-liberation2"
 
 missing=()
 for package in ${build_packages} ${KODARIX_PACKAGES:-}; do

@@ -216,3 +216,94 @@ QString describe(const PeerEvent &e)
     }
     return {};
 }
+
+class ScriptedRouterClient : public RouterClient
+{
+public:
+    explicit ScriptedRouterClient(std::shared_ptr<ScriptedRouter> script)
+        : m_script(std::move(script))
+    {
+    }
+    RouterAnswer open(quint16 internalPort, quint16 externalPort, std::chrono::seconds lease) override
+    {
+        return m_script->request(
+            QStringLiteral("open %1 %2 %3").arg(internalPort).arg(externalPort).arg(lease.count()));
+    }
+    void close(quint16 internalPort, quint16 externalPort) override
+    {
+        m_script->request(QStringLiteral("close %1 %2").arg(internalPort).arg(externalPort));
+    }
+
+private:
+    std::shared_ptr<ScriptedRouter> m_script;
+};
+
+RouterAnswer ScriptedRouter::opened(const QString &address, quint16 port, int leaseSeconds)
+{
+    RouterAnswer answer;
+    answer.result = RouterAnswer::Result::Opened;
+    answer.protocol = QStringLiteral("UPnP");
+    answer.externalAddress = address;
+    answer.externalPort = port;
+    answer.lease = std::chrono::seconds{leaseSeconds};
+    return answer;
+}
+
+RouterAnswer ScriptedRouter::failed(RouterAnswer::Result result, const QString &error)
+{
+    RouterAnswer answer;
+    answer.result = result;
+    answer.error = error;
+    return answer;
+}
+
+void ScriptedRouter::queue(const RouterAnswer &answer)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_answers.push_back(answer);
+}
+
+void ScriptedRouter::setStanding(const RouterAnswer &answer)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_standing = answer;
+}
+
+void ScriptedRouter::hold()
+{
+    const QMutexLocker lock(&m_mutex);
+    m_held = true;
+}
+
+void ScriptedRouter::release()
+{
+    const QMutexLocker lock(&m_mutex);
+    m_held = false;
+    m_released.wakeAll();
+}
+
+QStringList ScriptedRouter::calls() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_calls;
+}
+
+PortMapping::ClientFactory ScriptedRouter::factory()
+{
+    return [script = shared_from_this()] { return std::make_unique<ScriptedRouterClient>(script); };
+}
+
+RouterAnswer ScriptedRouter::request(const QString &call)
+{
+    QMutexLocker lock(&m_mutex);
+    m_calls << call;
+    while (m_held)
+        m_released.wait(&m_mutex);
+    if (call.startsWith(QLatin1String("close")))
+        return {};
+    if (m_answers.empty())
+        return m_standing;
+    RouterAnswer answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}

@@ -2,16 +2,20 @@
 
 #include "history/results.h"
 #include "lan/lanplayers.h"
+#include "lan/portmapping.h"
 #include "peer/peerlink.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "sound/sound.h"
 
 #include <QList>
+#include <QMutex>
+#include <QWaitCondition>
 #include <QStringList>
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 // An event of the peer link as the tests compare it: "connected", "line gbbs" (the line
 // percent-encoded but for ! and -), "error TEXT", "disconnected", "ended".
@@ -243,4 +247,33 @@ public:
     QString published; // "address port" while published
     QStringList history;
     bool browsing = false;
+};
+
+// A home router answered from a script, on the mapping's own thread: each request is
+// recorded ("open 1200 1200 3600", "close 1200 40000") and answered by the next queued
+// answer, or by the standing one. While held, a request waits until it is released.
+class ScriptedRouter : public std::enable_shared_from_this<ScriptedRouter>
+{
+public:
+    static RouterAnswer opened(const QString &address, quint16 port, int leaseSeconds = 3600);
+    static RouterAnswer failed(RouterAnswer::Result result, const QString &error = {});
+
+    void queue(const RouterAnswer &answer);
+    void setStanding(const RouterAnswer &answer);
+    void hold();
+    void release();
+    QStringList calls() const;
+    // Clients for a PortMapping, all answered from this script.
+    PortMapping::ClientFactory factory();
+
+private:
+    friend class ScriptedRouterClient;
+    RouterAnswer request(const QString &call);
+
+    mutable QMutex m_mutex;
+    QWaitCondition m_released;
+    std::deque<RouterAnswer> m_answers;
+    RouterAnswer m_standing = failed(RouterAnswer::Result::NoRouter);
+    QStringList m_calls;
+    bool m_held = false;
 };

@@ -1,0 +1,264 @@
+#include "lan/homerouter.h"
+
+#include <miniupnpc/miniupnpc.h>
+#include <miniupnpc/upnpcommands.h>
+#include <miniupnpc/upnperrors.h>
+#include <natpmp.h>
+
+#include <poll.h>
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QRandomGenerator>
+#include <QtEndian>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Result = RouterAnswer::Result;
+
+constexpr int kDiscoveryMs = 2000;
+constexpr std::chrono::seconds kNatPmpLimit{3};
+constexpr const char *kDescription = "Kodarix";
+// UPnP's own codes for the answers that ask for another try.
+constexpr int kUpnpConflict = 718;
+constexpr int kUpnpOnlyPermanentLeases = 725;
+// An IGD that has no AddAnyPortMapping answers one of these.
+constexpr int kUpnpInvalidAction = 401;
+constexpr int kUpnpNotImplemented = 602;
+// Free ports tried where the router cannot choose one itself.
+constexpr int kRandomTries = 4;
+
+QByteArray number(qint64 value)
+{
+    return QByteArray::number(value);
+}
+
+QString upnpError(int code)
+{
+    const char *text = strupnperror(code);
+    return QStringLiteral("%1 (UPnP-fout %2)").arg(text ? QString::fromLatin1(text) : QStringLiteral("onbekende fout")).arg(code);
+}
+
+QString natPmpError(int code)
+{
+    switch (code) {
+    case NATPMP_ERR_UNSUPPORTEDVERSION:
+        return QStringLiteral("versie niet ondersteund (NAT-PMP-code 1)");
+    case NATPMP_ERR_NOTAUTHORIZED:
+        return QStringLiteral("niet toegestaan (NAT-PMP-code 2)");
+    case NATPMP_ERR_NETWORKFAILURE:
+        return QStringLiteral("geen verbinding met internet (NAT-PMP-code 3)");
+    case NATPMP_ERR_OUTOFRESOURCES:
+        return QStringLiteral("geen plaats voor meer poorten (NAT-PMP-code 4)");
+    case NATPMP_ERR_UNSUPPORTEDOPCODE:
+        return QStringLiteral("opdracht niet ondersteund (NAT-PMP-code 5)");
+    default:
+        return QStringLiteral("NAT-PMP-fout %1").arg(code);
+    }
+}
+
+// Waits for the answer to the request sent on natpmp, resending it as libnatpmp paces it,
+// until the deadline: NATPMP_TRYAGAIN when nothing came in time.
+int natPmpAnswer(natpmp_t &natpmp, natpmpresp_t &response, Clock::time_point deadline)
+{
+    for (;;) {
+        const int result = readnatpmpresponseorretry(&natpmp, &response);
+        if (result != NATPMP_TRYAGAIN)
+            return result;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return NATPMP_TRYAGAIN;
+        timeval timeout{};
+        getnatpmprequesttimeout(&natpmp, &timeout);
+        const long pace = long(timeout.tv_sec) * 1000 + timeout.tv_usec / 1000;
+        pollfd socket{natpmp.s, POLLIN, 0};
+        poll(&socket, 1, int(std::clamp<long>(pace, 1, long(left.count()))));
+    }
+}
+
+// One NAT-PMP exchange: the socket to the default gateway, closed at the end.
+class NatPmp
+{
+public:
+    NatPmp() { m_ready = initnatpmp(&m_natpmp, 0, 0) == 0; }
+    ~NatPmp()
+    {
+        if (m_ready)
+            closenatpmp(&m_natpmp);
+    }
+    NatPmp(const NatPmp &) = delete;
+    NatPmp &operator=(const NatPmp &) = delete;
+
+    bool ready() const { return m_ready; }
+    natpmp_t &handle() { return m_natpmp; }
+
+private:
+    natpmp_t m_natpmp{};
+    bool m_ready = false;
+};
+
+} // namespace
+
+// An Internet Gateway Device found through UPnP, and this computer's address towards it.
+struct HomeRouter::Upnp
+{
+    UPNPUrls urls{};
+    IGDdatas data{};
+    std::array<char, 64> lanAddress{};
+
+    ~Upnp() { FreeUPNPUrls(&urls); }
+    const char *control() const { return urls.controlURL; }
+    const char *service() const { return data.first.servicetype; }
+
+    // The IGD on the network, or nothing.
+    static std::unique_ptr<Upnp> discover()
+    {
+        int error = 0;
+        UPNPDev *devices = upnpDiscover(kDiscoveryMs, nullptr, nullptr, UPNP_LOCAL_PORT_ANY, 0, 2, &error);
+        if (!devices)
+            return nullptr;
+        auto found = std::make_unique<Upnp>();
+        const int kind = UPNP_GetValidIGD(devices, &found->urls, &found->data, found->lanAddress.data(),
+                                          int(found->lanAddress.size()));
+        freeUPNPDevlist(devices);
+        // 1: connected to the internet; 2: an IGD that says it is not; 3: no IGD at all.
+        if (kind == 1 || kind == 2)
+            return found;
+        if (kind == 3)
+            FreeUPNPUrls(&found->urls);
+        found->urls = {};
+        return nullptr;
+    }
+
+    int add(quint16 internalPort, quint16 externalPort, std::chrono::seconds lease)
+    {
+        return UPNP_AddPortMapping(control(), service(), number(externalPort).constData(),
+                                   number(internalPort).constData(), lanAddress.data(), kDescription, "TCP",
+                                   nullptr, number(lease.count()).constData());
+    }
+
+    QString externalAddress()
+    {
+        std::array<char, 64> address{};
+        if (UPNP_GetExternalIPAddress(control(), service(), address.data()) != UPNPCOMMAND_SUCCESS)
+            return {};
+        const QHostAddress parsed(QString::fromLatin1(address.data()));
+        return parsed.isNull() ? QString() : parsed.toString();
+    }
+};
+
+HomeRouter::HomeRouter() = default;
+HomeRouter::~HomeRouter() = default;
+
+RouterAnswer HomeRouter::open(quint16 internalPort, quint16 externalPort, std::chrono::seconds lease)
+{
+    if (m_natPmp)
+        return openWithNatPmp(internalPort, externalPort, lease);
+    if (!m_upnp)
+        m_upnp = Upnp::discover();
+    if (!m_upnp) {
+        RouterAnswer answer = openWithNatPmp(internalPort, externalPort, lease);
+        m_natPmp = answer.result == Result::Opened;
+        return answer;
+    }
+
+    RouterAnswer answer;
+    answer.protocol = QStringLiteral("UPnP");
+    int code = 0;
+    quint16 port = externalPort;
+    if (externalPort != 0) {
+        code = m_upnp->add(internalPort, port, lease);
+        if (code == kUpnpOnlyPermanentLeases) {
+            lease = std::chrono::seconds{0};
+            code = m_upnp->add(internalPort, port, lease);
+        }
+    } else {
+        std::array<char, 8> reserved{};
+        code = UPNP_AddAnyPortMapping(m_upnp->control(), m_upnp->service(), number(internalPort).constData(),
+                                      number(internalPort).constData(), m_upnp->lanAddress.data(), kDescription,
+                                      "TCP", nullptr, number(lease.count()).constData(), reserved.data());
+        port = quint16(QByteArray(reserved.data()).toUShort());
+        // An IGD of the first version cannot choose: a few free ports are tried.
+        for (int i = 0; i < kRandomTries && (code == kUpnpInvalidAction || code == kUpnpNotImplemented
+                                              || (code == kUpnpConflict && i > 0)); ++i) {
+            port = quint16(QRandomGenerator::global()->bounded(49152, 65536));
+            code = m_upnp->add(internalPort, port, lease);
+        }
+    }
+    if (code == UPNPCOMMAND_SUCCESS) {
+        answer.result = Result::Opened;
+        answer.externalPort = port;
+        answer.lease = lease;
+        answer.externalAddress = m_upnp->externalAddress();
+        return answer;
+    }
+    if (code == kUpnpConflict) {
+        answer.result = Result::Taken;
+        answer.error = upnpError(code);
+        return answer;
+    }
+    answer.result = Result::Refused;
+    answer.error = upnpError(code);
+    // No answer at all: the router may have gone; the next request looks again.
+    if (code < 0)
+        m_upnp.reset();
+    return answer;
+}
+
+void HomeRouter::close(quint16 internalPort, quint16 externalPort)
+{
+    if (m_natPmp)
+        return closeWithNatPmp(internalPort, externalPort);
+    if (m_upnp)
+        UPNP_DeletePortMapping(m_upnp->control(), m_upnp->service(), number(externalPort).constData(), "TCP", nullptr);
+}
+
+RouterAnswer HomeRouter::openWithNatPmp(quint16 internalPort, quint16 externalPort, std::chrono::seconds lease)
+{
+    RouterAnswer answer;
+    answer.protocol = QStringLiteral("NAT-PMP");
+    NatPmp natpmp;
+    if (!natpmp.ready())
+        return answer;
+    const auto deadline = Clock::now() + kNatPmpLimit;
+    natpmpresp_t response{};
+    if (sendpublicaddressrequest(&natpmp.handle()) < 0)
+        return answer;
+    int result = natPmpAnswer(natpmp.handle(), response, deadline);
+    if (result == NATPMP_TRYAGAIN || result == NATPMP_ERR_NOGATEWAYSUPPORT)
+        return answer;
+    if (result == 0)
+        answer.externalAddress = QHostAddress(qFromBigEndian(response.pnu.publicaddress.addr.s_addr)).toString();
+
+    if (sendnewportmappingrequest(&natpmp.handle(), NATPMP_PROTOCOL_TCP, internalPort, externalPort,
+                                  uint32_t(lease.count())) < 0)
+        return answer;
+    result = natPmpAnswer(natpmp.handle(), response, deadline);
+    if (result == NATPMP_TRYAGAIN || result == NATPMP_ERR_NOGATEWAYSUPPORT)
+        return answer;
+    if (result != 0) {
+        answer.result = Result::Refused;
+        answer.error = natPmpError(result);
+        return answer;
+    }
+    answer.result = Result::Opened;
+    answer.externalPort = response.pnu.newportmapping.mappedpublicport;
+    answer.lease = std::chrono::seconds{response.pnu.newportmapping.lifetime};
+    return answer;
+}
+
+void HomeRouter::closeWithNatPmp(quint16 internalPort, quint16 externalPort)
+{
+    NatPmp natpmp;
+    if (!natpmp.ready())
+        return;
+    // A lifetime of 0 takes the forwarding back.
+    if (sendnewportmappingrequest(&natpmp.handle(), NATPMP_PROTOCOL_TCP, internalPort, externalPort, 0) < 0)
+        return;
+    natpmpresp_t response{};
+    natPmpAnswer(natpmp.handle(), response, Clock::now() + kNatPmpLimit);
+}

@@ -1,0 +1,198 @@
+// The router's forwarding of the listening port: asked for only with the player's
+// consent and while listening, renewed, and taken back, against a scripted router.
+#include "fakes.h"
+#include "lan/portmapping.h"
+#include "timeout.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+using State = PortMappingStatus::State;
+using Result = RouterAnswer::Result;
+Q_DECLARE_METATYPE(RouterAnswer)
+
+namespace {
+
+const QString kOpen = QStringLiteral("open 1200 1200 3600");
+const QString kClose = QStringLiteral("close 1200 1200");
+
+} // namespace
+
+class TestPortMapping : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::shared_ptr<ScriptedRouter> m_router;
+    std::unique_ptr<PortMapping> m_mapping;
+
+    void makeMapping(PortMapping::Timing timing = {})
+    {
+        m_mapping = std::make_unique<PortMapping>(m_router->factory(), timing);
+    }
+    State state() const { return m_mapping->status().state; }
+
+private slots:
+    void init()
+    {
+        m_router = std::make_shared<ScriptedRouter>();
+        makeMapping();
+    }
+    void cleanup()
+    {
+        m_router->release();
+        m_mapping.reset();
+    }
+
+    void theOpenPortFollowsListeningAndConsent()
+    {
+        m_router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 1200));
+        m_mapping->listeningStarted(QString(), 1200);
+        QCOMPARE(state(), State::Off);
+        m_mapping->setWanted(true);
+        QCOMPARE(state(), State::Asking);
+        QTRY_COMPARE_WITH_TIMEOUT(state(), State::Open, kTimeout);
+        QCOMPARE(m_mapping->status().answer.externalAddress, QStringLiteral("198.51.100.7"));
+        QCOMPARE(m_mapping->status().answer.externalPort, 1200);
+        // Nothing was asked before the consent.
+        QCOMPARE(m_router->calls(), QStringList{kOpen});
+
+        m_mapping->listeningStopped();
+        QCOMPARE(state(), State::NotListening);
+        QTRY_COMPARE_WITH_TIMEOUT(m_router->calls(), (QStringList{kOpen, kClose}), kTimeout);
+
+        m_mapping->listeningStarted(QString(), 1200);
+        QTRY_COMPARE_WITH_TIMEOUT(state(), State::Open, kTimeout);
+        m_mapping->setWanted(false);
+        QCOMPARE(state(), State::Off);
+        QTRY_COMPARE_WITH_TIMEOUT(m_router->calls(), (QStringList{kOpen, kClose, kOpen, kClose}), kTimeout);
+    }
+
+    void aFailureIsToldAndTriedAgainLater_data()
+    {
+        QTest::addColumn<RouterAnswer>("answer");
+        QTest::addColumn<State>("told");
+        QTest::newRow("no router") << ScriptedRouter::failed(Result::NoRouter) << State::NoRouter;
+        QTest::newRow("refused") << ScriptedRouter::failed(Result::Refused, QStringLiteral("NotAuthorized (UPnP-fout 606)"))
+                                 << State::Refused;
+    }
+    void aFailureIsToldAndTriedAgainLater()
+    {
+        QFETCH(RouterAnswer, answer);
+        QFETCH(State, told);
+        makeMapping({std::chrono::seconds{3600}, std::chrono::milliseconds{300}});
+        m_router->queue(answer);
+        m_router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 1200));
+        m_mapping->setWanted(true);
+        m_mapping->listeningStarted(QString(), 1200);
+        QTRY_COMPARE_WITH_TIMEOUT(state(), told, kTimeout);
+        QCOMPARE(m_mapping->status().answer.error, answer.error);
+        QTRY_COMPARE_WITH_TIMEOUT(state(), State::Open, kTimeout);
+        QCOMPARE(m_router->calls(), (QStringList{kOpen, kOpen}));
+    }
+
+    void aTakenPortLeavesTheChoiceToTheRouter()
+    {
+        m_router->queue(ScriptedRouter::failed(Result::Taken, QStringLiteral("ConflictInMappingEntry (UPnP-fout 718)")));
+        m_router->queue(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 40000));
+        m_mapping->setWanted(true);
+        m_mapping->listeningStarted(QString(), 1200);
+        QTRY_COMPARE_WITH_TIMEOUT(state(), State::Open, kTimeout);
+        QCOMPARE(m_mapping->status().answer.externalPort, 40000);
+        m_mapping->listeningStopped();
+        QTRY_COMPARE_WITH_TIMEOUT(m_router->calls(),
+                                  (QStringList{kOpen, QStringLiteral("open 1200 0 3600"), QStringLiteral("close 1200 40000")}),
+                                  kTimeout);
+    }
+
+    void theLeaseIsRenewedBeforeItEnds()
+    {
+        makeMapping({std::chrono::seconds{1}, std::chrono::milliseconds{60000}});
+        m_router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 40000, 1));
+        m_mapping->setWanted(true);
+        m_mapping->listeningStarted(QString(), 1200);
+        // The renewal asks for the external port the router gave.
+        const QString renewal = QStringLiteral("open 1200 40000 1");
+        QTRY_VERIFY_WITH_TIMEOUT(m_router->calls().count(renewal) >= 2, kTimeout);
+        QCOMPARE(m_router->calls().first(), QStringLiteral("open 1200 1200 1"));
+        QCOMPARE(state(), State::Open);
+
+        // A renewal refused is told; the router's lease ends the forwarding.
+        m_router->setStanding(ScriptedRouter::failed(Result::Refused, QStringLiteral("NotAuthorized (UPnP-fout 606)")));
+        QTRY_COMPARE_WITH_TIMEOUT(state(), State::Refused, kTimeout);
+    }
+
+    void switchingOffDuringARequestTakesItsAnswerBack()
+    {
+        m_router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 1200));
+        m_router->hold();
+        m_mapping->setWanted(true);
+        m_mapping->listeningStarted(QString(), 1200);
+        QTRY_COMPARE_WITH_TIMEOUT(m_router->calls(), QStringList{kOpen}, kTimeout);
+        m_mapping->setWanted(false);
+        QCOMPARE(state(), State::Off);
+        m_router->release();
+        QTRY_COMPARE_WITH_TIMEOUT(m_router->calls(), (QStringList{kOpen, kClose}), kTimeout);
+        QCOMPARE(state(), State::Off);
+    }
+
+    void switchingOffAndOnAgainQuicklyKeepsTheForwarding()
+    {
+        m_router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 1200));
+        m_mapping->setWanted(true);
+        m_mapping->listeningStarted(QString(), 1200);
+        QTRY_COMPARE_WITH_TIMEOUT(state(), State::Open, kTimeout);
+        m_router->hold();
+        m_mapping->setWanted(false);
+        m_mapping->setWanted(true);
+        m_router->release();
+        QTRY_COMPARE_WITH_TIMEOUT(state(), State::Open, kTimeout);
+    }
+
+    void theEndTakesTheForwardingBack()
+    {
+        m_router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 1200));
+        m_mapping->setWanted(true);
+        m_mapping->listeningStarted(QString(), 1200);
+        QTRY_COMPARE_WITH_TIMEOUT(state(), State::Open, kTimeout);
+        QVERIFY(m_mapping->finish(std::chrono::milliseconds{kTimeout}));
+        QCOMPARE(m_router->calls(), (QStringList{kOpen, kClose}));
+        // Nothing is asked for after the end.
+        m_mapping->listeningStarted(QString(), 1201);
+        QVERIFY(m_mapping->finish(PortMapping::kEndWait));
+        QCOMPARE(m_router->calls(), (QStringList{kOpen, kClose}));
+    }
+
+    void theEndWaitsAtMostItsLimitForASilentRouter()
+    {
+        m_router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 1200));
+        m_router->hold();
+        m_mapping->setWanted(true);
+        m_mapping->listeningStarted(QString(), 1200);
+        QTRY_COMPARE_WITH_TIMEOUT(m_router->calls(), QStringList{kOpen}, kTimeout);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!m_mapping->finish(std::chrono::milliseconds{200}));
+        QVERIFY(clock.elapsed() < PortMapping::kEndWait.count());
+        m_mapping.reset();
+        // The thread goes on without the window's side: the late answer is taken back.
+        m_router->release();
+        QTRY_COMPARE_WITH_TIMEOUT(m_router->calls(), (QStringList{kOpen, kClose}), kTimeout);
+    }
+
+    void nothingIsAskedWhileNotListening()
+    {
+        m_mapping->listeningStarted(QString(), 1200);
+        m_mapping->listeningStopped();
+        QSignalSpy changed(m_mapping.get(), &PortMapping::statusChanged);
+        m_mapping->setWanted(true);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(state(), State::NotListening);
+        QVERIFY(m_mapping->finish(PortMapping::kEndWait));
+        QVERIFY(m_router->calls().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPortMapping)
+#include "tst_portmapping.moc"
