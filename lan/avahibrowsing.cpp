@@ -2,6 +2,7 @@
 // reports, paced whatever else the network holds.
 #include "lan/avahidbus.h"
 #include "lan/avahiplayers.h"
+#include "rules/hostaddress.h"
 
 #include <QDBusConnection>
 #include <QDBusError>
@@ -45,15 +46,13 @@ std::optional<QString> connectableAddress(const QString &host, int interface, qu
     const QHostAddress address(host);
     if (address.isNull() || port == 0)
         return std::nullopt;
-    if (address.protocol() != QAbstractSocket::IPv6Protocol)
-        return QStringLiteral("%1:%2").arg(address.toString()).arg(port);
     QString text = address.toString();
-    if (address.isLinkLocal() && address.scopeId().isEmpty()) {
+    if (address.protocol() == QAbstractSocket::IPv6Protocol && address.isLinkLocal() && address.scopeId().isEmpty()) {
         const QString name = QNetworkInterface::interfaceNameFromIndex(interface);
         if (!name.isEmpty())
             text += u'%' + name;
     }
-    return QStringLiteral("[%1]:%2").arg(text).arg(port);
+    return hostAddressText(text, port);
 }
 
 QString itemKey(const QList<QVariant> &arguments)

@@ -59,3 +59,10 @@ HostPort parseHostAddress(const QString &address, quint16 defaultPort)
     setPort(result, address.mid(colon + 1));
     return result;
 }
+
+QString hostAddressText(const QString &host, quint16 port)
+{
+    if (host.contains(u':'))
+        return QStringLiteral("[%1]:%2").arg(host).arg(port);
+    return QStringLiteral("%1:%2").arg(host).arg(port);
+}

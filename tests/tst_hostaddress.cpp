@@ -38,6 +38,28 @@ private slots:
         QCOMPARE(parsed.error, error);
     }
 
+    // What the game shows to give to the other player is what connecting takes.
+    void shownAddressesAreTakenBack_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("IPv4") << "198.51.100.7" << 1200 << "198.51.100.7:1200";
+        QTest::newRow("IPv6") << "2001:db8::5" << 40000 << "[2001:db8::5]:40000";
+        QTest::newRow("IPv6 with scope") << "fe80::1%eth0" << 1201 << "[fe80::1%eth0]:1201";
+    }
+    void shownAddressesAreTakenBack()
+    {
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QFETCH(QString, text);
+        QCOMPARE(hostAddressText(host, quint16(port)), text);
+        const HostPort parsed = parseHostAddress(text, 1);
+        QCOMPARE(parsed.host, host);
+        QCOMPARE(int(parsed.port), port);
+        QVERIFY(parsed.error.isEmpty());
+    }
+
     void hostFileGivesItsFirstLine_data()
     {
         QTest::addColumn<QByteArray>("bytes");
