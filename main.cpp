@@ -1,5 +1,7 @@
 #include "history/resultfile.h"
 #include "lan/avahiplayers.h"
+#include "lan/homerouter.h"
+#include "lan/portmapping.h"
 #include "peer/qtpeerlink.h"
 #include "platform/application.h"
 #include "platform/preferences.h"
@@ -45,7 +47,9 @@ int main(int argc, char *argv[])
         QtPeerLink link(commandLine.peer.port, commandLine.peer.bindAddress);
         AvahiPlayers players(QStringLiteral(KODARIX_VERSION));
         ResultFile results(Preferences::resultsFile());
-        auto form = startUp({dialogs, sound, desktop, files, link, players, results});
+        PortMapping mapping([] { return std::make_unique<HomeRouter>(); });
+        mapping.setWanted(commandLine.openPort);
+        auto form = startUp({dialogs, sound, desktop, files, link, players, results, mapping});
         if (!form)
             return 1;
         dialogs.setParentWindow(form.get());
@@ -56,6 +60,8 @@ int main(int argc, char *argv[])
         }, Qt::QueuedConnection);
         form->show();
         exitCode = QApplication::exec();
+        // The forwarding is taken back, within a second: the router's lease is the rest.
+        mapping.finish(PortMapping::kEndWait);
     }
     // Everything of ours has ended. A name lookup that a cancelled connection attempt
     // left running sits on a thread of Qt's own, which the application's end would wait

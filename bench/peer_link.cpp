@@ -5,7 +5,9 @@
 //   - time to apply 10,000 received try lines with "Auto" off;
 //   - memory while the peer floods the copy for 10 s and a message box stays open.
 #include "history/resultfile.h"
+#include "lan/homerouter.h"
 #include "lan/lanplayers.h"
+#include "lan/portmapping.h"
 #include "peer/qtpeerlink.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
@@ -158,7 +160,9 @@ int main(int argc, char *argv[])
     QtPeerLink link(0, QStringLiteral("127.0.0.1"));
     NoNetworkPlayers players;
     ResultFile results(dir.filePath(QStringLiteral("statistieken")));
-    TForm19 form({dialogs, sound, desktop, files, link, players, results});
+    // Never asked for: the router is left alone.
+    PortMapping mapping([] { return std::make_unique<HomeRouter>(); });
+    TForm19 form({dialogs, sound, desktop, files, link, players, results, mapping});
     form.startListening();
     form.FormCreate();
     form.show();

@@ -8,6 +8,7 @@ namespace {
 
 const char *const kColourLetters = "kleurletters";
 const char *const kChatName = "chatnaam";
+const char *const kOpenPort = "bereikbaar";
 
 QSettings settings()
 {
@@ -26,6 +27,16 @@ bool Preferences::colourLetters()
 void Preferences::setColourLetters(bool on)
 {
     settings().setValue(QLatin1String(kColourLetters), on);
+}
+
+bool Preferences::openPort()
+{
+    return settings().value(QLatin1String(kOpenPort), false).toBool();
+}
+
+void Preferences::setOpenPort(bool on)
+{
+    settings().setValue(QLatin1String(kOpenPort), on);
 }
 
 QString Preferences::chatName()

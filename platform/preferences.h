@@ -10,6 +10,11 @@ namespace Preferences {
 bool colourLetters();
 void setColourLetters(bool on);
 
+// The router forwards the listening port, so that a player elsewhere on the internet can
+// connect; off unless the player chose it.
+bool openPort();
+void setOpenPort(bool on);
+
 // The name the chat's partner sees; empty until the player gave one.
 QString chatName();
 void setChatName(const QString &name);

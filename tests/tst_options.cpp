@@ -57,6 +57,13 @@ private slots:
         QCOMPARE(result.peer.bindAddress, QStringLiteral("127.0.0.1"));
         QCOMPARE(int(result.peer.port), 1300);
         QVERIFY(!result.userData);
+        QVERIFY(!result.openPort);
+    }
+
+    void openPortIsForThisRun()
+    {
+        QVERIFY(parseCommandLine({"kodarix", "--open-port"}).openPort);
+        QVERIFY(parseCommandLine({"kodarix", "--help"}).output.contains("--open-port"));
     }
 
     void userDataAndTheVersionInTheHelp()

@@ -7,6 +7,8 @@
 #include "help/aboutbox.h"
 #include "history/savedgamefiles.h"
 #include "platform/application.h"
+#include "timeout.h"
+#include "window/addressdialog.h"
 #include "window/playersdialog.h"
 #include "window/statisticsdialog.h"
 #include "window/tframe23.h"
@@ -284,6 +286,38 @@ private slots:
         }
         if (state == 3)
             players.fail(QStringLiteral("de Avahi-daemon antwoordt niet"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        checkTexts(&dialog);
+    }
+
+    void theAddressWindow_data()
+    {
+        QTest::addColumn<bool>("wineFonts");
+        QTest::addColumn<int>("state");
+        for (bool wine : {true, false}) {
+            const char *fonts = wine ? "Tahoma" : "fallback fonts";
+            QTest::addRow("%s, off and not listening", fonts) << wine << 0;
+            QTest::addRow("%s, open", fonts) << wine << 1;
+            QTest::addRow("%s, refused", fonts) << wine << 2;
+        }
+    }
+    void theAddressWindow()
+    {
+        QFETCH(int, state);
+        auto router = std::make_shared<ScriptedRouter>();
+        router->setStanding(state == 1 ? ScriptedRouter::opened(QStringLiteral("198.51.100.200"), 65535)
+                                       : ScriptedRouter::failed(RouterAnswer::Result::Refused,
+                                                                QStringLiteral("ExternalPortOnlySupportsWildcard (UPnP-fout 727)")));
+        PortMapping mapping(router->factory());
+        if (state != 0) {
+            mapping.setWanted(true);
+            mapping.listeningStarted(QString(), 65535);
+            const auto told = state == 1 ? PortMappingStatus::State::Open : PortMappingStatus::State::Refused;
+            QTRY_COMPARE_WITH_TIMEOUT(mapping.status().state, told, kTimeout);
+        }
+        AddressDialog dialog(mapping, {QHostAddress(QStringLiteral("192.168.100.200")),
+                                       QHostAddress(QStringLiteral("2001:db8:1234:5678:9abc:def0:1234:5678"))});
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         checkTexts(&dialog);

@@ -148,6 +148,9 @@ private slots:
         QTest::newRow("Compare") << "bestand" << "Compare1" << "&Compare" << false << false << false;
         QTest::newRow("Auto") << "bestand" << "Auto1" << "Auto" << false << false << true;
         QTest::newRow("Afsluiten") << "bestand" << "Exit1" << "Afsluiten" << true << true << false;
+        QTest::newRow("Bereikbaar via internet")
+            << "bestand" << "Bereikbaar1" << "&Bereikbaar via internet" << true << true << false;
+        QTest::newRow("Mijn adres") << "bestand" << "MijnAdres1" << "Mijn &adres..." << true << true << false;
         QTest::newRow("Codemaker") << "Setting1" << "CodeMaker1" << "Code&maker/ Zend Nieuw Spel" << true << true << false;
         QTest::newRow("Codebreker") << "Setting1" << "CodeBreaker1" << "Code&breker" << true << true << false;
         QTest::newRow("Plakken met toevoegen") << "Setting1" << "Pastewithadding1" << "&Plakken met toevoegen" << true << true << true;
@@ -191,7 +194,7 @@ private slots:
             names << a->objectName();
         QCOMPARE(names, (QStringList{"FileListenItem", "FileConnectItem", "FileNetworkItem", "Disconnect1", "Openchatexe1",
                                      "OpenKodarixAssistant1", "ClearTry1", "Clear1", "Load1", "Save1", "N1",
-                                     "Compare1", "Auto1", "N2", "Exit1"}));
+                                     "Compare1", "Auto1", "N2", "Exit1", "N4", "Bereikbaar1", "MijnAdres1"}));
         names.clear();
         for (QAction *a : m_f->form().menuBar()->findChild<QMenu *>("Setting1")->actions())
             names << a->objectName();

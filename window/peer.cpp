@@ -1,11 +1,14 @@
 // The window's side of the peer link: listening, connecting and received lines.
 #include "lan/lanplayers.h"
+#include "lan/portmapping.h"
 #include "peer/peerlink.h"
 #include "platform/dialogs.h"
+#include "platform/preferences.h"
 #include "platform/workingfiles.h"
 #include "rules/gameerror.h"
 #include "rules/linkdefaults.h"
 #include "sound/sound.h"
+#include "window/addressdialog.h"
 #include "window/playersdialog.h"
 #include "window/tform19.h"
 
@@ -142,4 +145,18 @@ void TForm19::FormDeactivate()
 void TForm19::ClientSocket1Read(const QByteArray &line)
 {
     m_model.receiveLine(line);
+}
+
+void TForm19::Bereikbaar1Click()
+{
+    const bool on = !Bereikbaar1->isChecked();
+    Preferences::setOpenPort(on);
+    m_services.mapping.setWanted(on);
+    Bereikbaar1->setChecked(on);
+}
+
+void TForm19::MijnAdres1Click()
+{
+    AddressDialog dialog(m_services.mapping, AddressDialog::networkAddresses(), this);
+    m_services.dialogs.execDialog(dialog);
 }

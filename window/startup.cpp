@@ -18,7 +18,7 @@ namespace {
 
 QString usage(const QString &program)
 {
-    return QStringLiteral("Usage: %1 [--port N] [--bind ADDRESS] [--user-data]\n"
+    return QStringLiteral("Usage: %1 [--port N] [--bind ADDRESS] [--open-port] [--user-data]\n"
                           "Kodarix %2: a two-player code-breaking game.\n\n"
                           "Options:\n"
                           "  -h, --help        Show this help and exit.\n"
@@ -26,6 +26,9 @@ QString usage(const QString &program)
                           "(1 to 65535, default %3).\n"
                           "  --bind ADDRESS    Listen on this address only (default: every "
                           "address).\n"
+                          "  --open-port       Ask the router (UPnP or NAT-PMP) to forward the port while\n"
+                          "                    listening, for this run: anyone who knows the address can\n"
+                          "                    then connect from the internet.\n"
                           "  --user-data       Keep the game's files (code, host.txt, the saved game) in\n"
                           "                    $XDG_DATA_HOME/kodarix instead of the current directory.\n")
         .arg(program, QStringLiteral(KODARIX_VERSION)).arg(kGamePort);
@@ -40,7 +43,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("N"));
     const QCommandLineOption bind(QStringLiteral("bind"), QString(), QStringLiteral("ADDRESS"));
     const QCommandLineOption userData(QStringLiteral("user-data"), QString());
-    for (const QCommandLineOption &option : {port, bind, userData})
+    const QCommandLineOption openPort(QStringLiteral("open-port"), QString());
+    for (const QCommandLineOption &option : {port, bind, userData, openPort})
         options.add(option);
     std::optional<quint16> portNumber;
     if (!options.parse() || !options.readPort(port, portNumber)) {
@@ -52,6 +56,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     result.peer.port = portNumber.value_or(kGamePort);
     result.peer.bindAddress = options.value(bind);
     result.userData = options.isSet(userData);
+    result.openPort = options.isSet(openPort);
     return result;
 }
 

@@ -22,6 +22,7 @@ struct CommandLine
     QString output;
     PeerOptions peer;
     bool userData = false; // keep the files in the user's data folder
+    bool openPort = false; // the router forwards the listening port, for this run
 };
 
 // The user's data folder for the game's files: $XDG_DATA_HOME/kodarix, created when

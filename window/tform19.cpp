@@ -1,6 +1,7 @@
 #include "window/tform19.h"
 
 #include "lan/lanplayers.h"
+#include "lan/portmapping.h"
 #include "peer/peerlink.h"
 #include "platform/dialogs.h"
 #include "platform/preferences.h"
@@ -89,6 +90,12 @@ TForm19::TForm19(const Services &services, QWidget *parent)
     // While this copy listens, the network knows it.
     connect(&m_services.link, &PeerLink::listeningStarted, &m_services.players, &LanPlayers::publish);
     connect(&m_services.link, &PeerLink::listeningStopped, &m_services.players, &LanPlayers::withdraw);
+    // The router forwards the port only while this copy listens.
+    connect(&m_services.link, &PeerLink::listeningStarted, &m_services.mapping, &PortMapping::listeningStarted);
+    connect(&m_services.link, &PeerLink::listeningStopped, &m_services.mapping, &PortMapping::listeningStopped);
+    if (Preferences::openPort())
+        m_services.mapping.setWanted(true);
+    Bereikbaar1->setChecked(m_services.mapping.isWanted());
     m_services.link.setHandler([this](const PeerEvent &event) {
         guarded([&] { applyPeerEvent(event); });
     });
@@ -282,6 +289,10 @@ void TForm19::buildMenus()
     Auto1->setVisible(false);
     bestand->addSeparator()->setObjectName(QStringLiteral("N2"));
     Exit1 = addItem(bestand, "Exit1", QStringLiteral("Afsluiten"), &TForm19::Exit1Click);
+    bestand->addSeparator()->setObjectName(QStringLiteral("N4"));
+    Bereikbaar1 = addItem(bestand, "Bereikbaar1", QStringLiteral("&Bereikbaar via internet"),
+                          &TForm19::Bereikbaar1Click, true);
+    MijnAdres1 = addItem(bestand, "MijnAdres1", QStringLiteral("Mijn &adres..."), &TForm19::MijnAdres1Click);
 
     QMenu *spelen = addMenu("Setting1", QStringLiteral("&Spelen"));
     CodeMaker1 = addItem(spelen, "CodeMaker1", QStringLiteral("Code&maker/ Zend Nieuw Spel"),

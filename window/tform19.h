@@ -16,6 +16,7 @@ class Desktop;
 class Dialogs;
 class LanPlayers;
 class PeerLink;
+class PortMapping;
 class QAction;
 class ResultStore;
 class QLabel;
@@ -39,6 +40,7 @@ struct Services
     PeerLink &link;
     LanPlayers &players;
     ResultStore &results;
+    PortMapping &mapping;
 };
 
 // The main window: the view of the game model. Each handler reads its control, calls
@@ -74,6 +76,8 @@ public:
     QAction *Compare1 = nullptr;
     QAction *Auto1 = nullptr;
     QAction *Exit1 = nullptr;
+    QAction *Bereikbaar1 = nullptr;
+    QAction *MijnAdres1 = nullptr;
     QAction *CodeMaker1 = nullptr;
     QAction *CodeBreaker1 = nullptr;
     QAction *Pastewithadding1 = nullptr;
@@ -140,6 +144,11 @@ public:
     // "Spelers in het netwerk...": the copies found on the network, to connect to one.
     void FileNetworkItemClick();
     void Disconnect1Click();
+    // "Bereikbaar via internet": the router forwards the listening port, remembered per
+    // user; the player's consent, which "--open-port" gives for one run.
+    void Bereikbaar1Click();
+    // "Mijn adres...": what to give the other player to connect to this copy.
+    void MijnAdres1Click();
     void ClientConnected();
     void ClientDisconnected();
     void ClientSocket1Read(const QByteArray &line);

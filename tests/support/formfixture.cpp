@@ -21,9 +21,11 @@ FormFixture::FormFixture(bool defaults)
     // theirs apart: each test program has a settings folder of its own.
     static QTemporaryDir settingsFolder;
     [[maybe_unused]] static const bool redirected = qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsFolder.path()));
-    if (defaults)
+    if (defaults) {
         Preferences::setColourLetters(false);
-    m_form = std::make_unique<TForm19>(Services{dialogs, sound, desktop, m_files, link, players, results});
+        Preferences::setOpenPort(false);
+    }
+    m_form = std::make_unique<TForm19>(Services{dialogs, sound, desktop, m_files, link, players, results, mapping});
     m_form->startListening();
     m_form->FormCreate();
     m_form->show();

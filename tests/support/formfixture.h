@@ -77,6 +77,8 @@ public:
     FakePeerLink link{log};
     FakeLanPlayers players;
     FakeResultStore results;
+    std::shared_ptr<ScriptedRouter> router = std::make_shared<ScriptedRouter>();
+    PortMapping mapping{router->factory()};
 
 private:
     QTemporaryDir m_dir;

@@ -1,0 +1,151 @@
+// "Bereikbaar via internet" and "Mijn adres...": the player's consent to open the port on
+// the router, and what to give the other player, against a scripted router.
+#include "formfixture.h"
+#include "platform/preferences.h"
+#include "timeout.h"
+#include "window/addressdialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using Result = RouterAnswer::Result;
+Q_DECLARE_METATYPE(RouterAnswer)
+
+namespace {
+
+const QString kOpen = QStringLiteral("open 1200 1200 3600");
+
+QString text(const QDialog &dialog, const QString &name)
+{
+    const auto *label = dialog.findChild<QLabel *>(name);
+    return label ? label->text() : QStringLiteral("(no %1)").arg(name);
+}
+
+} // namespace
+
+class TestMyAddress : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_f = std::make_unique<FormFixture>(); }
+    void cleanup()
+    {
+        m_f->router->release();
+        m_f.reset();
+    }
+
+    void theConsentIsAskedForAndRemembered()
+    {
+        TForm19 &form = m_f->form();
+        QVERIFY(!form.Bereikbaar1->isChecked());
+        m_f->router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 1200));
+        form.Bereikbaar1->trigger();
+        QVERIFY(form.Bereikbaar1->isChecked());
+        QVERIFY(Preferences::openPort());
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->mapping.status().state, PortMappingStatus::State::Open, kTimeout);
+        QCOMPARE(m_f->router->calls(), QStringList{kOpen});
+
+        // The next start asks the router at once.
+        m_f.reset();
+        m_f = std::make_unique<FormFixture>(false);
+        QVERIFY(m_f->form().Bereikbaar1->isChecked());
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->router->calls(), QStringList{kOpen}, kTimeout);
+
+        m_f->form().Bereikbaar1->trigger();
+        QVERIFY(!m_f->form().Bereikbaar1->isChecked());
+        QVERIFY(!Preferences::openPort());
+        QCOMPARE(m_f->mapping.status().state, PortMappingStatus::State::Off);
+    }
+
+    void disconnectingTakesTheForwardingBack()
+    {
+        m_f->router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 1200));
+        m_f->form().Bereikbaar1->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->mapping.status().state, PortMappingStatus::State::Open, kTimeout);
+        m_f->form().Disconnect1->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->router->calls(), (QStringList{kOpen, QStringLiteral("close 1200 1200")}),
+                                  kTimeout);
+        m_f->form().FileListenItem->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->router->calls().size(), 3, kTimeout);
+        QCOMPARE(m_f->router->calls().last(), kOpen);
+    }
+
+    void theWindowShowsWhatToGive()
+    {
+        m_f->router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 40000));
+        m_f->router->hold();
+        m_f->form().Bereikbaar1->trigger();
+        AddressDialog dialog(m_f->mapping, {QHostAddress(QStringLiteral("192.168.1.5")),
+                                            QHostAddress(QStringLiteral("2001:db8::5"))});
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Mijn adres"));
+        QCOMPARE(text(dialog, "Internet"), QStringLiteral("De router wordt gevraagd de poort te openen..."));
+        QCOMPARE(dialog.findChild<QPushButton *>(QStringLiteral("KopieerInternet")), nullptr);
+        QCOMPARE(text(dialog, "Netwerk1"), QStringLiteral("192.168.1.5:1200"));
+        QCOMPARE(text(dialog, "Netwerk2"), QStringLiteral("[2001:db8::5]:1200"));
+        QVERIFY(text(dialog, "IPv6").contains(QStringLiteral("firewall")));
+        QCOMPARE(text(dialog, "Poort"), QStringLiteral("Deze kopie luistert op poort 1200."));
+
+        // The router's answer comes while the window is open.
+        m_f->router->release();
+        QTRY_COMPARE_WITH_TIMEOUT(text(dialog, "Internet"), QStringLiteral("198.51.100.7:40000"), kTimeout);
+        for (const auto &[button, copied] : {std::pair{"KopieerInternet", "198.51.100.7:40000"},
+                                             std::pair{"KopieerNetwerk2", "[2001:db8::5]:1200"}}) {
+            auto *copy = dialog.findChild<QPushButton *>(QLatin1String(button));
+            QVERIFY(copy);
+            QTest::mouseClick(copy, Qt::LeftButton);
+            QCOMPARE(QApplication::clipboard()->text(), QLatin1String(copied));
+        }
+
+        m_f->form().Disconnect1->trigger();
+        QCOMPARE(text(dialog, "Poort"), QStringLiteral("Deze kopie luistert niet: niemand kan nu verbinden."));
+        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("Netwerk1")), nullptr);
+        QCOMPARE(text(dialog, "Internet"), QStringLiteral("De router opent de poort zodra deze kopie luistert."));
+    }
+
+    void whyThereIsNoInternetAddress_data()
+    {
+        QTest::addColumn<bool>("wanted");
+        QTest::addColumn<RouterAnswer>("answer");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("off") << false << RouterAnswer{} << "Uit: zet \"Bereikbaar via internet\" aan.";
+        QTest::newRow("no router") << true << ScriptedRouter::failed(Result::NoRouter)
+                                   << "Geen router gevonden die poorten openzet (UPnP/NAT-PMP).";
+        QTest::newRow("refused") << true
+                                 << ScriptedRouter::failed(Result::Refused, QStringLiteral("NotAuthorized (UPnP-fout 606)"))
+                                 << "De router weigert: NotAuthorized (UPnP-fout 606).";
+        QTest::newRow("no address") << true << ScriptedRouter::opened(QString(), 40000)
+                                    << "De router heeft poort 40000 geopend, maar noemt zijn adres niet.";
+    }
+    void whyThereIsNoInternetAddress()
+    {
+        QFETCH(bool, wanted);
+        QFETCH(RouterAnswer, answer);
+        QFETCH(QString, shown);
+        m_f->router->setStanding(answer);
+        bool seen = false;
+        m_f->dialogs.whileDialogShown = [&](QDialog &dialog) {
+            if (wanted)
+                QTRY_COMPARE_WITH_TIMEOUT(text(dialog, "Internet"), shown, kTimeout);
+            else
+                QCOMPARE(text(dialog, "Internet"), shown);
+            seen = true;
+        };
+        if (wanted)
+            m_f->form().Bereikbaar1->trigger();
+        m_f->form().MijnAdres1->trigger();
+        QVERIFY(seen);
+        QCOMPARE(m_f->router->calls().size(), wanted ? 1 : 0);
+    }
+
+private:
+    std::unique_ptr<FormFixture> m_f;
+};
+
+QTEST_MAIN(TestMyAddress)
+#include "tst_myaddress.moc"

@@ -1,0 +1,148 @@
+#include "window/addressdialog.h"
+
+#include "lan/portmapping.h"
+#include "rules/hostaddress.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QNetworkInterface>
+#include <QPushButton>
+
+namespace {
+
+QString internetText(const PortMappingStatus &status)
+{
+    using State = PortMappingStatus::State;
+    switch (status.state) {
+    case State::Off:
+        return QStringLiteral("Uit: zet \"Bereikbaar via internet\" aan.");
+    case State::NotListening:
+        return QStringLiteral("De router opent de poort zodra deze kopie luistert.");
+    case State::Asking:
+        return QStringLiteral("De router wordt gevraagd de poort te openen...");
+    case State::NoRouter:
+        return QStringLiteral("Geen router gevonden die poorten openzet (UPnP/NAT-PMP).");
+    case State::Refused:
+        return QStringLiteral("De router weigert: %1.").arg(status.answer.error);
+    case State::Open:
+        break;
+    }
+    return QStringLiteral("De router heeft poort %1 geopend, maar noemt zijn adres niet.")
+        .arg(status.answer.externalPort);
+}
+
+QLabel *heading(const QString &text)
+{
+    auto *label = new QLabel(text);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+AddressDialog::AddressDialog(PortMapping &mapping, QList<QHostAddress> ownAddresses, QWidget *parent)
+    : QDialog(parent)
+    , m_mapping(mapping)
+    , m_ownAddresses(std::move(ownAddresses))
+{
+    setObjectName(QStringLiteral("MijnAdres"));
+    setWindowTitle(QStringLiteral("Mijn adres"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Geef de andere speler een van deze adressen; hij kiest "
+                                                "\"Verbinden...\" en vult het in.")));
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    connect(&m_mapping, &PortMapping::statusChanged, this, &AddressDialog::refresh);
+    refresh();
+}
+
+QList<QHostAddress> AddressDialog::networkAddresses()
+{
+    QList<QHostAddress> found;
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &interface : interfaces) {
+        const auto flags = interface.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning)
+            || flags.testFlag(QNetworkInterface::IsLoopBack))
+            continue;
+        const auto entries = interface.addressEntries();
+        for (const QNetworkAddressEntry &entry : entries) {
+            const QHostAddress address = entry.ip();
+            const bool v4 = address.protocol() == QAbstractSocket::IPv4Protocol;
+            if (address.isLoopback())
+                continue;
+            if (v4 || (address.isGlobal() && !address.isUniqueLocalUnicast()))
+                found << QHostAddress(address.toString()); // without the interface as its scope
+        }
+    }
+    return found;
+}
+
+void AddressDialog::refresh()
+{
+    delete m_rows;
+    m_rows = new QWidget(this);
+    auto *rows = new QVBoxLayout(m_rows);
+    rows->setContentsMargins(0, 0, 0, 0);
+
+    const PortMappingStatus status = m_mapping.status();
+    const quint16 port = m_mapping.listeningPort();
+    rows->addWidget(heading(QStringLiteral("Via internet")));
+    if (status.state == PortMappingStatus::State::Open && !status.answer.externalAddress.isEmpty())
+        addAddressRow(rows, QStringLiteral("Internet"),
+                      hostAddressText(status.answer.externalAddress, status.answer.externalPort));
+    else
+        addTextRow(rows, QStringLiteral("Internet"), internetText(status));
+
+    rows->addWidget(heading(QStringLiteral("In dit netwerk")));
+    if (port == 0) {
+        addTextRow(rows, QStringLiteral("Poort"), QStringLiteral("Deze kopie luistert niet: niemand kan nu verbinden."));
+    } else {
+        bool v6 = false;
+        for (int i = 0; i < m_ownAddresses.size(); ++i) {
+            const QHostAddress &address = m_ownAddresses.at(i);
+            v6 = v6 || address.protocol() == QAbstractSocket::IPv6Protocol;
+            addAddressRow(rows, QStringLiteral("Netwerk%1").arg(i + 1), hostAddressText(address.toString(), port));
+        }
+        if (m_ownAddresses.isEmpty())
+            addTextRow(rows, QStringLiteral("Netwerk"), QStringLiteral("Deze computer heeft geen netwerkadres."));
+        if (v6)
+            addTextRow(rows, QStringLiteral("IPv6"),
+                       QStringLiteral("Een IPv6-adres is zonder router bereikbaar, maar een firewall kan de "
+                                      "poort nog tegenhouden."));
+        addTextRow(rows, QStringLiteral("Poort"), QStringLiteral("Deze kopie luistert op poort %1.").arg(port));
+    }
+    static_cast<QVBoxLayout *>(layout())->insertWidget(1, m_rows);
+    adjustSize();
+}
+
+void AddressDialog::addAddressRow(QVBoxLayout *layout, const QString &name, const QString &address)
+{
+    auto *row = new QHBoxLayout;
+    auto *label = new QLabel(address);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(label, 1);
+    auto *copy = new QPushButton(QStringLiteral("Kopieer"));
+    copy->setObjectName(QStringLiteral("Kopieer") + name);
+    copy->setAccessibleName(QStringLiteral("Kopieer %1").arg(address));
+    connect(copy, &QPushButton::clicked, this, [address] { QApplication::clipboard()->setText(address); });
+    row->addWidget(copy);
+    layout->addLayout(row);
+}
+
+void AddressDialog::addTextRow(QVBoxLayout *layout, const QString &name, const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+#include <QHostAddress>
+#include <QList>
+
+class PortMapping;
+class QVBoxLayout;
+
+// "Mijn adres": what to give the other player to connect to this copy, each address with
+// a button that copies it: the router's external address, this computer's own addresses,
+// and the port it listens on. It follows the router's answers while it is open.
+class AddressDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    AddressDialog(PortMapping &mapping, QList<QHostAddress> ownAddresses, QWidget *parent = nullptr);
+
+    // This computer's addresses another player can reach: IPv4, and global IPv6.
+    static QList<QHostAddress> networkAddresses();
+
+private:
+    void refresh();
+    void addAddressRow(QVBoxLayout *layout, const QString &name, const QString &address);
+    void addTextRow(QVBoxLayout *layout, const QString &name, const QString &text);
+
+    PortMapping &m_mapping;
+    const QList<QHostAddress> m_ownAddresses;
+    QWidget *m_rows = nullptr;
+};
