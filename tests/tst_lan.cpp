@@ -4,6 +4,7 @@
 // avahi-publish and connected to from "Spelers in het netwerk...".
 #include "lan/avahiplayers.h"
 #include "program.h"
+#include "system.h"
 #include "timeout.h"
 #include "version.h"
 #include "xsession.h"
@@ -51,23 +52,6 @@ const char *const kBusConfig =
     "  </policy>\n"
     "</busconfig>\n";
 
-bool run(const QString &program, const QStringList &arguments, QString *why)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, arguments);
-    if (p.waitForFinished(kTimeout) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-        return true;
-    *why = QStringLiteral("%1 %2: %3").arg(program, arguments.join(u' '), QString::fromLocal8Bit(p.readAll()));
-    return false;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // kdx0's link-local address, without its scope.
 QString linkLocalAddress()
 {
@@ -101,12 +85,8 @@ QByteArray unescaped(const QByteArray &name)
 // always): one record a line, its fields split at ";".
 QList<QList<QByteArray>> avahiBrowse(const QString &flags)
 {
-    QProcess p;
-    p.start(QStringLiteral("avahi-browse"), {flags, "_kodarix._tcp"});
-    if (!p.waitForFinished(kTimeout))
-        p.kill();
     QList<QList<QByteArray>> records;
-    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
+    for (const QByteArray &line : toolOutput(QStringLiteral("avahi-browse"), {flags, "_kodarix._tcp"}).split('\n'))
         records << line.split(';');
     return records;
 }
@@ -132,19 +112,6 @@ QStringList browseNames()
     return names;
 }
 
-template <typename Condition>
-bool waitFor(Condition condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < kTimeout) {
-        if (condition())
-            return true;
-        QTest::qWait(100);
-    }
-    return condition();
-}
-
 } // namespace
 
 class TestLan : public QObject
@@ -162,8 +129,7 @@ private slots:
             QSKIP(qPrintable(QStringLiteral("no network namespace of the test's own: %1")
                                  .arg(QString::fromLocal8Bit(std::strerror(m_unshareError)))));
         for (const char *tool : {"ip", "dbus-daemon", "avahi-daemon", "avahi-browse", "avahi-publish"})
-            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()
-                && QStandardPaths::findExecutable(QLatin1String(tool), {"/usr/sbin", "/sbin"}).isEmpty())
+            if (!isInstalled(QLatin1String(tool)))
                 QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
         QVERIFY(m_dir.isValid());
 
@@ -171,10 +137,10 @@ private slots:
         QString why;
         if (!writeFile("/proc/sys/net/ipv6/conf/all/accept_dad", "0")
             || !writeFile("/proc/sys/net/ipv6/conf/default/accept_dad", "0")
-            || !run("ip", {"link", "set", "lo", "up"}, &why)
-            || !run("ip", {"link", "add", kVeth, "type", "veth", "peer", "name", "kdx1"}, &why)
-            || !run("ip", {"link", "set", kVeth, "up", "multicast", "on"}, &why)
-            || !run("ip", {"link", "set", "kdx1", "up", "multicast", "on"}, &why))
+            || !runTool("ip", {"link", "set", "lo", "up"}, &why)
+            || !runTool("ip", {"link", "add", kVeth, "type", "veth", "peer", "name", "kdx1"}, &why)
+            || !runTool("ip", {"link", "set", kVeth, "up", "multicast", "on"}, &why)
+            || !runTool("ip", {"link", "set", "kdx1", "up", "multicast", "on"}, &why))
             QSKIP(qPrintable(QStringLiteral("the test's network cannot be made: ") + why));
         QVERIFY(waitFor([] { return !linkLocalAddress().isEmpty(); }));
 

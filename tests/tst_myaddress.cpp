@@ -94,6 +94,8 @@ private slots:
         // The router's answer comes while the window is open.
         m_f->router->release();
         QTRY_COMPARE_WITH_TIMEOUT(text(dialog, "Internet"), QStringLiteral("198.51.100.7:40000"), kTimeout);
+        // The keyboard is on the first "Kopieer".
+        QCOMPARE(dialog.focusWidget(), dialog.findChild<QPushButton *>(QStringLiteral("KopieerInternet")));
         for (const auto &[button, copied] : {std::pair{"KopieerInternet", "198.51.100.7:40000"},
                                              std::pair{"KopieerNetwerk2", "[2001:db8::5]:1200"}}) {
             auto *copy = dialog.findChild<QPushButton *>(QLatin1String(button));

@@ -86,6 +86,8 @@ QList<QHostAddress> AddressDialog::networkAddresses()
 
 void AddressDialog::refresh()
 {
+    // The keyboard stays on the first "Kopieer" as the rows are made anew.
+    const bool focusInRows = !focusWidget() || (m_rows && m_rows->isAncestorOf(focusWidget()));
     delete m_rows;
     m_rows = new QWidget(this);
     auto *rows = new QVBoxLayout(m_rows);
@@ -119,6 +121,8 @@ void AddressDialog::refresh()
         addTextRow(rows, QStringLiteral("Poort"), QStringLiteral("Deze kopie luistert op poort %1.").arg(port));
     }
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, m_rows);
+    if (auto *copy = m_rows->findChild<QPushButton *>(); copy && focusInRows)
+        copy->setFocus();
     adjustSize();
 }
 
