@@ -194,7 +194,7 @@ private slots:
             names << a->objectName();
         QCOMPARE(names, (QStringList{"FileListenItem", "FileConnectItem", "FileNetworkItem", "Disconnect1", "Openchatexe1",
                                      "OpenKodarixAssistant1", "ClearTry1", "Clear1", "Load1", "Save1", "N1",
-                                     "Compare1", "Auto1", "N2", "Exit1", "N4", "Bereikbaar1", "MijnAdres1"}));
+                                     "Compare1", "Auto1", "Bereikbaar1", "MijnAdres1", "N2", "Exit1"}));
         names.clear();
         for (QAction *a : m_f->form().menuBar()->findChild<QMenu *>("Setting1")->actions())
             names << a->objectName();

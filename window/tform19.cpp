@@ -287,12 +287,12 @@ void TForm19::buildMenus()
     Auto1 = addItem(bestand, "Auto1", QStringLiteral("Auto"), nullptr, true);
     Auto1->setChecked(true);
     Auto1->setVisible(false);
-    bestand->addSeparator()->setObjectName(QStringLiteral("N2"));
-    Exit1 = addItem(bestand, "Exit1", QStringLiteral("Afsluiten"), &TForm19::Exit1Click);
-    bestand->addSeparator()->setObjectName(QStringLiteral("N4"));
+    // After the others, with "Afsluiten" last as ever.
     Bereikbaar1 = addItem(bestand, "Bereikbaar1", QStringLiteral("&Bereikbaar via internet"),
                           &TForm19::Bereikbaar1Click, true);
     MijnAdres1 = addItem(bestand, "MijnAdres1", QStringLiteral("Mijn &adres..."), &TForm19::MijnAdres1Click);
+    bestand->addSeparator()->setObjectName(QStringLiteral("N2"));
+    Exit1 = addItem(bestand, "Exit1", QStringLiteral("Afsluiten"), &TForm19::Exit1Click);
 
     QMenu *spelen = addMenu("Setting1", QStringLiteral("&Spelen"));
     CodeMaker1 = addItem(spelen, "CodeMaker1", QStringLiteral("Code&maker/ Zend Nieuw Spel"),
