@@ -61,6 +61,24 @@ QString natPmpError(int code)
     }
 }
 
+// Whether a result of libnatpmp is the router's own answer: success or one of its result
+// codes. Anything else (no answer, a port that is closed) means no NAT-PMP router.
+bool isRouterAnswer(int result)
+{
+    switch (result) {
+    case 0:
+    case NATPMP_ERR_UNSUPPORTEDVERSION:
+    case NATPMP_ERR_NOTAUTHORIZED:
+    case NATPMP_ERR_NETWORKFAILURE:
+    case NATPMP_ERR_OUTOFRESOURCES:
+    case NATPMP_ERR_UNSUPPORTEDOPCODE:
+    case NATPMP_ERR_UNDEFINEDERROR:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Waits for the answer to the request sent on natpmp, resending it as libnatpmp paces it,
 // until the deadline: NATPMP_TRYAGAIN when nothing came in time.
 int natPmpAnswer(natpmp_t &natpmp, natpmpresp_t &response, Clock::time_point deadline)
@@ -117,8 +135,12 @@ struct HomeRouter::Upnp
     // The IGD on the network, or nothing.
     static std::unique_ptr<Upnp> discover()
     {
+        // One search, for the first version: a device answers for the versions below its
+        // own, and each further type would cost the whole delay again.
+        static const char *const types[] = {"urn:schemas-upnp-org:device:InternetGatewayDevice:1", nullptr};
         int error = 0;
-        UPNPDev *devices = upnpDiscover(kDiscoveryMs, nullptr, nullptr, UPNP_LOCAL_PORT_ANY, 0, 2, &error);
+        UPNPDev *devices = upnpDiscoverDevices(types, kDiscoveryMs, nullptr, nullptr, UPNP_LOCAL_PORT_ANY, 0, 2,
+                                               &error, 0);
         if (!devices)
             return nullptr;
         auto found = std::make_unique<Upnp>();
@@ -229,7 +251,7 @@ RouterAnswer HomeRouter::openWithNatPmp(quint16 internalPort, quint16 externalPo
     if (sendpublicaddressrequest(&natpmp.handle()) < 0)
         return answer;
     int result = natPmpAnswer(natpmp.handle(), response, deadline);
-    if (result == NATPMP_TRYAGAIN || result == NATPMP_ERR_NOGATEWAYSUPPORT)
+    if (!isRouterAnswer(result))
         return answer;
     if (result == 0)
         answer.externalAddress = QHostAddress(qFromBigEndian(response.pnu.publicaddress.addr.s_addr)).toString();
@@ -238,7 +260,7 @@ RouterAnswer HomeRouter::openWithNatPmp(quint16 internalPort, quint16 externalPo
                                   uint32_t(lease.count())) < 0)
         return answer;
     result = natPmpAnswer(natpmp.handle(), response, deadline);
-    if (result == NATPMP_TRYAGAIN || result == NATPMP_ERR_NOGATEWAYSUPPORT)
+    if (!isRouterAnswer(result))
         return answer;
     if (result != 0) {
         answer.result = Result::Refused;
