@@ -3,6 +3,7 @@
 // compared, sample by sample, with the clips.
 #include "codefilebytes.h"
 #include "program.h"
+#include "system.h"
 #include "timeout.h"
 #include "xsession.h"
 
@@ -146,15 +147,7 @@ public:
         return false;
     }
 
-    void stop()
-    {
-        if (m_daemon.state() == QProcess::NotRunning)
-            return;
-        m_daemon.terminate();
-        if (!m_daemon.waitForFinished(kTimeout))
-            m_daemon.kill();
-        m_daemon.waitForFinished(kTimeout);
-    }
+    void stop() { endProcess(m_daemon); }
 
     // A client whose name or binary has this in it is connected to the server.
     bool waitForClient(const QString &name)

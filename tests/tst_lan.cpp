@@ -9,12 +9,10 @@
 #include "version.h"
 #include "xsession.h"
 
-#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkInterface>
@@ -26,10 +24,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <sched.h>
-#include <sys/mount.h>
 
 namespace {
 
@@ -125,16 +119,13 @@ public:
 private slots:
     void initTestCase()
     {
-        if (m_unshareError != 0)
-            QSKIP(qPrintable(QStringLiteral("no network namespace of the test's own: %1")
-                                 .arg(QString::fromLocal8Bit(std::strerror(m_unshareError)))));
-        for (const char *tool : {"ip", "dbus-daemon", "avahi-daemon", "avahi-browse", "avahi-publish"})
-            if (!isInstalled(QLatin1String(tool)))
-                QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
+        QString why = whyNoNetworkOfItsOwn(m_unshareError,
+                                           {"ip", "dbus-daemon", "avahi-daemon", "avahi-browse", "avahi-publish"});
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
         QVERIFY(m_dir.isValid());
 
         // The network: kdx0 and kdx1, joined, with nothing but link-local IPv6 on them.
-        QString why;
         if (!writeFile("/proc/sys/net/ipv6/conf/all/accept_dad", "0")
             || !writeFile("/proc/sys/net/ipv6/conf/default/accept_dad", "0")
             || !runTool("ip", {"link", "set", "lo", "up"}, &why)
@@ -145,10 +136,8 @@ private slots:
         QVERIFY(waitFor([] { return !linkLocalAddress().isEmpty(); }));
 
         // The daemon keeps its pid file in /run/avahi-daemon: one of the test's own.
-        const QString runDir = QStringLiteral("/run/avahi-daemon");
-        if (!QDir().mkpath(runDir) || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || mount("kodarix-test", qPrintable(runDir), "tmpfs", 0, nullptr) != 0)
-            QSKIP(qPrintable(QStringLiteral("no private %1: %2").arg(runDir, QString::fromLocal8Bit(std::strerror(errno)))));
+        if (!mountPrivateRunFolder(QStringLiteral("/run/avahi-daemon"), &why))
+            QSKIP(qPrintable(why));
 
         // A system bus of the test's own.
         const QString socket = m_dir.filePath("system_bus_socket");
@@ -185,14 +174,8 @@ private slots:
 
     void cleanupTestCase()
     {
-        for (QProcess *p : {&m_avahi, &m_bus}) {
-            if (p->state() == QProcess::NotRunning)
-                continue;
-            p->terminate();
-            if (!p->waitForFinished(kTimeout))
-                p->kill();
-            p->waitForFinished(kTimeout);
-        }
+        endProcess(m_avahi);
+        endProcess(m_bus);
     }
 
     // While a copy listens its service is found, with its port and version, on the
@@ -345,13 +328,6 @@ private:
     XSession m_x;
 };
 
-// The namespaces are entered before anything starts a thread.
-int main(int argc, char *argv[])
-{
-    const int unshareError = unshare(CLONE_NEWNET | CLONE_NEWNS) == 0 ? 0 : errno;
-    QApplication app(argc, argv);
-    TestLan test(unshareError);
-    return QTest::qExec(&test, argc, argv);
-}
+KODARIX_TEST_MAIN_WITH_OWN_NETWORK(TestLan)
 
 #include "tst_lan.moc"

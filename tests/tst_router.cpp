@@ -7,18 +7,12 @@
 #include "timeout.h"
 #include "xsession.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cerrno>
-#include <cstring>
-#include <sched.h>
-#include <sys/mount.h>
 
 namespace {
 
@@ -71,21 +65,15 @@ public:
 private slots:
     void initTestCase()
     {
-        if (m_unshareError != 0)
-            QSKIP(qPrintable(QStringLiteral("no network namespace of the test's own: %1")
-                                 .arg(QString::fromLocal8Bit(std::strerror(m_unshareError)))));
-        for (const char *tool : {"ip", "nft", "miniupnpd", "upnpc"})
-            if (!isInstalled(QLatin1String(tool)))
-                QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
+        QString why = whyNoNetworkOfItsOwn(m_unshareError, {"ip", "nft", "miniupnpd", "upnpc"});
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
         QVERIFY(m_dir.isValid());
 
         // The router's namespace is named in a /run/netns of the test's own.
-        const QString netns = QStringLiteral("/run/netns");
-        if (!QDir().mkpath(netns) || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || mount("kodarix-test", qPrintable(netns), "tmpfs", 0, nullptr) != 0)
-            QSKIP(qPrintable(QStringLiteral("no private %1: %2").arg(netns, QString::fromLocal8Bit(std::strerror(errno)))));
+        if (!mountPrivateRunFolder(QStringLiteral("/run/netns"), &why))
+            QSKIP(qPrintable(why));
 
-        QString why;
         const QList<QStringList> network{
             {"link", "set", "lo", "up"},
             {"netns", "add", kRouter},
@@ -109,7 +97,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        stopRouter();
+        endProcess(m_daemon);
         QString why;
         runTool("ip", {"netns", "del", kRouter}, &why);
     }
@@ -129,7 +117,7 @@ private slots:
         QString why;
         if (!startRouter(upnp, &why))
             QSKIP(qPrintable(why));
-        const auto stop = qScopeGuard([this] { stopRouter(); });
+        const auto stop = qScopeGuard([this] { endProcess(m_daemon); });
 
         const quint16 port = freePort();
         Program game(Program::game(), m_x.display(),
@@ -214,29 +202,12 @@ private:
         return true;
     }
 
-    void stopRouter()
-    {
-        if (m_daemon.state() == QProcess::NotRunning)
-            return;
-        m_daemon.terminate();
-        if (!m_daemon.waitForFinished(kTimeout))
-            m_daemon.kill();
-        m_daemon.waitForFinished(kTimeout);
-    }
-
     const int m_unshareError;
     QTemporaryDir m_dir;
     QProcess m_daemon;
     XSession m_x;
 };
 
-// The namespaces are entered before anything starts a thread.
-int main(int argc, char *argv[])
-{
-    const int unshareError = unshare(CLONE_NEWNET | CLONE_NEWNS) == 0 ? 0 : errno;
-    QApplication app(argc, argv);
-    TestRouter test(unshareError);
-    return QTest::qExec(&test, argc, argv);
-}
+KODARIX_TEST_MAIN_WITH_OWN_NETWORK(TestRouter)
 
 #include "tst_router.moc"

@@ -1,8 +1,13 @@
 #include "system.h"
 
+#include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
 
 bool runTool(const QString &program, const QStringList &arguments, QString *why)
 {
@@ -36,4 +41,39 @@ bool isInstalled(const QString &program)
 {
     return !QStandardPaths::findExecutable(program).isEmpty()
         || !QStandardPaths::findExecutable(program, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")}).isEmpty();
+}
+
+void endProcess(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(kTimeout))
+        process.kill();
+    process.waitForFinished(kTimeout);
+}
+
+QString whyNoNetworkOfItsOwn(int unshareError, const QStringList &tools)
+{
+    if (unshareError != 0)
+        return QStringLiteral("no network namespace of the test's own: %1")
+            .arg(QString::fromLocal8Bit(std::strerror(unshareError)));
+    for (const QString &tool : tools)
+        if (!isInstalled(tool))
+            return QStringLiteral("%1 is not installed").arg(tool);
+    return {};
+}
+
+bool mountPrivateRunFolder(const QString &folder, QString *why)
+{
+    if (QDir().mkpath(folder) && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+        && mount("kodarix-test", qPrintable(folder), "tmpfs", 0, nullptr) == 0)
+        return true;
+    *why = QStringLiteral("no private %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+}
+
+int enterNamespacesOfItsOwn()
+{
+    return unshare(CLONE_NEWNET | CLONE_NEWNS) == 0 ? 0 : errno;
 }
