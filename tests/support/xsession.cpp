@@ -1,5 +1,7 @@
 #include "xsession.h"
 
+#include "system.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
@@ -7,12 +9,7 @@
 
 XSession::~XSession()
 {
-    if (m_xvfb.state() == QProcess::NotRunning)
-        return;
-    m_xvfb.terminate();
-    if (!m_xvfb.waitForFinished(kTimeout))
-        m_xvfb.kill();
-    m_xvfb.waitForFinished(kTimeout);
+    endProcess(m_xvfb);
 }
 
 bool XSession::start(QString *why)
