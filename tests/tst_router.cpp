@@ -5,6 +5,7 @@
 #include "program.h"
 #include "system.h"
 #include "timeout.h"
+#include "window/addressdialog.h"
 #include "xsession.h"
 
 #include <QRegularExpression>
@@ -100,6 +101,13 @@ private slots:
         endProcess(m_daemon);
         QString why;
         runTool("ip", {"netns", "del", kRouter}, &why);
+    }
+
+    // "Mijn adres..." lists the computer's address on the LAN, and neither the loopback
+    // nor the link-local IPv6 address the LAN's interface has as well.
+    void theComputersOwnAddressIsItsLanOne()
+    {
+        QCOMPARE(AddressDialog::networkAddresses(), QList<QHostAddress>{QHostAddress(kComputer)});
     }
 
     // The game started with --open-port has the router forward its port while it

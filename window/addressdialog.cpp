@@ -45,10 +45,10 @@ QLabel *heading(const QString &text)
 
 } // namespace
 
-AddressDialog::AddressDialog(PortMapping &mapping, QList<QHostAddress> ownAddresses, QWidget *parent)
+AddressDialog::AddressDialog(PortMapping &mapping, QList<QHostAddress> addresses, QWidget *parent)
     : QDialog(parent)
     , m_mapping(mapping)
-    , m_ownAddresses(std::move(ownAddresses))
+    , m_addresses(std::move(addresses))
 {
     setObjectName(QStringLiteral("MijnAdres"));
     setWindowTitle(QStringLiteral("Mijn adres"));
@@ -73,12 +73,14 @@ QList<QHostAddress> AddressDialog::networkAddresses()
             continue;
         const auto entries = interface.addressEntries();
         for (const QNetworkAddressEntry &entry : entries) {
-            const QHostAddress address = entry.ip();
-            const bool v4 = address.protocol() == QAbstractSocket::IPv4Protocol;
-            if (address.isLoopback())
+            QHostAddress address = entry.ip();
+            if (address.isLinkLocal())
                 continue;
-            if (v4 || (address.isGlobal() && !address.isUniqueLocalUnicast()))
-                found << QHostAddress(address.toString()); // without the interface as its scope
+            // A global address reaches this computer from anywhere: no interface is named.
+            address.setScopeId({});
+            if (address.protocol() == QAbstractSocket::IPv4Protocol
+                || (address.isGlobal() && !address.isUniqueLocalUnicast()))
+                found << address;
         }
     }
     return found;
@@ -107,12 +109,12 @@ void AddressDialog::refresh()
         addTextRow(rows, QStringLiteral("Poort"), QStringLiteral("Deze kopie luistert niet: niemand kan nu verbinden."));
     } else {
         bool v6 = false;
-        for (int i = 0; i < m_ownAddresses.size(); ++i) {
-            const QHostAddress &address = m_ownAddresses.at(i);
+        for (int i = 0; i < m_addresses.size(); ++i) {
+            const QHostAddress &address = m_addresses.at(i);
             v6 = v6 || address.protocol() == QAbstractSocket::IPv6Protocol;
             addAddressRow(rows, QStringLiteral("Netwerk%1").arg(i + 1), hostAddressText(address.toString(), port));
         }
-        if (m_ownAddresses.isEmpty())
+        if (m_addresses.isEmpty())
             addTextRow(rows, QStringLiteral("Netwerk"), QStringLiteral("Deze computer heeft geen netwerkadres."));
         if (v6)
             addTextRow(rows, QStringLiteral("IPv6"),

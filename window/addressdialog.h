@@ -15,9 +15,11 @@ class AddressDialog : public QDialog
     Q_OBJECT
 
 public:
-    AddressDialog(PortMapping &mapping, QList<QHostAddress> ownAddresses, QWidget *parent = nullptr);
+    // addresses: this computer's own, as networkAddresses() gives them.
+    AddressDialog(PortMapping &mapping, QList<QHostAddress> addresses, QWidget *parent = nullptr);
 
-    // This computer's addresses another player can reach: IPv4, and global IPv6.
+    // This computer's addresses another player can reach: IPv4, and global IPv6, none of
+    // them link-local.
     static QList<QHostAddress> networkAddresses();
 
 private:
@@ -26,6 +28,6 @@ private:
     void addTextRow(QVBoxLayout *layout, const QString &name, const QString &text);
 
     PortMapping &m_mapping;
-    const QList<QHostAddress> m_ownAddresses;
+    const QList<QHostAddress> m_addresses;
     QWidget *m_rows = nullptr;
 };
