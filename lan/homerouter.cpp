@@ -189,7 +189,6 @@ RouterAnswer HomeRouter::open(quint16 internalPort, quint16 externalPort, std::c
     }
 
     RouterAnswer answer;
-    answer.protocol = QStringLiteral("UPnP");
     int code = 0;
     quint16 port = externalPort;
     if (externalPort != 0) {
@@ -242,7 +241,6 @@ void HomeRouter::close(quint16 internalPort, quint16 externalPort)
 RouterAnswer HomeRouter::openWithNatPmp(quint16 internalPort, quint16 externalPort, std::chrono::seconds lease)
 {
     RouterAnswer answer;
-    answer.protocol = QStringLiteral("NAT-PMP");
     NatPmp natpmp;
     if (!natpmp.ready())
         return answer;

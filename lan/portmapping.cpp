@@ -80,18 +80,22 @@ void PortMapping::update()
     if (m_finished)
         return;
     const quint16 wanted = m_wanted ? m_port : 0;
+    bool changed = false;
     {
         const std::lock_guard lock(m_shared->mutex);
-        if (wanted == m_shared->wantedPort)
-            return emit statusChanged();
-        m_shared->wantedPort = wanted;
-        ++m_shared->generation;
-        if (wanted != 0)
-            m_reported = {PortMappingStatus::State::Asking, {}};
+        changed = wanted != m_shared->wantedPort;
+        if (changed) {
+            m_shared->wantedPort = wanted;
+            ++m_shared->generation;
+        }
     }
-    if (!m_thread.joinable() && wanted != 0)
-        m_thread = std::thread(&PortMapping::run, m_shared, m_makeClient, m_timing);
-    m_shared->wake.notify_one();
+    if (changed && wanted != 0) {
+        m_reported = {PortMappingStatus::State::Asking, {}};
+        if (!m_thread.joinable())
+            m_thread = std::thread(&PortMapping::run, m_shared, m_makeClient, m_timing);
+    }
+    if (changed)
+        m_shared->wake.notify_one();
     emit statusChanged();
 }
 
@@ -158,7 +162,6 @@ void PortMapping::run(std::shared_ptr<Shared> shared, ClientFactory makeClient, 
         if (heldInternal != 0 && heldInternal != wanted) {
             client->close(heldInternal, heldExternal);
             heldInternal = heldExternal = 0;
-            shared->report({State::Off, {}});
         }
         if (ending) {
             const std::lock_guard lock(shared->mutex);

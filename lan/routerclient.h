@@ -14,7 +14,6 @@ struct RouterAnswer
         Refused   // the router said no; error says why
     };
     Result result = Result::NoRouter;
-    QString protocol;        // "UPnP" or "NAT-PMP"
     QString externalAddress; // as the router reports it; may be empty
     quint16 externalPort = 0;
     std::chrono::seconds lease{0};

@@ -242,7 +242,6 @@ RouterAnswer ScriptedRouter::opened(const QString &address, quint16 port, int le
 {
     RouterAnswer answer;
     answer.result = RouterAnswer::Result::Opened;
-    answer.protocol = QStringLiteral("UPnP");
     answer.externalAddress = address;
     answer.externalPort = port;
     answer.lease = std::chrono::seconds{leaseSeconds};
