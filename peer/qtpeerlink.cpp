@@ -30,8 +30,8 @@ QHostAddress listeningAddress(const QString &bindAddress)
 
 } // namespace
 
-QtPeerLink::QtPeerLink(quint16 port, const QString &bindAddress, QObject *parent)
-    : PeerLink(parent), m_port(port), m_bindAddress(bindAddress)
+QtPeerLink::QtPeerLink(quint16 port, const QString &bindAddress, int connectLimitMs, QObject *parent)
+    : PeerLink(parent), m_port(port), m_bindAddress(bindAddress), m_connectLimitMs(connectLimitMs)
 {
     m_attemptLimit.setSingleShot(true);
     connect(&m_attemptLimit, &QTimer::timeout, this, [this] {

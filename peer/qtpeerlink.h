@@ -16,12 +16,12 @@ class QtPeerLink : public PeerLink
     Q_OBJECT
 
 public:
-    // An empty bindAddress listens on every IPv4 and IPv6 address.
-    QtPeerLink(quint16 port, const QString &bindAddress, QObject *parent = nullptr);
+    // An empty bindAddress listens on every IPv4 and IPv6 address. A connection attempt
+    // gives up after connectLimitMs.
+    QtPeerLink(quint16 port, const QString &bindAddress, int connectLimitMs = LinkDefaults::kConnectLimitMs,
+               QObject *parent = nullptr);
     ~QtPeerLink() override;
 
-    // How long a connection attempt may take; tests use a short one.
-    void setConnectLimit(int ms) { m_connectLimitMs = ms; }
     // The port listened on, also when port 0 asked for any free one.
     quint16 serverPort() const;
 
@@ -53,7 +53,7 @@ private:
 
     const quint16 m_port;
     const QString m_bindAddress;
-    int m_connectLimitMs = LinkDefaults::kConnectLimitMs;
+    const int m_connectLimitMs;
     TcpListener *m_server = nullptr;
     QPointer<LineSession> m_serverSession;
     QPointer<LineSession> m_clientSession;

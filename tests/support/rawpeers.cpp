@@ -1,0 +1,42 @@
+#include "rawpeers.h"
+
+#include "timeout.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+std::unique_ptr<QTcpSocket> connectPeer(const QHostAddress &address, quint16 port)
+{
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->connectToHost(address, port);
+    if (!socket->waitForConnected(kTimeout))
+        return nullptr;
+    return socket;
+}
+
+std::unique_ptr<QTcpSocket> acceptPeer(QTcpServer &server)
+{
+    if (!QTest::qWaitFor([&] { return server.hasPendingConnections(); }, kTimeout))
+        return nullptr;
+    return std::unique_ptr<QTcpSocket>(server.nextPendingConnection());
+}
+
+QByteArray readBytes(QTcpSocket &socket, qsizetype bytes)
+{
+    QByteArray got;
+    // What came is the caller's to compare, complete or not.
+    (void)QTest::qWaitFor([&] {
+        got += socket.readAll();
+        return got.size() >= bytes;
+    }, kTimeout);
+    return got;
+}
+
+bool waitForClose(QTcpSocket &socket)
+{
+    return QTest::qWaitFor([&] {
+        socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    }, kTimeout);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <memory>
+
+class QHostAddress;
+class QTcpServer;
+class QTcpSocket;
+
+// Scripted peers on plain sockets, for tests of a link's two sides. Each waits at most
+// kTimeout, the event loop running meanwhile.
+
+// A peer that connects to a listening link; null when it could not.
+std::unique_ptr<QTcpSocket> connectPeer(const QHostAddress &address, quint16 port);
+// The connection a link made to a test server; null when none came.
+std::unique_ptr<QTcpSocket> acceptPeer(QTcpServer &server);
+// Reads until `bytes` have arrived or the time-out passes: what came, complete or not.
+QByteArray readBytes(QTcpSocket &socket, qsizetype bytes);
+// Whether the link closed the connection; what it sent first is read and dropped.
+bool waitForClose(QTcpSocket &socket);
