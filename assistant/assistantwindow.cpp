@@ -235,7 +235,6 @@ void AssistantWindow::showHint(const Hint &hint)
     m_next->setText(suggestion.next ? QStringLiteral("Volgende poging: !%1").arg(QString::fromLatin1(*suggestion.next))
                                     : suggestion.reason);
     m_copy->setEnabled(suggestion.next.has_value());
-    emit hintShown();
 }
 
 void AssistantWindow::copyHint()

@@ -39,10 +39,6 @@ public:
     // ends, and its stale hint is never shown.
     void refresh();
 
-signals:
-    // The hint for the saved game as it was last read is on screen.
-    void hintShown();
-
 private:
     void writeCode(const Code &code);
     // The code in the "code" file; nothing, with the reason, when there is none.

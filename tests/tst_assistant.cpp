@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 
@@ -149,7 +150,6 @@ private slots:
     {
         open();
         QCOMPARE(label("HintLabel"), QStringLiteral("Er is nog geen opgeslagen spel (rewimode.txt en console.txt)."));
-        QSignalSpy shown(m_window.get(), &AssistantWindow::hintShown);
         write("rewimode.txt", kExampleRewimode);
         write("console.txt", kExampleConsole);
         QTRY_VERIFY_WITH_TIMEOUT(label("HintLabel").startsWith("Volgende poging: !"), 5000);
@@ -214,8 +214,18 @@ private slots:
             return hintFor(game, solver);
         }, false);
         QTRY_VERIFY_WITH_TIMEOUT(calls.load() == 1, 10000);
+        // Every text the rows show from here on, looked at on each turn of the event loop:
+        // a hint is shown when its calculation ends, and one runs at a time, so the loop
+        // turns between two hints shown.
         QStringList shownRows;
-        connect(m_window.get(), &AssistantWindow::hintShown, this, [&] { shownRows << label("RowsLabel"); });
+        const QString before = label("RowsLabel");
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&] {
+            const QString rows = label("RowsLabel");
+            if (rows != (shownRows.isEmpty() ? before : shownRows.last()))
+                shownRows << rows;
+        });
+        look.start(0);
 
         for (const char *row : {"oooo", "pppp", "ssss", "yyyy", "gggg", "bbbb"}) {
             write("console.txt", QByteArray(row) + "\r\n");
