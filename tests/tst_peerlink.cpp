@@ -8,17 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-namespace {
-
-
-} // namespace
 
 class TestPeerLink : public QObject
 {
@@ -395,20 +389,12 @@ private slots:
 
     void onlyAMoveToAnotherNonModalWindowDisconnects()
     {
-        TForm19 &form = m_f->form();
         m_f->connectWindow();
         QVERIFY(m_f->link.isClientConnected());
         const int beeps = m_f->sound.beeps;
 
         // A modal box takes the focus and gives it back: the connection stays.
-        auto *box = new QMessageBox(QMessageBox::NoIcon, "Kodarix", "tekst", QMessageBox::Ok, &form);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-        box->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), box);
-        box->close();
-        form.activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), &form);
+        QVERIFY(m_f->passFocusThroughAModalBox());
         // The deactivation check runs from the event loop: a later zero timer follows it.
         bool marker = false;
         QTimer::singleShot(0, [&] { marker = true; });

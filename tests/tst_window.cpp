@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -223,19 +222,11 @@ private slots:
 
     void closingAModalBoxDoesNotClearTheBoard()
     {
-        TForm19 &form = m_f->form();
         m_f->setCodeLine("!rgby");
         m_f->clickToevoegen();
         QCOMPARE(m_f->rowLetters(1), QByteArray("rgby"));
 
-        auto *box = new QMessageBox(QMessageBox::NoIcon, "Kodarix", "tekst", QMessageBox::Ok, &form);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-        box->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), box);
-        box->close();
-        form.activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), &form);
+        QVERIFY(m_f->passFocusThroughAModalBox());
 
         QCOMPARE(m_f->rowLetters(1), QByteArray("rgby"));
         QCOMPARE(m_f->state().TryCodes[1], QByteArray("rgby"));

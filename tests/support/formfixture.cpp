@@ -1,6 +1,7 @@
 #include "formfixture.h"
 
 #include "codefilebytes.h"
+#include "timeout.h"
 #include "platform/preferences.h"
 
 #include "window/cells.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -170,4 +172,17 @@ void FormFixture::doubleClick(QWidget *widget, Qt::MouseButton button)
     QTest::mousePress(widget, button, {}, at);
     QTest::mouseDClick(widget, button, {}, at);
     QTest::mouseRelease(widget, button, {}, at);
+}
+
+bool FormFixture::passFocusThroughAModalBox()
+{
+    auto *box = new QMessageBox(QMessageBox::NoIcon, "Kodarix", "tekst", QMessageBox::Ok, m_form.get());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+    box->activateWindow();
+    if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == box; }, kTimeout))
+        return false;
+    box->close();
+    m_form->activateWindow();
+    return QTest::qWaitFor([&] { return QApplication::activeWindow() == m_form.get(); }, kTimeout);
 }

@@ -69,6 +69,9 @@ public:
     void leftClick(QWidget *widget);
     // The events of a real double-click: press, release, press, double-click, release.
     void doubleClick(QWidget *widget, Qt::MouseButton button = Qt::LeftButton);
+    // A modal box opens over the window, takes the focus and gives it back as it closes;
+    // false when either did not happen.
+    bool passFocusThroughAModalBox();
 
     EventLog log;
     FakeDialogs dialogs{log};
