@@ -25,7 +25,8 @@ public:
               QObject *parent = nullptr);
 
     const GameState &state() const { return m_state; }
-    // Sets every part of the state at once, as a test or a restored session needs it.
+    // Sets every part of the state at once: a position to start from, as the tests and
+    // the peer link's benchmark set it.
     void setState(const GameState &state);
 
     // The try counter's value; throws GameError "'x' is not a valid integer value".
