@@ -16,6 +16,8 @@ namespace {
 
 const QString kOpen = QStringLiteral("open 1200 1200 3600");
 const QString kClose = QStringLiteral("close 1200 1200");
+// The router's answer that forwards port 1200 from its public address.
+const RouterAnswer kOpened = ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 1200);
 
 } // namespace
 
@@ -32,6 +34,12 @@ private:
         m_mapping = std::make_unique<PortMapping>(m_router->factory(), timing);
     }
     State state() const { return m_mapping->status().state; }
+    // The player wants the port open and the copy listens on 1200.
+    void wantWhileListening()
+    {
+        m_mapping->setWanted(true);
+        m_mapping->listeningStarted(QString(), 1200);
+    }
 
 private slots:
     void init()
@@ -47,7 +55,7 @@ private slots:
 
     void theOpenPortFollowsListeningAndConsent()
     {
-        m_router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 1200));
+        m_router->setStanding(kOpened);
         m_mapping->listeningStarted(QString(), 1200);
         QCOMPARE(state(), State::Off);
         m_mapping->setWanted(true);
@@ -83,9 +91,8 @@ private slots:
         QFETCH(State, told);
         makeMapping({std::chrono::seconds{3600}, std::chrono::milliseconds{300}});
         m_router->queue(answer);
-        m_router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 1200));
-        m_mapping->setWanted(true);
-        m_mapping->listeningStarted(QString(), 1200);
+        m_router->setStanding(kOpened);
+        wantWhileListening();
         QTRY_COMPARE_WITH_TIMEOUT(state(), told, kTimeout);
         QCOMPARE(m_mapping->status().answer.error, answer.error);
         QTRY_COMPARE_WITH_TIMEOUT(state(), State::Open, kTimeout);
@@ -96,8 +103,7 @@ private slots:
     {
         m_router->queue(ScriptedRouter::failed(Result::Taken, QStringLiteral("ConflictInMappingEntry (UPnP-fout 718)")));
         m_router->queue(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 40000));
-        m_mapping->setWanted(true);
-        m_mapping->listeningStarted(QString(), 1200);
+        wantWhileListening();
         QTRY_COMPARE_WITH_TIMEOUT(state(), State::Open, kTimeout);
         QCOMPARE(m_mapping->status().answer.externalPort, 40000);
         m_mapping->listeningStopped();
@@ -110,8 +116,7 @@ private slots:
     {
         makeMapping({std::chrono::seconds{1}, std::chrono::milliseconds{60000}});
         m_router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 40000, 1));
-        m_mapping->setWanted(true);
-        m_mapping->listeningStarted(QString(), 1200);
+        wantWhileListening();
         // The renewal asks for the external port the router gave.
         const QString renewal = QStringLiteral("open 1200 40000 1");
         QTRY_VERIFY_WITH_TIMEOUT(m_router->calls().count(renewal) >= 2, kTimeout);
@@ -125,10 +130,9 @@ private slots:
 
     void switchingOffDuringARequestTakesItsAnswerBack()
     {
-        m_router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 1200));
+        m_router->setStanding(kOpened);
         m_router->hold();
-        m_mapping->setWanted(true);
-        m_mapping->listeningStarted(QString(), 1200);
+        wantWhileListening();
         QTRY_COMPARE_WITH_TIMEOUT(m_router->calls(), QStringList{kOpen}, kTimeout);
         m_mapping->setWanted(false);
         QCOMPARE(state(), State::Off);
@@ -139,9 +143,8 @@ private slots:
 
     void switchingOffAndOnAgainQuicklyKeepsTheForwarding()
     {
-        m_router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 1200));
-        m_mapping->setWanted(true);
-        m_mapping->listeningStarted(QString(), 1200);
+        m_router->setStanding(kOpened);
+        wantWhileListening();
         QTRY_COMPARE_WITH_TIMEOUT(state(), State::Open, kTimeout);
         m_router->hold();
         m_mapping->setWanted(false);
@@ -152,9 +155,8 @@ private slots:
 
     void theEndTakesTheForwardingBack()
     {
-        m_router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 1200));
-        m_mapping->setWanted(true);
-        m_mapping->listeningStarted(QString(), 1200);
+        m_router->setStanding(kOpened);
+        wantWhileListening();
         QTRY_COMPARE_WITH_TIMEOUT(state(), State::Open, kTimeout);
         QVERIFY(m_mapping->finish(std::chrono::milliseconds{kTimeout}));
         QCOMPARE(m_router->calls(), (QStringList{kOpen, kClose}));
@@ -166,10 +168,9 @@ private slots:
 
     void theEndWaitsAtMostItsLimitForASilentRouter()
     {
-        m_router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 1200));
+        m_router->setStanding(kOpened);
         m_router->hold();
-        m_mapping->setWanted(true);
-        m_mapping->listeningStarted(QString(), 1200);
+        wantWhileListening();
         QTRY_COMPARE_WITH_TIMEOUT(m_router->calls(), QStringList{kOpen}, kTimeout);
         QElapsedTimer clock;
         clock.start();
