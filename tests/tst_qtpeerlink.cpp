@@ -27,13 +27,7 @@ private slots:
     void init()
     {
         m_events.clear();
-        m_link = std::make_unique<QtPeerLink>(0, QStringLiteral("127.0.0.1"));
-        m_link->setHandler([this](const PeerEvent &e) {
-            m_events << describe(e);
-            if (m_whileApplying)
-                m_whileApplying(e);
-        });
-        m_link->listen();
+        m_link = listeningLink(m_events, &m_whileApplying);
     }
     void cleanup()
     {

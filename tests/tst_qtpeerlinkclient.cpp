@@ -22,9 +22,7 @@ private slots:
     void init()
     {
         m_events.clear();
-        m_link = std::make_unique<QtPeerLink>(0, QStringLiteral("127.0.0.1"));
-        m_link->setHandler([this](const PeerEvent &e) { m_events << describe(e); });
-        m_link->listen();
+        m_link = listeningLink(m_events);
     }
     void cleanup() { m_link.reset(); }
 

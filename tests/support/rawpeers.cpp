@@ -1,5 +1,7 @@
 #include "rawpeers.h"
 
+#include "fakes.h"
+#include "peer/qtpeerlink.h"
 #include "timeout.h"
 
 #include <QTcpServer>
@@ -39,4 +41,16 @@ bool waitForClose(QTcpSocket &socket)
         socket.readAll();
         return socket.state() == QAbstractSocket::UnconnectedState;
     }, kTimeout);
+}
+
+std::unique_ptr<QtPeerLink> listeningLink(QStringList &events, const std::function<void(const PeerEvent &)> *whileApplying)
+{
+    auto link = std::make_unique<QtPeerLink>(0, QStringLiteral("127.0.0.1"));
+    link->setHandler([&events, whileApplying](const PeerEvent &e) {
+        events << describe(e);
+        if (whileApplying && *whileApplying)
+            (*whileApplying)(e);
+    });
+    link->listen();
+    return link;
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QHostAddress;
+class QtPeerLink;
+struct PeerEvent;
 class QTcpServer;
 class QTcpSocket;
 
@@ -19,3 +23,9 @@ std::unique_ptr<QTcpSocket> acceptPeer(QTcpServer &server);
 QByteArray readBytes(QTcpSocket &socket, qsizetype bytes);
 // Whether the link closed the connection; what it sent first is read and dropped.
 bool waitForClose(QTcpSocket &socket);
+
+// The link under test, listening on a free port of 127.0.0.1: each event it hands on is
+// added to `events` as describe() writes it, then given to `whileApplying` when that is
+// set at the time.
+std::unique_ptr<QtPeerLink> listeningLink(QStringList &events,
+                                          const std::function<void(const PeerEvent &)> *whileApplying = nullptr);
