@@ -1,5 +1,6 @@
 #include "assistant/assistantwindow.h"
 
+#include "history/newcode.h"
 #include "platform/dialogs.h"
 #include "platform/guard.h"
 #include "platform/workingfiles.h"

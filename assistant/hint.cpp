@@ -2,10 +2,7 @@
 
 #include "history/savedgamefiles.h"
 #include "platform/workingfiles.h"
-#include "rules/codefile.h"
 #include "rules/gameerror.h"
-
-#include <QRandomGenerator>
 
 Hint hintFor(const SavedGame &game, const Solver &solver)
 {
@@ -23,22 +20,5 @@ SavedGameRead readSavedGameFor(const WorkingFiles &files)
         return {readSavedGame(files), {}};
     } catch (const GameError &e) {
         return {std::nullopt, QStringLiteral("Het opgeslagen spel kan niet worden gelezen: %1").arg(e.message())};
-    }
-}
-
-Code randomCode()
-{
-    Code code;
-    for (int i = 0; i < kCodeLength; ++i)
-        code.append(colorLetter(QRandomGenerator::system()->bounded(kColorCount) + 1));
-    return code;
-}
-
-void writeCodeFile(const WorkingFiles &files, const Code &code)
-{
-    try {
-        files.writeWhole({{QString::fromLatin1(kCodeFile), encodeCodeFile(code)}});
-    } catch (const GameError &e) {
-        throw GameError(QStringLiteral("Het bestand \"code\" kon niet worden geschreven: %1").arg(e.message()));
     }
 }

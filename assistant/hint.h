@@ -25,8 +25,3 @@ struct SavedGameRead
     QString reason;
 };
 SavedGameRead readSavedGameFor(const WorkingFiles &files);
-
-// A random code of four colours out of eight, from the system's secure random source.
-Code randomCode();
-// Writes the "code" file whole or not at all. Throws GameError with a Dutch message.
-void writeCodeFile(const WorkingFiles &files, const Code &code);

@@ -2,7 +2,9 @@
 // the next try for the saved game of the working directory.
 #include "assistant/assistantwindow.h"
 #include "assistant/codechooser.h"
+#include "history/newcode.h"
 #include "platform/application.h"
+#include "platform/companions.h"
 #include "platform/preferences.h"
 #include "platform/programoptions.h"
 #include "platform/qtdialogs.h"
@@ -84,5 +86,6 @@ int main(int argc, char *argv[])
     });
     dialogs.setParentWindow(&window);
     window.show();
+    showOnRequest(&window, QStringLiteral("kodarix-assistant"), files.directory());
     return QApplication::exec();
 }

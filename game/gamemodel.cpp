@@ -1,5 +1,6 @@
 #include "game/gamemodel.h"
 
+#include "history/newcode.h"
 #include "history/results.h"
 #include "peer/peerlink.h"
 #include "platform/dialogs.h"
@@ -10,6 +11,8 @@
 #include "sound/sound.h"
 
 #include <QScopeGuard>
+
+#include <algorithm>
 
 GameModel::GameModel(Dialogs &dialogs, Sound &sound, WorkingFiles &files, PeerLink &link, ResultStore &results,
                      QObject *parent)
@@ -109,6 +112,23 @@ void GameModel::beginGame()
 {
     m_ended = false;
     m_tipTaken = false;
+    m_peerInGame = m_peerPresent;
+}
+
+bool GameModel::boardHoldsTries() const
+{
+    const auto &rows = m_state.TryCodes;
+    const auto &pegs = m_state.ScorePegs;
+    return m_state.CurrentTry != 1 || m_state.tryCounter != QStringLiteral("1")
+        || std::any_of(rows.cbegin(), rows.cend(), [](const Code &row) { return row != kEmptyCode; })
+        || std::any_of(pegs.cbegin(), pegs.cend(), [](char peg) { return peg != '-'; });
+}
+
+void GameModel::beginRound()
+{
+    if (boardHoldsTries())
+        clearAll();
+    m_state.panelCode.reset();
 }
 
 void GameModel::clearAll()
@@ -375,6 +395,9 @@ QString GameModel::count(Outcome outcome, int row)
         return {};
     }
     m_ended = true;
+    // A game on one's own board with nobody at the other end is no network game.
+    if (!computer && !m_peerInGame)
+        return {};
     return m_results.add(result, row, m_tipTaken);
 }
 
@@ -390,6 +413,7 @@ void GameModel::codeMakerClick()
     m_state.marks.codeMaker = true;
     m_state.marks.codeBreaker = false;
     m_link.setPending(ReadCodeFile());
+    beginRound();
     beginGame();
     m_state.marks.computer = false;
     show();
@@ -417,8 +441,22 @@ void GameModel::computerClick()
     emit changed();
 }
 
+void GameModel::newComputerGame()
+{
+    const auto done = qScopeGuard([this] { emit changed(); });
+    writeCodeFile(m_files, randomCode());
+    clearAll();
+    m_state.panelCode.reset();
+    ModeMarks &m = m_state.marks;
+    m.computer = true;
+    m.codeMaker = true;
+    m.codeBreaker = true;
+}
+
 void GameModel::peerConnected()
 {
+    m_peerPresent = true;
+    m_peerInGame = true;
     m_state.marks.listening = false;
     m_state.marks.computer = false;
     show();
@@ -426,17 +464,26 @@ void GameModel::peerConnected()
     m_dialogs.message(QStringLiteral("verbonden.."));
 }
 
+void GameModel::peerLeft()
+{
+    m_peerPresent = false;
+}
+
 void GameModel::receiveLine(const QByteArray &line)
 {
     // An empty line carries nothing: it is neither a try nor a code.
     if (line.isEmpty())
         return;
+    // A line comes from a peer: the game in hand has one.
+    m_peerPresent = true;
     if (line.front() == '!' && m_state.marks.codeMaker) {
+        m_peerInGame = true;
         m_state.codeLine = line;
         addTry();
         return;
     }
     m_state.marks.computer = false;
+    beginRound();
     m_state.HiddenCode = makeCode(line);
     beginGame();
     show();

@@ -69,9 +69,15 @@ public:
     void codeMakerClick();
     void codeBreakerClick();
     void computerClick();
+    // "Nieuw spel tegen de computer": a new random code in the "code" file, an empty
+    // board and the marks of play against the computer. Throws GameError when the file
+    // cannot be written; nothing has changed then.
+    void newComputerGame();
 
     // The peer link.
     void peerConnected();
+    // The connection to the peer has ended.
+    void peerLeft();
     void receiveLine(const QByteArray &line);
     void setListening(bool listening);
     // The address the player typed; an address with an error keeps the last target.
@@ -106,6 +112,10 @@ private:
     QString count(Outcome outcome, int row);
     // A new game begins: nothing of it is counted yet, and no tip taken.
     void beginGame();
+    // A new round from the peer or for it: the old game's tries would score its first
+    // try as that game's end, so the board is cleared as "Alles Wissen" clears it.
+    void beginRound();
+    bool boardHoldsTries() const;
     // The counter's value; nothing when its text is no number.
     std::optional<int> tryCounterValue() const;
     void clearBoard();
@@ -126,4 +136,8 @@ private:
     bool m_tipTaken = false;
     // "Laden" plays the saved rows again: nothing of it is counted.
     bool m_replaying = false;
+    // A peer is connected now; one was, at some moment of the game in hand. Without one
+    // a game is no network game and counts nowhere.
+    bool m_peerPresent = false;
+    bool m_peerInGame = false;
 };

@@ -155,17 +155,17 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, closes);
         TForm19 &form = m_f->form();
-        if (changed) {
-            m_f->setCodeLine("!rgby");
-            m_f->clickToevoegen();
+        if (changed)
             m_f->dialogs.answers.push_back(Dialogs::Answer(answer));
-        }
         m_f->link.acceptPeer(); // "verbonden.."
         m_f->log.takeAll();
         int boxes = 0;
         m_f->dialogs.whileMessageShown = [&](const QString &) {
             if (++boxes > 1)
                 return;
+            // The new round has begun on an empty board; it has something to save.
+            if (changed)
+                m_f->setState([](GameState &s) { s.historyChanged = true; });
             // The peer goes on sending, and the player asks twice to close.
             m_f->link.receive("gbbs");
             m_f->link.receive("oooo");

@@ -88,6 +88,8 @@ private slots:
         QFETCH(bool, open);
         QFETCH(QString, counted);
         TForm19 &form = m_f->form();
+        // Network results count only with a peer.
+        m_f->link.acceptPeer();
         m_f->setMarks([&](ModeMarks &m) { m.codeMaker = marks[0] == '1'; });
         m_f->setMarks([&](ModeMarks &m) { m.codeBreaker = marks[1] == '1'; });
         m_f->setMarks([&](ModeMarks &m) { m.computer = marks[2] == '1'; });

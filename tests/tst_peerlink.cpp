@@ -136,9 +136,10 @@ private slots:
         QSignalSpy applied(&form, &TForm19::lineApplied);
         m_f->link.receive("");
         m_f->link.receive("!gbbo");
+        QCOMPARE(applied.size(), 2);
+        QCOMPARE(m_f->state().TryCodes[1], QByteArray("gbbo"));
         m_f->link.receive("gbbs");
         QCOMPARE(applied.size(), 3);
-        QCOMPARE(m_f->state().TryCodes[1], QByteArray("gbbo"));
         QCOMPARE(m_f->state().HiddenCode, QByteArray("gbbs"));
         QCOMPARE(m_f->dialogs.messages, (QStringList{"verbonden..", "Verborgen code ontvangen"}));
     }

@@ -120,6 +120,7 @@ void TForm19::ClientConnected()
 
 void TForm19::ClientDisconnected()
 {
+    m_model.peerLeft();
     m_services.sound.beep();
 }
 

@@ -1,6 +1,8 @@
 // Scoring a try, ending the game, and the roles of "Spelen" and "Tegenspeler".
 #include "window/tform19.h"
 
+#include "window/cells.h"
+
 void TForm19::Compare1Click()
 {
     m_model.compare();
@@ -24,4 +26,10 @@ void TForm19::CodeBreaker1Click()
 void TForm19::Computer1Click()
 {
     m_model.computerClick();
+}
+
+void TForm19::NewComputerGame1Click()
+{
+    m_model.newComputerGame();
+    Edit1->setFocus();
 }

@@ -290,7 +290,7 @@ void TForm19::buildMenus()
     // After the others, with "Afsluiten" last as ever.
     Bereikbaar1 = addItem(bestand, "Bereikbaar1", QStringLiteral("&Bereikbaar via internet"),
                           &TForm19::Bereikbaar1Click, true);
-    MijnAdres1 = addItem(bestand, "MijnAdres1", QStringLiteral("Mijn &adres..."), &TForm19::MijnAdres1Click);
+    MijnAdres1 = addItem(bestand, "MijnAdres1", QStringLiteral("&Mijn adres..."), &TForm19::MijnAdres1Click);
     bestand->addSeparator()->setObjectName(QStringLiteral("N2"));
     Exit1 = addItem(bestand, "Exit1", QStringLiteral("Afsluiten"), &TForm19::Exit1Click);
 
@@ -305,6 +305,9 @@ void TForm19::buildMenus()
     spelen->addSeparator()->setObjectName(QStringLiteral("N3"));
     Kleurletters1 = addItem(spelen, "Kleurletters1", QStringLiteral("&Kleurletters"), &TForm19::Kleurletters1Click,
                             true);
+    NewComputerGame1 = addItem(spelen, "NewComputerGame1", QStringLiteral("&Nieuw spel tegen de computer"),
+                               &TForm19::NewComputerGame1Click);
+    NewComputerGame1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     Tip1 = addItem(spelen, "Tip1", QStringLiteral("&Tip"), &TForm19::Tip1Click);
     Tip1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     Statistieken1 = addItem(spelen, "Statistieken1", QStringLiteral("&Statistieken..."), &TForm19::Statistieken1Click);
@@ -381,9 +384,14 @@ void TForm19::showState()
         if (Frame231->isHidden()) {
             Frame231->show();
             Frame231->raise();
+            // The keyboard closes it, as it would a box.
+            Frame231->okButton()->setFocus();
         }
-    } else {
+    } else if (!Frame231->isHidden()) {
+        const bool hadFocus = Frame231->isAncestorOf(QApplication::focusWidget());
         Frame231->hide();
+        if (hadFocus)
+            Edit1->setFocus();
     }
 }
 
@@ -450,6 +458,7 @@ void TForm19::applyPeerEvent(const PeerEvent &event)
     }
     case PeerEvent::Kind::ServerDisconnected:
     case PeerEvent::Kind::ClientEnded:
+        m_model.peerLeft();
         m_services.sound.beep();
         break;
     }

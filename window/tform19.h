@@ -83,6 +83,7 @@ public:
     QAction *Pastewithadding1 = nullptr;
     QAction *Computer1 = nullptr;
     QAction *Kleurletters1 = nullptr;
+    QAction *NewComputerGame1 = nullptr;
     QAction *Tip1 = nullptr;
     QAction *Statistieken1 = nullptr;
     QAction *Help2 = nullptr;
@@ -130,6 +131,8 @@ public:
     void CodeMaker1Click();
     void CodeBreaker1Click();
     void Computer1Click();
+    // "Nieuw spel tegen de computer": a game alone in one step, the code line ready.
+    void NewComputerGame1Click();
     // "Kleurletters": every coloured cell also shows its letter, remembered per user.
     void Kleurletters1Click();
     // "Tip": the solver's try for the rows on the board, in the current row and the code

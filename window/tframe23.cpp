@@ -3,6 +3,7 @@
 #include "window/cells.h"
 
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -54,4 +55,17 @@ void TFrame23::showEvent(QShowEvent *event)
 void TFrame23::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
+}
+
+void TFrame23::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        m_ok->click();
+        break;
+    default:
+        QFrame::keyPressEvent(event);
+    }
 }

@@ -19,6 +19,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     // Presses on the panel are its own: they are not the board's background.
     void mousePressEvent(QMouseEvent *event) override;
+    // Enter and Escape close it, as they would a box; Space is its button's own.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QLabel *m_labels[3] = {};

@@ -1,0 +1,24 @@
+#include "history/newcode.h"
+
+#include "platform/workingfiles.h"
+#include "rules/codefile.h"
+#include "rules/gameerror.h"
+
+#include <QRandomGenerator>
+
+Code randomCode()
+{
+    Code code;
+    for (int i = 0; i < kCodeLength; ++i)
+        code.append(colorLetter(QRandomGenerator::system()->bounded(kColorCount) + 1));
+    return code;
+}
+
+void writeCodeFile(const WorkingFiles &files, const Code &code)
+{
+    try {
+        files.writeWhole({{QString::fromLatin1(kCodeFile), encodeCodeFile(code)}});
+    } catch (const GameError &e) {
+        throw GameError(QStringLiteral("Het bestand \"code\" kon niet worden geschreven: %1").arg(e.message()));
+    }
+}
