@@ -18,6 +18,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QScopedValueRollback>
 #include <QTime>
 #include <QVBoxLayout>
@@ -70,7 +74,7 @@ ChatWindow::ChatWindow(ChatLink &link, Dialogs &dialogs, const WorkingFiles &fil
     m_entry = new QLineEdit(this);
     m_entry->setObjectName(QStringLiteral("Bericht"));
     m_entry->setAccessibleName(QStringLiteral("Bericht"));
-    m_send = new QPushButton(QStringLiteral("&Verstuur"), this);
+    m_send = new QPushButton(QStringLiteral("Ver&stuur"), this);
     m_send->setObjectName(QStringLiteral("Verstuur"));
     entryRow->addWidget(m_entry);
     entryRow->addWidget(m_send);
@@ -96,10 +100,12 @@ ChatWindow::ChatWindow(ChatLink &link, Dialogs &dialogs, const WorkingFiles &fil
     connect(&m_link, &ChatLink::partnerJoined, this, [this](const QString &name, const QString &host) {
         m_partnerName = name.isEmpty() ? QStringLiteral("tegenspeler") : name;
         m_status->setText(QStringLiteral("Verbonden met %1").arg(host));
-        addLine(QString(), QStringLiteral("%1 doet mee.").arg(m_partnerName));
+        addLine(QString(), QStringLiteral("%1 doet mee.").arg(m_partnerName), Speaker::Nobody);
+        // Whoever connected, the next key typed belongs to the first message.
+        m_entry->setFocus();
     });
     connect(&m_link, &ChatLink::messageReceived, this, [this](const QString &text) {
-        addLine(m_partnerName, text);
+        addLine(m_partnerName, text, Speaker::Partner);
         if (!isActiveWindow()) {
             ++m_unread;
             updateTitle();
@@ -109,7 +115,7 @@ ChatWindow::ChatWindow(ChatLink &link, Dialogs &dialogs, const WorkingFiles &fil
     });
     connect(&m_link, &ChatLink::partnerLeft, this, [this](const QString &reason) {
         if (!m_partnerName.isEmpty())
-            addLine(QString(), QStringLiteral("%1 is weg.").arg(m_partnerName));
+            addLine(QString(), QStringLiteral("%1 is weg.").arg(m_partnerName), Speaker::Nobody);
         m_partnerName.clear();
         m_status->setText(QStringLiteral("%1 Wacht op tegenspeler op poort %2").arg(reason).arg(m_link.port()));
     });
@@ -171,6 +177,8 @@ void ChatWindow::connectTo(const QString &address)
         result.reset();
     }
     disconnect(finished);
+    // Not the button that started it: a space typed next would press it again.
+    m_entry->setFocus();
     if (!result)
         listeningStarted();
     else if (!result->isEmpty())
@@ -199,15 +207,27 @@ void ChatWindow::sendClick()
         m_status->setText(QStringLiteral("Dit bericht is te lang: meer dan %1 bytes.").arg(ChatCodec::kMaxLine));
         return;
     }
-    addLine(m_name->text(), text);
+    addLine(m_name->text(), text, Speaker::Me);
     m_entry->clear();
 }
 
-void ChatWindow::addLine(const QString &who, const QString &text)
+void ChatWindow::addLine(const QString &who, const QString &text, Speaker speaker)
 {
     const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm"));
-    m_conversation->appendPlainText(who.isEmpty() ? QStringLiteral("%1 %2").arg(time, text)
-                                                  : QStringLiteral("%1 %2: %3").arg(time, who, text));
+    // One's own lines say so in words, which a screen reader reads too, and stand out in
+    // colour: both players may well have the same name.
+    const QString line = speaker == Speaker::Nobody ? QStringLiteral("%1 %2").arg(time, text)
+                         : speaker == Speaker::Me   ? QStringLiteral("%1 %2 (jij): %3").arg(time, who, text)
+                                                    : QStringLiteral("%1 %2: %3").arg(time, who, text);
+    QTextCharFormat format;
+    if (speaker == Speaker::Me)
+        format.setForeground(palette().color(QPalette::Link));
+    QTextCursor cursor(m_conversation->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!m_conversation->document()->isEmpty())
+        cursor.insertBlock();
+    cursor.insertText(line, format);
+    m_conversation->verticalScrollBar()->setValue(m_conversation->verticalScrollBar()->maximum());
 }
 
 void ChatWindow::updateTitle()

@@ -46,7 +46,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void addLine(const QString &who, const QString &text);
+    enum class Speaker { Nobody, Me, Partner };
+    void addLine(const QString &who, const QString &text, Speaker speaker);
     void updateTitle();
 
     ChatLink &m_link;

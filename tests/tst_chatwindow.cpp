@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 
@@ -185,9 +188,59 @@ private slots:
         const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d "));
         for (const QString &line : lines)
             QVERIFY2(time.match(line).hasMatch(), qPrintable(line));
-        QCOMPARE(lines[1].mid(6), QStringLiteral("Anna: jouw beurt"));
-        QCOMPARE(lines[2].mid(6), QStringLiteral("Anna: <b>vet</b>"));
+        QCOMPARE(lines[1].mid(6), QStringLiteral("Anna (jij): jouw beurt"));
+        QCOMPARE(lines[2].mid(6), QStringLiteral("Anna (jij): <b>vet</b>"));
         QCOMPARE(lines[3].mid(6), QStringLiteral("Bob: <a href=\"https://x\">nieuwe ronde?</a>"));
+    }
+
+    // Both players may have the same name: one's own lines still say so, in words a
+    // screen reader reads, and stand out in colour.
+    void ownLinesAreToldApartFromThePartners()
+    {
+        m_window->setPlayerName(QStringLiteral("speler"));
+        m_link->join(QStringLiteral("speler"), QStringLiteral("::1"));
+        entry()->setText(QStringLiteral("hallo"));
+        QTest::keyClick(entry(), Qt::Key_Return);
+        emit m_link->messageReceived(QStringLiteral("hallo terug"));
+        const QTextDocument *document = conversation()->document();
+        QCOMPARE(document->blockCount(), 3);
+        const QTextBlock mine = document->findBlockByNumber(1);
+        const QTextBlock theirs = document->findBlockByNumber(2);
+        QCOMPARE(mine.text().mid(6), QStringLiteral("speler (jij): hallo"));
+        QCOMPARE(theirs.text().mid(6), QStringLiteral("speler: hallo terug"));
+        const auto colour = [](const QTextBlock &block) { return block.begin().fragment().charFormat().foreground(); };
+        QVERIFY(colour(mine) != colour(theirs));
+    }
+
+    // Whichever side connects, the next keys are the first message's: a space never
+    // presses the button that was used last.
+    void afterConnectingTheKeysGoToTheMessage_data()
+    {
+        QTest::addColumn<bool>("thisSide");
+        QTest::newRow("this chat connects") << true;
+        QTest::newRow("the partner connects") << false;
+    }
+    void afterConnectingTheKeysGoToTheMessage()
+    {
+        QFETCH(bool, thisSide);
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        if (thisSide) {
+            auto *button = m_window->findChild<QPushButton *>("Verbinden");
+            button->setFocus(Qt::MouseFocusReason);
+            m_dialogs->inputs.push_back(QStringLiteral("192.0.2.7"));
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(m_link->attempts.size(), 1);
+        } else {
+            m_window->findChild<QPushButton *>("Verbreken")->setFocus(Qt::MouseFocusReason);
+            m_link->join(QStringLiteral("Bob"), QStringLiteral("::1"));
+        }
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(entry()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("een spel?"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(m_link->sent, QStringList{"een spel?"});
+        QVERIFY(m_link->partner);
+        QCOMPARE(m_link->attempts.size(), thisSide ? 1 : 0);
     }
 
     void withoutAPartnerNothingIsSent()
