@@ -71,8 +71,11 @@ struct SilentSound : Sound
 
 struct NoDesktop : Desktop
 {
-    bool open(const QString &) override { return true; }
-    QString startCompanion(const QString &, const QString &) override { return QStringLiteral("no companions"); }
+    void open(const QString &, QObject *, Failed) override {}
+    void startCompanion(const QString &, const QString &, QObject *, Failed failed) override
+    {
+        failed(QStringLiteral("no companions"));
+    }
 };
 
 struct NoNetworkPlayers : LanPlayers

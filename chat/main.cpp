@@ -4,6 +4,7 @@
 #include "chat/dbusnotifier.h"
 #include "chat/qtchatlink.h"
 #include "platform/application.h"
+#include "platform/companions.h"
 #include "platform/programoptions.h"
 #include "platform/qtdialogs.h"
 #include "platform/workingfiles.h"
@@ -62,6 +63,7 @@ int main(int argc, char *argv[])
         window.listeningFailed(error);
     window.resize(420, 360);
     window.show();
+    showOnRequest(&window, QStringLiteral("kodarix-chat"), files.directory());
     if (options.isSet(connectTo))
         QTimer::singleShot(0, &window, [&] { window.connectTo(options.value(connectTo)); });
     return QApplication::exec();

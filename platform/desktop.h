@@ -2,17 +2,27 @@
 
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 // Asks the desktop to open a file with its default action, and starts the companion
 // programs.
 class Desktop
 {
 public:
+    // Why something could not be done, for the player.
+    using Failed = std::function<void(const QString &why)>;
+
     virtual ~Desktop() = default;
-    // Returns at once. False when no program could be started to open the file (the
-    // desktop has no launcher); a missing file is passed over quietly, and counts as
-    // opened.
-    virtual bool open(const QString &fileName) = 0;
-    // Starts a program of ours that lies beside this one, without a shell and without
-    // waiting, in the given working directory. Empty when it started; otherwise why not.
-    virtual QString startCompanion(const QString &programName, const QString &workingDirectory) = 0;
+    // Returns at once. When no program opens the file (the desktop has no opener, or its
+    // opener gives up), failed runs, at once or later, unless context is gone by then. A
+    // missing file is passed over quietly, and counts as opened.
+    virtual void open(const QString &fileName, QObject *context, Failed failed) = 0;
+    // Brings the window of the companion (a program of ours that lies beside this one)
+    // that runs for the working directory to the front; where none runs, starts it there,
+    // without a shell and without waiting. When that fails, failed runs, at once or
+    // later, unless context is gone by then.
+    virtual void startCompanion(const QString &programName, const QString &workingDirectory, QObject *context,
+                                Failed failed) = 0;
 };

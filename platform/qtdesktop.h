@@ -2,17 +2,22 @@
 
 #include "platform/desktop.h"
 
+#include <QObject>
 #include <QString>
 
-// Desktop on QDesktopServices: the file goes to the desktop's opener as a file URL
-// argument, never through a shell.
-class QtDesktop : public Desktop
+// Desktop on the freedesktop opener, xdg-open: the file goes to it as a file URL argument,
+// never through a shell, and its exit status says whether a program took the file.
+class QtDesktop : public QObject, public Desktop
 {
 public:
     // Files are taken relative to directory.
     explicit QtDesktop(QString directory) : m_directory(std::move(directory)) {}
-    bool open(const QString &fileName) override;
-    QString startCompanion(const QString &programName, const QString &workingDirectory) override;
+    // An opener still running is left to its work; only its report is dropped.
+    ~QtDesktop() override;
+
+    void open(const QString &fileName, QObject *context, Failed failed) override;
+    void startCompanion(const QString &programName, const QString &workingDirectory, QObject *context,
+                        Failed failed) override;
 
 private:
     QString m_directory;

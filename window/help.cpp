@@ -42,8 +42,10 @@ void TForm19::Help2Click()
 void TForm19::openReadme(const QString &name, const QString &path)
 {
     // Where no program opens it, the game shows it itself.
-    if (!m_services.desktop.open(name))
+    m_services.desktop.open(name, this, [this, path](const QString &why) {
+        qWarning("kodarix: %s", qPrintable(why));
         showReadme(path);
+    });
 }
 
 void TForm19::showReadme(const QString &path)
@@ -84,7 +86,7 @@ void TForm19::OpenKodarixAssistant1Click()
 
 void TForm19::startCompanion(const QString &program, const QString &title)
 {
-    const QString error = m_services.desktop.startCompanion(program, m_services.files.directory());
-    if (!error.isEmpty())
-        m_services.dialogs.message(QStringLiteral("%1 kan niet starten: %2").arg(title, error));
+    m_services.desktop.startCompanion(program, m_services.files.directory(), this, [this, title](const QString &error) {
+        guarded([&] { m_services.dialogs.message(QStringLiteral("%1 kan niet starten: %2").arg(title, error)); });
+    });
 }

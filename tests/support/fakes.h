@@ -110,17 +110,18 @@ private:
 class FakeDesktop : public Desktop
 {
 public:
-    bool open(const QString &fileName) override
+    void open(const QString &fileName, QObject *, Failed failed) override
     {
         opened << fileName;
-        return hasLauncher;
+        if (!hasLauncher)
+            failed(QStringLiteral("geen programma"));
     }
-    QString startCompanion(const QString &programName, const QString &workingDirectory) override
+    void startCompanion(const QString &programName, const QString &workingDirectory, QObject *,
+                        Failed failed) override
     {
         if (!companions.contains(programName))
-            return programName + QStringLiteral(" staat niet naast het spel.");
+            return failed(programName + QStringLiteral(" staat niet naast het spel."));
         started << programName + QLatin1Char(' ') + workingDirectory;
-        return {};
     }
     QStringList opened;
     bool hasLauncher = true; // false: no program opens files on this desktop

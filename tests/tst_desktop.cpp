@@ -1,0 +1,145 @@
+// The desktop: the opener's verdict reaches the game, and a companion that runs for a
+// folder is brought to the front instead of started again.
+#include "platform/companions.h"
+#include "platform/qtdesktop.h"
+#include "timeout.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+class TestDesktop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_bin = std::make_unique<QTemporaryDir>();
+        m_path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_bin->path()));
+        QFile readme(QDir(m_dir->path()).filePath("readme.txt"));
+        QVERIFY(readme.open(QIODevice::WriteOnly));
+        readme.write("leesmij\n");
+    }
+    void cleanup() { qputenv("PATH", m_path); }
+
+    void withoutAnOpenerTheFailureIsToldAtOnce()
+    {
+        QtDesktop desktop(m_dir->path());
+        QStringList failures;
+        desktop.open("readme.txt", this, [&](const QString &why) { failures << why; });
+        QCOMPARE(failures, QStringList{"Deze computer heeft geen programma om bestanden te openen (xdg-open)."});
+    }
+
+    // The opener's exit status is its verdict; the file goes to it as a file URL.
+    void theOpenersVerdictIsTold_data()
+    {
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("no program for the file") << 3;
+        QTest::newRow("opened") << 0;
+    }
+    void theOpenersVerdictIsTold()
+    {
+        QFETCH(int, exitCode);
+        writeOpener(QStringLiteral("echo \"$@\" > '%1/given'\nexit %2\n").arg(m_bin->path()).arg(exitCode));
+        QtDesktop desktop(m_dir->path());
+        QStringList failures;
+        desktop.open("readme.txt", this, [&](const QString &why) { failures << why; });
+        QVERIFY(failures.isEmpty()); // not waited for
+        // The opener has ended once its process is gone.
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.findChildren<QProcess *>().isEmpty(), kTimeout);
+        QCOMPARE(failures, exitCode == 0 ? QStringList{}
+                                         : QStringList{"xdg-open kon het bestand niet openen (3)."});
+        QFile given(QDir(m_bin->path()).filePath("given"));
+        QVERIFY(given.open(QIODevice::ReadOnly));
+        QCOMPARE(given.readAll().trimmed(),
+                 QUrl::fromLocalFile(QDir(m_dir->path()).filePath("readme.txt")).toEncoded());
+    }
+
+    void aVerdictForAWindowThatIsGoneIsDropped()
+    {
+        writeOpener(QStringLiteral("exit 4\n"));
+        QtDesktop desktop(m_dir->path());
+        auto context = std::make_unique<QObject>();
+        bool told = false;
+        desktop.open("readme.txt", context.get(), [&](const QString &) { told = true; });
+        context.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.findChildren<QProcess *>().isEmpty(), kTimeout);
+        QVERIFY(!told);
+    }
+
+    // A companion's window that runs for a folder comes to the front when it is asked
+    // for again, by the folder's name or by a link to it; another folder's does not.
+    void aRunningCompanionComesToTheFront()
+    {
+        QWidget companion;
+        companion.setWindowTitle("Kodarix Assistent");
+        showOnRequest(&companion, "kodarix-test-companion", m_dir->path());
+        companion.show();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+
+        const QString link = QDir(m_bin->path()).filePath("link");
+        QVERIFY(QFile::link(m_dir->path(), link));
+        std::optional<bool> running;
+        askRunningCompanion("kodarix-test-companion", link, this, [&](bool answer) { running = answer; });
+        QTRY_VERIFY_WITH_TIMEOUT(running.has_value(), kTimeout);
+        QVERIFY(*running);
+        QTRY_VERIFY_WITH_TIMEOUT(companion.isActiveWindow(), kTimeout);
+
+        running.reset();
+        askRunningCompanion("kodarix-test-companion", m_bin->path(), this, [&](bool answer) { running = answer; });
+        QTRY_VERIFY_WITH_TIMEOUT(running.has_value(), kTimeout);
+        QVERIFY(!*running);
+    }
+
+    // Where none runs, the desktop starts it from beside this program, and says so when
+    // it is not there; where one runs, nothing is started.
+    void aCompanionIsStartedOnlyWhereNoneRuns()
+    {
+        QtDesktop desktop(m_dir->path());
+        std::optional<QString> failure;
+        desktop.startCompanion("kodarix-test-companion", m_dir->path(), this,
+                               [&](const QString &why) { failure = why; });
+        QTRY_VERIFY_WITH_TIMEOUT(failure.has_value(), kTimeout);
+        QVERIFY2(failure->startsWith("kodarix-test-companion staat niet naast het spel"), qPrintable(*failure));
+
+        QWidget companion;
+        showOnRequest(&companion, "kodarix-test-companion", m_dir->path());
+        companion.show();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        failure.reset();
+        desktop.startCompanion("kodarix-test-companion", m_dir->path(), this,
+                               [&](const QString &why) { failure = why; });
+        QTRY_VERIFY_WITH_TIMEOUT(companion.isActiveWindow(), kTimeout);
+        QVERIFY(!failure);
+    }
+
+private:
+    void writeOpener(const QString &body)
+    {
+        QFile opener(QDir(m_bin->path()).filePath("xdg-open"));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\n" + body.toUtf8());
+        opener.close();
+        QVERIFY(opener.setPermissions(opener.permissions() | QFile::ExeOwner));
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_bin;
+    QByteArray m_path;
+};
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
