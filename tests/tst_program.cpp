@@ -206,7 +206,52 @@ private slots:
         QVERIFY(game.read("rewimode.txt").startsWith(pegs(first) + pegs(scoreTry(code, hinted))));
     }
 
+    // Each companion once per folder: choosing it again brings the one that runs to the
+    // front, whether the game started it or the player did.
+    void aSecondOpenBringsTheCompanionToTheFront()
+    {
+        Program game(m_x.display(), freePort());
+        const QString gameWindow = waitForNewWindow(game, {});
+        QVERIFY(!gameWindow.isEmpty());
+
+        keys(gameWindow, {"alt+b", "k"}); // "Open Kodarix Assistent"
+        const QString assistant = waitForWindowNamed(QStringLiteral("Kodarix Assistent"));
+        QVERIFY(!assistant.isEmpty());
+        const qint64 assistantPid = xdotool({"getwindowpid", assistant}).trimmed().toLongLong();
+        QVERIFY(assistantPid > 0);
+        const auto stopAssistant = qScopeGuard([&] { ::kill(pid_t(assistantPid), SIGKILL); });
+        keys(gameWindow, {"alt+b", "k"});
+        QTRY_COMPARE_WITH_TIMEOUT(focusedWindow(), assistant, kTimeout);
+        QCOMPARE(windowsNamed(QStringLiteral("Kodarix Assistent")), QStringList{assistant});
+
+        // A chat the player started in the game's folder, on a port of the test's own.
+        QProcess chat;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("DISPLAY"), m_x.display());
+        chat.setProcessEnvironment(env);
+        chat.setWorkingDirectory(game.dir.path());
+        chat.start(QStringLiteral(KODARIX_CHAT), {"--port", QString::number(freePort())});
+        QVERIFY(chat.waitForStarted(kTimeout));
+        const auto stopChat = qScopeGuard([&] {
+            chat.kill();
+            chat.waitForFinished(kTimeout);
+        });
+        const QString chatWindow = m_x.waitForNewWindow(chat, {});
+        QVERIFY(!chatWindow.isEmpty());
+        keys(gameWindow, {"alt+b", "o"}); // "Open chatten"
+        QTRY_COMPARE_WITH_TIMEOUT(focusedWindow(), chatWindow, kTimeout);
+        QCOMPARE(windowsNamed(QStringLiteral("Kodarix Chat")), QStringList{chatWindow});
+    }
+
 private:
+    QString focusedWindow() { return QString::fromLatin1(xdotool({"getwindowfocus"}).trimmed()); }
+    QStringList windowsNamed(const QString &name)
+    {
+        return QString::fromLatin1(xdotool({"search", "--onlyvisible", "--name", QStringLiteral("^%1$").arg(name)}))
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+
     static QByteArray pegs(const Score &score)
     {
         return QByteArray(score.reds, 'r') + QByteArray(score.whites, 'w')
