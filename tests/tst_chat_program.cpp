@@ -244,12 +244,14 @@ private:
         m_x.keys(window, {"Return"});
     }
 
-    // Copies the conversation as a player could (Shift+Tab from the entry, select all,
-    // copy) until it holds the text.
+    // Copies the conversation as a player could (from the name, Alt+N, three Tabs to the
+    // conversation, select all, copy, and Tab to the entry) until it holds the text. Each
+    // try starts from the name: the chat puts the focus in the entry when a partner
+    // joins, which may come in the middle of a try.
     bool waitForConversation(const QString &window, const QString &text)
     {
         if (QTest::qWaitFor([&] {
-                m_x.keys(window, {"shift+Tab", "ctrl+a", "ctrl+c", "Tab"});
+                m_x.keys(window, {"alt+n", "Tab", "Tab", "Tab", "ctrl+a", "ctrl+c", "Tab"});
                 return QString::fromUtf8(m_x.clipboard()).contains(text);
             }, kTimeout))
             return true;

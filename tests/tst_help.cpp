@@ -92,6 +92,23 @@ private slots:
         QVERIFY(m_f->dialogs.messages.isEmpty());
     }
 
+    // An opener that starts and then gives up: the game shows the read-me once it says so.
+    void whenTheOpenerGivesUpTheGameShowsTheReadme()
+    {
+        m_f->desktop.openerGivesUp = true;
+        m_f->writeFile("readme.txt", "KODARIX - LEESMIJ\n");
+        m_f->form().Help2->trigger();
+        QCOMPARE(m_f->desktop.opened, QStringList{"readme.txt"});
+        QVERIFY(!m_f->form().findChild<ReadmeWindow *>());
+        QCOMPARE(m_f->desktop.givingUp.size(), size_t(1));
+        QTest::ignoreMessage(QtWarningMsg, "kodarix: geen programma");
+        m_f->desktop.givingUp.front()(QStringLiteral("geen programma"));
+        auto *window = m_f->form().findChild<ReadmeWindow *>();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->text(), QStringLiteral("KODARIX - LEESMIJ\n"));
+    }
+
     void theInstalledReadmeIsFoundFromTheProgramsFolder_data()
     {
         QTest::addColumn<QString>("readme");

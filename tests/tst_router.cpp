@@ -144,8 +144,7 @@ private slots:
             QVERIFY2(listed.contains(mapping), qPrintable(listed));
         }
 
-        // "Mijn &adres...": its "a" is also "&Alles Wissen"'s, so the second "a" reaches it.
-        m_x.keys(window, {"alt+b", "a", "a", "Return"});
+        m_x.keys(window, {"alt+b", "m"}); // "&Mijn adres..."
         const QString dialog = m_x.waitForWindowNamed(QStringLiteral("Mijn adres"));
         QVERIFY(!dialog.isEmpty());
         const QByteArray address = QStringLiteral("%1:%2").arg(kWanAddress).arg(port).toLatin1();

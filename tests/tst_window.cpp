@@ -149,11 +149,13 @@ private slots:
         QTest::newRow("Afsluiten") << "bestand" << "Exit1" << "Afsluiten" << true << true << false;
         QTest::newRow("Bereikbaar via internet")
             << "bestand" << "Bereikbaar1" << "&Bereikbaar via internet" << true << true << false;
-        QTest::newRow("Mijn adres") << "bestand" << "MijnAdres1" << "Mijn &adres..." << true << true << false;
+        QTest::newRow("Mijn adres") << "bestand" << "MijnAdres1" << "&Mijn adres..." << true << true << false;
         QTest::newRow("Codemaker") << "Setting1" << "CodeMaker1" << "Code&maker/ Zend Nieuw Spel" << true << true << false;
         QTest::newRow("Codebreker") << "Setting1" << "CodeBreaker1" << "Code&breker" << true << true << false;
         QTest::newRow("Plakken met toevoegen") << "Setting1" << "Pastewithadding1" << "&Plakken met toevoegen" << true << true << true;
         // Enabled while this copy breaks a code, which it does not at the start.
+        QTest::newRow("Nieuw spel tegen de computer") << "Setting1" << "NewComputerGame1" << "&Nieuw spel tegen de computer"
+                                                      << true << true << false;
         QTest::newRow("Tip") << "Setting1" << "Tip1" << "&Tip" << true << false << false;
         QTest::newRow("Statistieken") << "Setting1" << "Statistieken1" << "&Statistieken..." << true << true << false;
         QTest::newRow("Computer") << "Opponent1" << "Computer1" << "&Computer" << true << true << false;
@@ -179,7 +181,10 @@ private slots:
         QCOMPARE(item->isVisible(), visible);
         QCOMPARE(item->isEnabled(), enabled);
         QCOMPARE(item->isChecked(), checked);
-        QCOMPARE(item->shortcut().toString(), name == QLatin1String("Tip1") ? QStringLiteral("Ctrl+H") : QString());
+        const QString shortcut = name == QLatin1String("Tip1")               ? QStringLiteral("Ctrl+H")
+                                 : name == QLatin1String("NewComputerGame1") ? QStringLiteral("Ctrl+N")
+                                                                             : QString();
+        QCOMPARE(item->shortcut().toString(), shortcut);
     }
 
     void menusInOrderWithSeparators()
@@ -197,8 +202,8 @@ private slots:
         names.clear();
         for (QAction *a : m_f->form().menuBar()->findChild<QMenu *>("Setting1")->actions())
             names << a->objectName();
-        QCOMPARE(names, (QStringList{"CodeMaker1", "CodeBreaker1", "Pastewithadding1", "N3", "Kleurletters1", "Tip1",
-                                     "Statistieken1"}));
+        QCOMPARE(names, (QStringList{"CodeMaker1", "CodeBreaker1", "Pastewithadding1", "N3", "Kleurletters1",
+                                     "NewComputerGame1", "Tip1", "Statistieken1"}));
     }
 
     // Each control says what it does and how, in Dutch.

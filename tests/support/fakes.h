@@ -115,6 +115,8 @@ public:
         opened << fileName;
         if (!hasLauncher)
             failed(QStringLiteral("geen programma"));
+        else if (openerGivesUp)
+            givingUp.push_back(std::move(failed));
     }
     void startCompanion(const QString &programName, const QString &workingDirectory, QObject *,
                         Failed failed) override
@@ -125,6 +127,9 @@ public:
     }
     QStringList opened;
     bool hasLauncher = true; // false: no program opens files on this desktop
+    // The opener starts, and gives up later: each one's verdict waits here.
+    bool openerGivesUp = false;
+    std::vector<Failed> givingUp;
     QStringList companions; // the programs that lie beside ours
     QStringList started;    // "name directory"
 };
