@@ -1,6 +1,7 @@
 #include "assistant/codechooser.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -9,9 +10,9 @@
 CodeChooser::CodeChooser(bool letters, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CodeChooser"));
-    setWindowTitle(QStringLiteral("Kies code"));
+    setWindowTitle(QCoreApplication::translate("CodeChooser", "Kies code"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Klik vier kleuren, van links naar rechts."), this));
+    layout->addWidget(new QLabel(QCoreApplication::translate("CodeChooser", "Klik vier kleuren, van links naar rechts."), this));
     auto *grid = new QGridLayout;
     for (int index = 1; index <= kColorCount; ++index) {
         const char letter = colorLetter(index);
@@ -27,7 +28,7 @@ CodeChooser::CodeChooser(bool letters, QWidget *parent) : QDialog(parent)
     m_chosen = new QLabel(this);
     m_chosen->setObjectName(QStringLiteral("Gekozen"));
     layout->addWidget(m_chosen);
-    auto *cancel = new QPushButton(QStringLiteral("Annuleren"), this);
+    auto *cancel = new QPushButton(QCoreApplication::translate("CodeChooser", "Annuleren"), this);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(cancel);
 }
@@ -35,7 +36,7 @@ CodeChooser::CodeChooser(bool letters, QWidget *parent) : QDialog(parent)
 void CodeChooser::pick(char letter)
 {
     m_code.append(letter);
-    m_chosen->setText(QStringLiteral("Gekozen: %1 van 4").arg(m_code.size()));
+    m_chosen->setText(QCoreApplication::translate("CodeChooser", "Gekozen: %1 van 4").arg(m_code.size()));
     if (m_code.size() == kCodeLength)
         accept();
 }

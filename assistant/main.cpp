@@ -13,6 +13,7 @@
 #include "version.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 
 #include <cstdio>
@@ -21,7 +22,7 @@ namespace {
 
 QString usage(const QString &program)
 {
-    return QStringLiteral("Usage: %1 [--new-code | --hint]\n"
+    return QCoreApplication::translate("Options", "Usage: %1 [--new-code | --hint]\n"
                           "Kodarix Assistent %2: makes the \"code\" file for Kodarix and suggests the next try.\n\n"
                           "Without an option it opens its window. It works in the current directory.\n\n"
                           "Options:\n"
@@ -69,7 +70,7 @@ int main(int argc, char *argv[])
     if (!options.parse())
         return options.print();
     if (options.isSet(newCode) && options.isSet(hint)) {
-        options.fail(QStringLiteral("choose one option"));
+        options.fail(QCoreApplication::translate("Options", "choose one option"));
         return options.print();
     }
     const WorkingFiles files(QDir::currentPath());

@@ -12,6 +12,7 @@
 #include "version.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QTimer>
 
@@ -19,7 +20,7 @@ namespace {
 
 QString usage(const QString &program)
 {
-    return QStringLiteral("Usage: %1 [--port N] [--connect HOST[:PORT]] [--name NAME]\n"
+    return QCoreApplication::translate("Options", "Usage: %1 [--port N] [--connect HOST[:PORT]] [--name NAME]\n"
                           "Kodarix Chat %2: two players talk while they play Kodarix over the network.\n\n"
                           "Options:\n"
                           "  -h, --help              Show this help and exit.\n"

@@ -1,5 +1,6 @@
 #include "chat/notifications.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 MessageNotifications::MessageNotifications(NotificationService &service, QObject *parent)
@@ -12,8 +13,8 @@ MessageNotifications::MessageNotifications(NotificationService &service, QObject
 
 QString MessageNotifications::summary(const QString &partner, int unread)
 {
-    return unread > 1 ? QStringLiteral("%1 nieuwe berichten van %2").arg(unread).arg(partner)
-                      : QStringLiteral("Kodarix Chat: %1").arg(partner);
+    return unread > 1 ? QCoreApplication::translate("Notifications", "%1 nieuwe berichten van %2").arg(unread).arg(partner)
+                      : QCoreApplication::translate("Notifications", "Kodarix Chat: %1").arg(partner);
 }
 
 void MessageNotifications::update(const QString &partner, int unread, const QString &text)

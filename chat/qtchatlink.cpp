@@ -3,6 +3,7 @@
 #include "peer/tcplistener.h"
 #include "rules/linkdefaults.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QTcpSocket>
 
@@ -13,7 +14,7 @@ QtChatLink::QtChatLink(quint16 port, QObject *parent) : ChatLink(parent), m_port
     m_greetingLimit.setSingleShot(true);
     m_greetingLimit.setInterval(kGreetingLimitMs);
     connect(&m_greetingLimit, &QTimer::timeout, this, [this] {
-        drop(QStringLiteral("De verbinding is verbroken: de andere kant zei binnen %1 seconden niets.")
+        drop(QCoreApplication::translate("ChatLink", "De verbinding is verbroken: de andere kant zei binnen %1 seconden niets.")
                  .arg(kGreetingLimitMs / 1000));
     });
     m_attemptLimit.setSingleShot(true);
@@ -76,7 +77,7 @@ void QtChatLink::adopt(QTcpSocket *socket)
     });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
         if (socket == m_partner)
-            drop(QStringLiteral("De andere speler is weg."));
+            drop(QCoreApplication::translate("ChatLink", "De andere speler is weg."));
     });
     socket->write(ChatCodec::greetingLine(m_name));
     readRound();
@@ -94,18 +95,18 @@ void QtChatLink::readRound()
         if (result == LineBuffer::Result::NeedMore)
             return;
         if (result == LineBuffer::Result::TooLong) {
-            drop(QStringLiteral("De verbinding is verbroken: de andere kant stuurde een regel van meer dan %1 bytes.")
+            drop(QCoreApplication::translate("ChatLink", "De verbinding is verbroken: de andere kant stuurde een regel van meer dan %1 bytes.")
                      .arg(ChatCodec::kMaxLine));
             return;
         }
         if (!m_greeted) {
             if (line == ChatCodec::kBusyLine) {
-                drop(QStringLiteral("Bezet: de andere speler chat al met iemand anders."));
+                drop(QCoreApplication::translate("ChatLink", "Bezet: de andere speler chat al met iemand anders."));
                 return;
             }
             const std::optional<ChatCodec::Greeting> greeting = ChatCodec::parseGreeting(line);
             if (!greeting) {
-                drop(QStringLiteral("De verbinding is verbroken: aan de andere kant is geen Kodarix Chat."));
+                drop(QCoreApplication::translate("ChatLink", "De verbinding is verbroken: aan de andere kant is geen Kodarix Chat."));
                 return;
             }
             m_greeted = true;
@@ -144,7 +145,7 @@ void QtChatLink::connectTo(const QString &host, quint16 port)
 {
     endAttempt();
     if (m_partner)
-        drop(QStringLiteral("Niet verbonden"));
+        drop(QCoreApplication::translate("ChatLink", "Niet verbonden"));
     m_attempt = new QTcpSocket(this);
     connect(m_attempt, &QTcpSocket::connected, this, [this] {
         m_attemptLimit.stop();
@@ -182,7 +183,7 @@ void QtChatLink::endAttempt()
 
 void QtChatLink::disconnectPartner()
 {
-    drop(QStringLiteral("Niet verbonden"));
+    drop(QCoreApplication::translate("ChatLink", "Niet verbonden"));
 }
 
 bool QtChatLink::send(const QString &text)

@@ -2,6 +2,7 @@
 
 #include "version.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -22,7 +23,7 @@ QLabel *aboutLabel(QWidget *parent, const char *name, const QString &text, int l
 TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(QCoreApplication::translate("TAboutBox", "About"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(298, 213);
@@ -49,11 +50,11 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     icon->setPixmap(QPixmap(QStringLiteral(":/icons/kodarix-32.png")));
 
     aboutLabel(panel, "ProductName", QStringLiteral("Kodarix"), 88, 16);
-    aboutLabel(panel, "Version", QStringLiteral("Versie " KODARIX_VERSION " beta"), 88, 35);
+    aboutLabel(panel, "Version", QCoreApplication::translate("TAboutBox", "Versie %1 beta").arg(QStringLiteral(KODARIX_VERSION)), 88, 35);
     QLabel *copyright = aboutLabel(panel, "Copyright",
-                                   QStringLiteral("Copyright \u00a9 2026 de makers van Kodarix"), 8, 80);
+                                   QCoreApplication::translate("TAboutBox", "Copyright \u00a9 2026 de makers van Kodarix"), 8, 80);
     copyright->setFixedWidth(270);
-    auto *comments = new QLabel(QStringLiteral("Vrije software onder de GNU GPL, versie 3 of later.\n"
+    auto *comments = new QLabel(QCoreApplication::translate("TAboutBox", "Vrije software onder de GNU GPL, versie 3 of later.\n"
                                                "Vragen en opmerkingen: zie het Leesmij-bestand."),
                                 panel);
     comments->setObjectName(QStringLiteral("Comments"));

@@ -4,6 +4,7 @@
 #include "rules/codefile.h"
 #include "rules/gameerror.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 
 Code randomCode()
@@ -19,6 +20,6 @@ void writeCodeFile(const WorkingFiles &files, const Code &code)
     try {
         files.writeWhole({{QString::fromLatin1(kCodeFile), encodeCodeFile(code)}});
     } catch (const GameError &e) {
-        throw GameError(QStringLiteral("Het bestand \"code\" kon niet worden geschreven: %1").arg(e.message()));
+        throw GameError(QCoreApplication::translate("Files", "Het bestand \"code\" kon niet worden geschreven: %1").arg(e.message()));
     }
 }

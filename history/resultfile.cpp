@@ -1,5 +1,6 @@
 #include "history/resultfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,13 +34,13 @@ Results ResultFile::load(QString *problem) const
     if (!info.exists())
         return {};
     if (!info.isFile()) {
-        *problem = QStringLiteral("De statistieken konden niet worden gelezen: %1 is geen bestand.")
+        *problem = QCoreApplication::translate("Statistics", "De statistieken konden niet worden gelezen: %1 is geen bestand.")
                        .arg(QDir::toNativeSeparators(m_path));
         return {};
     }
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *problem = QStringLiteral("De statistieken konden niet worden gelezen: %1").arg(file.errorString());
+        *problem = QCoreApplication::translate("Statistics", "De statistieken konden niet worden gelezen: %1").arg(file.errorString());
         return {};
     }
     const std::optional<Results> results = Results::decode(file.read(4096));
@@ -49,11 +50,11 @@ Results ResultFile::load(QString *problem) const
     const QString aside = m_path + QStringLiteral(".beschadigd");
     QFile::remove(aside);
     if (QFile::rename(m_path, aside))
-        *problem = QStringLiteral("De statistieken waren beschadigd en tellen opnieuw vanaf nul. "
+        *problem = QCoreApplication::translate("Statistics", "De statistieken waren beschadigd en tellen opnieuw vanaf nul. "
                                   "Het oude bestand is bewaard als %1.")
                        .arg(QDir::toNativeSeparators(aside));
     else
-        *problem = QStringLiteral("De statistieken waren beschadigd en tellen opnieuw vanaf nul.");
+        *problem = QCoreApplication::translate("Statistics", "De statistieken waren beschadigd en tellen opnieuw vanaf nul.");
     return {};
 }
 
@@ -61,7 +62,7 @@ QString ResultFile::save(const Results &results) const
 {
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(results.encode()) < 0 || !file.commit())
-        return QStringLiteral("De statistieken konden niet worden bewaard: %1").arg(file.errorString());
+        return QCoreApplication::translate("Statistics", "De statistieken konden niet worden bewaard: %1").arg(file.errorString());
     return {};
 }
 
@@ -70,7 +71,7 @@ QString ResultFile::change(const std::function<void(Results &)> &apply)
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QLockFile lock(lockPath(m_path));
     if (!lock.tryLock(kLockWaitMs))
-        return once(QStringLiteral("De statistieken konden niet worden bijgewerkt: een ander exemplaar van het "
+        return once(QCoreApplication::translate("Statistics", "De statistieken konden niet worden bijgewerkt: een ander exemplaar van het "
                                    "spel houdt ze vast."));
     QString problem;
     Results results = load(&problem);
@@ -95,7 +96,7 @@ Results ResultFile::read(QString *problem) const
         return {};
     QLockFile lock(lockPath(m_path));
     if (!lock.tryLock(kLockWaitMs)) {
-        *problem = once(QStringLiteral("De statistieken konden niet worden gelezen: een ander exemplaar van het "
+        *problem = once(QCoreApplication::translate("Statistics", "De statistieken konden niet worden gelezen: een ander exemplaar van het "
                                        "spel houdt ze vast."));
         return {};
     }

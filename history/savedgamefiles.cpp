@@ -4,6 +4,7 @@
 #include "platform/workingfiles.h"
 #include "rules/gameerror.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -139,7 +140,7 @@ SavedGame readSavedGame(const WorkingFiles &files)
                 return parseSavedGame(first.rewimode, first.console);
         }
         if (elapsed.elapsed() >= kSavedGameSettleLimitMs)
-            throw IoError(QStringLiteral("Het opgeslagen spel verandert steeds; probeer het zo nog eens."));
+            throw IoError(QCoreApplication::translate("Files", "Het opgeslagen spel verandert steeds; probeer het zo nog eens."));
         QThread::msleep(std::max<qint64>(wait, 10));
     }
 }

@@ -4,6 +4,7 @@
 #include "lan/avahiplayers.h"
 #include "rules/hostaddress.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
@@ -26,16 +27,16 @@ QString reasonFor(const QDBusError &error)
 {
     switch (error.type()) {
     case QDBusError::ServiceUnknown:
-        return QStringLiteral("de Avahi-daemon draait niet");
+        return QCoreApplication::translate("Lan", "de Avahi-daemon draait niet");
     case QDBusError::NoReply:
     case QDBusError::Disconnected:
     case QDBusError::Timeout:
     case QDBusError::TimedOut:
-        return QStringLiteral("de Avahi-daemon antwoordt niet");
+        return QCoreApplication::translate("Lan", "de Avahi-daemon antwoordt niet");
     case QDBusError::AccessDenied:
-        return QStringLiteral("de systeembus staat het niet toe");
+        return QCoreApplication::translate("Lan", "de systeembus staat het niet toe");
     default:
-        return QStringLiteral("de Avahi-daemon meldt: %1").arg(error.message());
+        return QCoreApplication::translate("Lan", "de Avahi-daemon meldt: %1").arg(error.message());
     }
 }
 
@@ -151,7 +152,7 @@ void AvahiPlayers::handleBrowserSignal(const QDBusMessage &message)
     if (member == QLatin1String("AllForNow")) {
         emit browsingSettled();
     } else if (member == QLatin1String("Failure")) {
-        emit browsingUnavailable(QStringLiteral("de Avahi-daemon meldt: %1").arg(message.arguments().value(0).toString()));
+        emit browsingUnavailable(QCoreApplication::translate("Lan", "de Avahi-daemon meldt: %1").arg(message.arguments().value(0).toString()));
     } else if (member == QLatin1String("ItemNew")) {
         // Our own service, published on this same connection, is no partner.
         if (message.arguments().value(5).toUInt() & kOurOwn)

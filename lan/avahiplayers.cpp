@@ -4,6 +4,7 @@
 
 #include "platform/descriptors.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusError>
@@ -162,7 +163,7 @@ void AvahiPlayers::connectBus()
         Qt::QueuedConnection);
     QTimer::singleShot(kBusTimeoutMs, this, [this] {
         if (m_busState == BusState::Connecting)
-            busMissing(QStringLiteral("de systeembus antwoordt niet"));
+            busMissing(QCoreApplication::translate("Lan", "de systeembus antwoordt niet"));
     });
 }
 
@@ -180,7 +181,7 @@ void AvahiPlayers::busConnected(const QDBusConnection &bus)
     if (m_busState != BusState::Connecting)
         return;
     if (!bus.isConnected()) {
-        busMissing(QStringLiteral("er is geen systeembus (D-Bus)"));
+        busMissing(QCoreApplication::translate("Lan", "er is geen systeembus (D-Bus)"));
         return;
     }
     const QList<std::function<void()>> waiting = std::exchange(m_whenReady, {});

@@ -8,6 +8,7 @@
 #include <poll.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QRandomGenerator>
 #include <QtEndian>
@@ -40,24 +41,24 @@ QByteArray number(qint64 value)
 QString upnpError(int code)
 {
     const char *text = strupnperror(code);
-    return QStringLiteral("%1 (UPnP-fout %2)").arg(text ? QString::fromLatin1(text) : QStringLiteral("onbekende fout")).arg(code);
+    return QCoreApplication::translate("Router", "%1 (UPnP-fout %2)").arg(text ? QString::fromLatin1(text) : QCoreApplication::translate("Router", "onbekende fout")).arg(code);
 }
 
 QString natPmpError(int code)
 {
     switch (code) {
     case NATPMP_ERR_UNSUPPORTEDVERSION:
-        return QStringLiteral("versie niet ondersteund (NAT-PMP-code 1)");
+        return QCoreApplication::translate("Router", "versie niet ondersteund (NAT-PMP-code 1)");
     case NATPMP_ERR_NOTAUTHORIZED:
-        return QStringLiteral("niet toegestaan (NAT-PMP-code 2)");
+        return QCoreApplication::translate("Router", "niet toegestaan (NAT-PMP-code 2)");
     case NATPMP_ERR_NETWORKFAILURE:
-        return QStringLiteral("geen verbinding met internet (NAT-PMP-code 3)");
+        return QCoreApplication::translate("Router", "geen verbinding met internet (NAT-PMP-code 3)");
     case NATPMP_ERR_OUTOFRESOURCES:
-        return QStringLiteral("geen plaats voor meer poorten (NAT-PMP-code 4)");
+        return QCoreApplication::translate("Router", "geen plaats voor meer poorten (NAT-PMP-code 4)");
     case NATPMP_ERR_UNSUPPORTEDOPCODE:
-        return QStringLiteral("opdracht niet ondersteund (NAT-PMP-code 5)");
+        return QCoreApplication::translate("Router", "opdracht niet ondersteund (NAT-PMP-code 5)");
     default:
-        return QStringLiteral("NAT-PMP-fout %1").arg(code);
+        return QCoreApplication::translate("Router", "NAT-PMP-fout %1").arg(code);
     }
 }
 

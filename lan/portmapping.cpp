@@ -1,5 +1,6 @@
 #include "lan/portmapping.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 #include <condition_variable>
@@ -200,7 +201,7 @@ void PortMapping::run(std::shared_ptr<Shared> shared, ClientFactory makeClient, 
         heldInternal = heldExternal = 0;
         nextTry = Clock::now() + timing.retry;
         if (answer.result == RouterAnswer::Result::Taken && answer.error.isEmpty())
-            answer.error = QStringLiteral("de poort is al in gebruik");
+            answer.error = QCoreApplication::translate("Router", "de poort is al in gebruik");
         shared->report({answer.result == RouterAnswer::Result::NoRouter ? State::NoRouter : State::Refused, answer});
     }
 }

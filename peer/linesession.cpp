@@ -2,6 +2,7 @@
 
 #include "rules/linkdefaults.h"
 
+#include <QCoreApplication>
 #include <QTcpSocket>
 
 #include <algorithm>
@@ -48,13 +49,13 @@ LineSession::Step LineSession::next(QByteArray &text)
     if (result == LineBuffer::Result::Line)
         return Step::Line;
     if (result == LineBuffer::Result::TooLong)
-        return fail(QStringLiteral("Regel langer dan %1 bytes.").arg(m_buffer.maxLine()));
+        return fail(QCoreApplication::translate("PeerLink", "Regel langer dan %1 bytes.").arg(m_buffer.maxLine()));
     if (!m_error.isEmpty())
         return fail(m_error);
     if (m_socket->state() == QAbstractSocket::ConnectedState)
         return Step::Nothing;
     if (!m_buffer.isEmpty())
-        return fail(QStringLiteral("Verbinding gesloten midden in een regel."));
+        return fail(QCoreApplication::translate("PeerLink", "Verbinding gesloten midden in een regel."));
     finish();
     return Step::Closed;
 }

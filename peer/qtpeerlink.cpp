@@ -5,6 +5,7 @@
 #include "rules/gameerror.h"
 #include "rules/linkdefaults.h"
 
+#include <QCoreApplication>
 #include <QHostInfo>
 #include <QTcpSocket>
 
@@ -24,7 +25,7 @@ QHostAddress listeningAddress(const QString &bindAddress)
         return address;
     const QList<QHostAddress> found = QHostInfo::fromName(bindAddress).addresses();
     if (found.isEmpty())
-        throw GameError(QStringLiteral("Adres niet gevonden: %1").arg(bindAddress));
+        throw GameError(QCoreApplication::translate("PeerLink", "Adres niet gevonden: %1").arg(bindAddress));
     return found.first();
 }
 
@@ -60,7 +61,7 @@ void QtPeerLink::listen()
     if (!server->listen(listeningAddress(m_bindAddress), m_port)) {
         // The one text players have always been shown for a port taken by another program.
         if (server->serverError() == QAbstractSocket::AddressInUseError)
-            throw GameError(QStringLiteral("Could not bind socket. Address and port are already in use."));
+            throw GameError(QCoreApplication::translate("PeerLink", "Could not bind socket. Address and port are already in use."));
         throw GameError(server->errorString());
     }
     connect(server.get(), &QTcpServer::newConnection, this, &QtPeerLink::acceptConnections);

@@ -3,6 +3,7 @@
 #include "version.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -42,25 +43,54 @@ std::unique_ptr<QApplication> startApplication(int &argc, char **argv, const QSt
     QApplication::setApplicationName(name);
     QApplication::setOrganizationName(QStringLiteral("Kodarix"));
     QApplication::setApplicationVersion(QStringLiteral(KODARIX_VERSION));
-    prepareDutchInterface();
+    prepareInterface();
     return app;
 }
 
-void prepareDutchInterface()
+namespace {
+
+QString translationFile(const QString &language)
 {
-    installDutchTranslation();
+    return QStringLiteral(":/i18n/kodarix_%1.qm").arg(language);
+}
+
+} // namespace
+
+QString preferredLanguage()
+{
+    for (const QString &uiLanguage : QLocale::system().uiLanguages()) {
+        const QString language = uiLanguage.section(u'-', 0, 0).section(u'_', 0, 0).toLower();
+        if (language == QLatin1String(kSourceLanguage) || QFile::exists(translationFile(language)))
+            return language;
+    }
+    return QString::fromLatin1(kSourceLanguage);
+}
+
+QLocale interfaceLocale(const QString &language)
+{
+    return QLocale(language);
+}
+
+void prepareInterface()
+{
+    installTranslations();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         addWineFonts(); // windows need fonts; a program without any does not
 }
 
-void installDutchTranslation()
+void installTranslations(const QString &language)
 {
-    QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
-    auto *translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QStringLiteral("qtbase_nl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
+    QLocale::setDefault(interfaceLocale(language));
+    const auto install = [](const QString &file, const QString &folder) {
+        auto *translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(file, folder))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    };
+    if (language != QLatin1String(kSourceLanguage))
+        install(translationFile(language), {});
+    install(QStringLiteral("qtbase_%1").arg(language), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 QList<int> addWineFonts()

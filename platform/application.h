@@ -2,22 +2,36 @@
 
 #include <QApplication>
 #include <QList>
+#include <QLocale>
 
 #include <memory>
 
 // The start every program of ours shares: the system's font configuration read on a
 // thread of its own beside the application's own start (it is the longest part of a
 // window's start), the application with its name, organisation and version, and the
-// Dutch interface below. argc and argv must outlive the application.
+// interface below. argc and argv must outlive the application.
 std::unique_ptr<QApplication> startApplication(int &argc, char **argv, const QString &name);
 
-// What every window of ours needs before it is made: Qt's own texts in Dutch, and the
-// fonts the windows were laid out for. Both as below.
-void prepareDutchInterface();
+// The languages the interface speaks: Dutch, the source and the default, and each
+// language whose translation is built in (":/i18n/kodarix_LANG.qm"), by its code.
+inline constexpr const char *kSourceLanguage = "nl";
 
-// Qt's own texts (standard buttons, input boxes, context menus, Qt's error messages) in
-// Dutch, whatever the system's locale.
-void installDutchTranslation();
+// The first of the user's interface languages (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) that
+// the interface speaks, as "nl" or "en"; Dutch when none is, the C and POSIX locales
+// included.
+QString preferredLanguage();
+
+// The locale of the language, for numbers: "4,5" in Dutch, "4.5" in English.
+QLocale interfaceLocale(const QString &language = preferredLanguage());
+
+// What every window of ours needs before it is made: its texts and Qt's own in the
+// player's language, and the fonts the windows were laid out for. Both as below.
+void prepareInterface();
+
+// Our texts and Qt's own (standard buttons, input boxes, context menus, Qt's error
+// messages) in the language: our translation where it is not the source, and Qt's own
+// translation of that language. Numbers follow the same language.
+void installTranslations(const QString &language = preferredLanguage());
 
 // The Wine project's Tahoma and MS Sans Serif where they are installed, fonts with the
 // metrics the windows were laid out for; without them the windows fall back to the

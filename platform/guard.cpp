@@ -3,6 +3,8 @@
 #include "platform/dialogs.h"
 #include "rules/gameerror.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 QString errorMessage(const std::exception_ptr &error)
@@ -14,7 +16,7 @@ QString errorMessage(const std::exception_ptr &error)
     } catch (const std::exception &e) {
         return QString::fromLocal8Bit(e.what());
     } catch (...) {
-        return QStringLiteral("Onbekende fout");
+        return QCoreApplication::translate("Kodarix", "Onbekende fout");
     }
 }
 

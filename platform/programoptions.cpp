@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include <QCoreApplication>
+
 ProgramOptions::ProgramOptions(const QStringList &arguments,
                                const std::function<QString(const QString &program)> &usage)
     : m_arguments(arguments), m_program(arguments.value(0)), m_usage(usage(m_program)),
@@ -26,7 +28,7 @@ bool ProgramOptions::parse()
     if (!m_parser.parse(m_arguments))
         return fail(m_parser.errorText());
     if (!m_parser.positionalArguments().isEmpty())
-        return fail(QStringLiteral("unexpected argument '%1'").arg(m_parser.positionalArguments().first()));
+        return fail(QCoreApplication::translate("Options", "unexpected argument '%1'").arg(m_parser.positionalArguments().first()));
     if (m_parser.isSet(m_help)) {
         m_output = m_usage;
         m_exitCode = 0;
@@ -42,7 +44,7 @@ bool ProgramOptions::readPort(const QCommandLineOption &option, std::optional<qu
     port = portNumber(m_parser.value(option));
     if (port)
         return true;
-    return fail(QStringLiteral("--%1 needs a number from 1 to 65535, not '%2'")
+    return fail(QCoreApplication::translate("Options", "--%1 needs a number from 1 to 65535, not '%2'")
                     .arg(option.names().constFirst(), m_parser.value(option)));
 }
 

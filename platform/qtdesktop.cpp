@@ -16,7 +16,7 @@ QString starting(const QString &programName, const QString &workingDirectory)
 {
     const QFileInfo program(QDir(QCoreApplication::applicationDirPath()), programName);
     if (!program.isFile() || !program.isExecutable())
-        return QStringLiteral("%1 staat niet naast het spel (%2).").arg(programName, program.absolutePath());
+        return QCoreApplication::translate("Desktop", "%1 staat niet naast het spel (%2).").arg(programName, program.absolutePath());
     QProcess process;
     process.setProgram(program.absoluteFilePath());
     process.setWorkingDirectory(workingDirectory);
@@ -45,7 +45,7 @@ void QtDesktop::open(const QString &fileName, QObject *context, Failed failed)
         return;
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty())
-        return failed(QStringLiteral("Deze computer heeft geen programma om bestanden te openen (xdg-open)."));
+        return failed(QCoreApplication::translate("Desktop", "Deze computer heeft geen programma om bestanden te openen (xdg-open)."));
 
     auto *process = new QProcess(this);
     process->setProgram(opener);
@@ -61,7 +61,7 @@ void QtDesktop::open(const QString &fileName, QObject *context, Failed failed)
     connect(process, &QProcess::finished, this, [process, report](int exitCode, QProcess::ExitStatus status) {
         report(status == QProcess::NormalExit && exitCode == 0
                    ? QString()
-                   : QStringLiteral("xdg-open kon het bestand niet openen (%1).")
+                   : QCoreApplication::translate("Desktop", "xdg-open kon het bestand niet openen (%1).")
                          .arg(status == QProcess::NormalExit ? QString::number(exitCode) : process->errorString()));
     });
     connect(process, &QProcess::errorOccurred, this, [process, report](QProcess::ProcessError error) {

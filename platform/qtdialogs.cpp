@@ -1,6 +1,7 @@
 #include "platform/qtdialogs.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -17,7 +18,7 @@ void QtDialogs::message(const QString &text)
 
 Dialogs::Answer QtDialogs::question(const QString &text, QPoint topLeft)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Bevestigen"), text,
+    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("Dialogs", "Bevestigen"), text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_parent);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 
 #include <cerrno>
@@ -21,18 +22,18 @@ QString ioMessage(int errorNumber)
     switch (errorNumber) {
     case ENOENT:
     case ENOTDIR:
-        return QStringLiteral("File not found");
+        return QCoreApplication::translate("Files", "File not found");
     case EACCES:
     case EPERM:
     case EISDIR:
     case EROFS:
     case ETXTBSY:
-        return QStringLiteral("File access denied");
+        return QCoreApplication::translate("Files", "File access denied");
     case ENOSPC:
     case EDQUOT:
-        return QStringLiteral("Disk full");
+        return QCoreApplication::translate("Files", "Disk full");
     default:
-        return QStringLiteral("I/O error %1").arg(errorNumber);
+        return QCoreApplication::translate("Files", "I/O error %1").arg(errorNumber);
     }
 }
 
@@ -51,7 +52,7 @@ void checkReplaceable(const QFileInfo &file)
 {
     // A link, dangling or not, would have the file written wherever it points.
     if (file.isSymLink())
-        throw IoError(QStringLiteral("%1 is een symbolische koppeling: Kodarix schrijft er niet doorheen.")
+        throw IoError(QCoreApplication::translate("Files", "%1 is een symbolische koppeling: Kodarix schrijft er niet doorheen.")
                           .arg(file.fileName()));
     if (!file.exists())
         return;
@@ -109,8 +110,8 @@ QByteArray WorkingFiles::readBounded(const QString &name, qint64 maxBytes, bool 
         throw IoError(ioMessage(EISDIR));
     // A pipe or a device could block or never end.
     if (!S_ISREG(info.st_mode))
-        throw IoError(QStringLiteral("Het bestand \"%1\" is geen gewoon bestand.").arg(name));
-    const QString tooLarge = QStringLiteral("Het bestand \"%1\" is te groot: meer dan %2 bytes.")
+        throw IoError(QCoreApplication::translate("Files", "Het bestand \"%1\" is geen gewoon bestand.").arg(name));
+    const QString tooLarge = QCoreApplication::translate("Files", "Het bestand \"%1\" is te groot: meer dan %2 bytes.")
                                  .arg(name)
                                  .arg(maxBytes);
     if (refuseLarger && info.st_size > maxBytes)

@@ -2,6 +2,8 @@
 
 #include "rules/gameerror.h"
 
+#include <QCoreApplication>
+
 int colorIndex(char letter)
 {
     for (int i = 1; i <= kColorCount; ++i)
@@ -29,7 +31,8 @@ bool isPaintLetter(char letter)
 QString colorName(char letter)
 {
     const int index = colorIndex(letter);
-    return QString::fromLatin1(index ? kColours[size_t(index - 1)].name : "leeg");
+    return QCoreApplication::translate("Colours", index ? kColours[size_t(index - 1)].name
+                                                        : QT_TRANSLATE_NOOP("Colours", "leeg"));
 }
 
 QString pegName(char peg)
@@ -45,6 +48,6 @@ Code makeCode(const QByteArray &text)
 char StrToChr(const QByteArray &text, int position)
 {
     if (position < 1 || position > text.size())
-        throw GameError(QStringLiteral("Positie %1 ligt buiten de tekst").arg(position));
+        throw GameError(QCoreApplication::translate("Rules", "Positie %1 ligt buiten de tekst").arg(position));
     return text.at(position - 1);
 }

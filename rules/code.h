@@ -16,14 +16,15 @@ struct Colour
     const char *name;
     quint32 rgb;
 };
-inline constexpr std::array<Colour, 8> kColours{{{'g', "groen", 0x00ff00},
-                                                 {'r', "rood", 0xff0000},
-                                                 {'b', "blauw", 0x0000ff},
-                                                 {'y', "geel", 0xffff00},
-                                                 {'o', "oranje", 0xffad00},
-                                                 {'p', "paars", 0xff00aa},
-                                                 {'w', "wit", 0xffffff},
-                                                 {'s', "zilver", 0xc0c0c0}}};
+// The names are translated where they are shown (colorName), in the context "Colours".
+inline constexpr std::array<Colour, 8> kColours{{{'g', QT_TRANSLATE_NOOP("Colours", "groen"), 0x00ff00},
+                                                 {'r', QT_TRANSLATE_NOOP("Colours", "rood"), 0xff0000},
+                                                 {'b', QT_TRANSLATE_NOOP("Colours", "blauw"), 0x0000ff},
+                                                 {'y', QT_TRANSLATE_NOOP("Colours", "geel"), 0xffff00},
+                                                 {'o', QT_TRANSLATE_NOOP("Colours", "oranje"), 0xffad00},
+                                                 {'p', QT_TRANSLATE_NOOP("Colours", "paars"), 0xff00aa},
+                                                 {'w', QT_TRANSLATE_NOOP("Colours", "wit"), 0xffffff},
+                                                 {'s', QT_TRANSLATE_NOOP("Colours", "zilver"), 0xc0c0c0}}};
 inline constexpr int kColorCount = int(kColours.size());
 // The look of an empty position, and of a cell without a colour.
 inline constexpr quint32 kEmptyRgb = 0x000000;
@@ -51,10 +52,10 @@ quint32 colorRgb(char letter);
 bool isColorLetter(char letter);
 // A colour letter or '-': the characters that paint a guess cell.
 bool isPaintLetter(char letter);
-// The Dutch name of a colour letter ("groen", "rood", ... "zilver"); "leeg" for anything
+// The name of a colour letter in the player's language ("groen", "rood", ... "zilver"); "leeg" for anything
 // else, the look of an empty position.
 QString colorName(char letter);
-// The Dutch name of a score peg: "rood", "wit", or "leeg".
+// The name of a score peg in the player's language: "rood", "wit", or "leeg".
 QString pegName(char peg);
 
 // A code taken from a text: its first four characters, fewer when it is shorter.

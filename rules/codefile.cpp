@@ -2,6 +2,7 @@
 
 #include "rules/gameerror.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 
 namespace {
@@ -11,12 +12,12 @@ constexpr int kRecordSize = 4;
 Code decodeCodeFile(const QByteArray &bytes)
 {
     if (bytes.size() < kCodeFileSize)
-        throw IoError(QStringLiteral("Read beyond end of file"));
+        throw IoError(QCoreApplication::translate("Rules", "Read beyond end of file"));
     Code code;
     for (int k = 0; k < kCodeLength; ++k) {
         const qint32 index = qFromLittleEndian<qint32>(bytes.constData() + k * kRecordSize);
         if (index < 1 || index > kColorCount)
-            throw GameError(QStringLiteral("Het bestand \"code\" is ongeldig: kleur %1 is %2, "
+            throw GameError(QCoreApplication::translate("Rules", "Het bestand \"code\" is ongeldig: kleur %1 is %2, "
                                            "maar moet 1 tot en met 8 zijn.")
                                 .arg(k + 1)
                                 .arg(index));
@@ -28,12 +29,12 @@ Code decodeCodeFile(const QByteArray &bytes)
 QByteArray encodeCodeFile(const Code &code)
 {
     if (code.size() != kCodeLength)
-        throw GameError(QStringLiteral("Een code heeft vier kleuren."));
+        throw GameError(QCoreApplication::translate("Rules", "Een code heeft vier kleuren."));
     QByteArray bytes(kCodeFileSize, '\0');
     for (int k = 0; k < kCodeLength; ++k) {
         const int index = colorIndex(code.at(k));
         if (index == 0)
-            throw GameError(QStringLiteral("'%1' is geen kleur.").arg(QLatin1Char(code.at(k))));
+            throw GameError(QCoreApplication::translate("Rules", "'%1' is geen kleur.").arg(QLatin1Char(code.at(k))));
         qToLittleEndian<qint32>(index, bytes.data() + k * kRecordSize);
     }
     return bytes;

@@ -1,5 +1,7 @@
 #include "rules/hostaddress.h"
 
+#include <QCoreApplication>
+
 QString hostFileAddress(const QByteArray &bytes)
 {
     QByteArray line = bytes;
@@ -28,7 +30,7 @@ void setPort(HostPort &result, const QString &text)
     if (const std::optional<quint16> port = portNumber(text))
         result.port = *port;
     else
-        result.error = QStringLiteral("Ongeldig poortnummer: %1").arg(text);
+        result.error = QCoreApplication::translate("Rules", "Ongeldig poortnummer: %1").arg(text);
 }
 
 } // namespace
@@ -45,7 +47,7 @@ HostPort parseHostAddress(const QString &address, quint16 defaultPort)
             if (rest.startsWith(u':'))
                 setPort(result, rest.mid(1));
             else if (!rest.isEmpty())
-                result.error = QStringLiteral("Ongeldig adres: %1").arg(address);
+                result.error = QCoreApplication::translate("Rules", "Ongeldig adres: %1").arg(address);
             return result;
         }
     }

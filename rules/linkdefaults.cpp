@@ -1,8 +1,9 @@
 #include "rules/linkdefaults.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 QString LinkDefaults::connectLimitText(int limitMs)
 {
-    return QStringLiteral("Geen verbinding binnen %1 seconden.").arg(QLocale().toString(limitMs / 1000.0));
+    return QCoreApplication::translate("Rules", "Geen verbinding binnen %1 seconden.").arg(QLocale().toString(limitMs / 1000.0));
 }

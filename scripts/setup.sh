@@ -4,8 +4,9 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-# What every build needs: the tools, Qt, and the fonts and Dutch texts the windows use.
-build_packages="cmake ninja-build g++ pkg-config libminiupnpc-dev libnatpmp-dev qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev libfontconfig-dev fonts-dejavu-core qt6-translations-l10n fonts-wine fonts-liberation2"
+# What every build needs: the tools, Qt and Qt Linguist's tools, and the fonts and Dutch
+# texts the windows use.
+build_packages="cmake ninja-build g++ pkg-config libminiupnpc-dev libnatpmp-dev qt6-base-dev qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev libxcb1-dev libfontconfig-dev fonts-dejavu-core qt6-translations-l10n fonts-wine fonts-liberation2"
 
 missing=()
 for package in ${build_packages} ${KODARIX_PACKAGES:-}; do

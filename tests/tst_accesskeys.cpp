@@ -121,7 +121,7 @@ private slots:
     void initTestCase()
     {
         // Qt's standard buttons as the player sees them, in Dutch.
-        installDutchTranslation();
+        installTranslations();
     }
 
     void theSameLetterTwiceIsFound()

@@ -35,7 +35,7 @@ class TestQtDialogs : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { prepareDutchInterface(); }
+    void initTestCase() { prepareInterface(); }
 
     // Qt's own buttons speak Dutch, as the rest of the window does.
     void theStandardButtonsAreDutch()

@@ -22,7 +22,7 @@ class TestQtPeerLink : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { prepareDutchInterface(); }
+    void initTestCase() { prepareInterface(); }
 
     void init()
     {

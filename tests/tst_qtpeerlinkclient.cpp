@@ -17,7 +17,7 @@ class TestQtPeerLinkClient : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { prepareDutchInterface(); }
+    void initTestCase() { prepareInterface(); }
 
     void init()
     {

@@ -167,7 +167,7 @@ class TestTexts : public QObject
 private slots:
     void initTestCase()
     {
-        installDutchTranslation();
+        installTranslations();
         m_wineFonts = addWineFonts();
     }
 
@@ -229,12 +229,16 @@ private slots:
         FakeDialogs dialogs(log);
         AssistantWindow window(dialogs, files, [] { return std::optional<Code>(); });
         window.show();
-        QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QLabel *>("HintLabel")->text() != "Bezig met rekenen...", 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QLabel *>("HintLabel")->text()
+                                     != QCoreApplication::translate("AssistantWindow", "Bezig met rekenen..."),
+                                 10000);
         checkTexts(&window);
         // With a saved game: its rows, the count and the next try.
         writeSavedGame(files, parseSavedGame(kExampleRewimode, kExampleConsole));
         window.refresh();
-        QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QLabel *>("HintLabel")->text().startsWith("Volgende poging"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QLabel *>("HintLabel")->text().startsWith(
+                                     QCoreApplication::translate("AssistantWindow", "Volgende poging: !%1").left(8)),
+                                 10000);
         checkTexts(&window);
 
         CodeChooser chooser(true);
@@ -251,7 +255,7 @@ private slots:
             results.kept.add(GameResult::ComputerWon, tries, tries == 3);
         results.kept.add(GameResult::ComputerLost, 12, false);
         results.kept.add(GameResult::MakerLost, 7, false);
-        results.problem = QStringLiteral("De statistieken waren beschadigd en tellen opnieuw vanaf nul.");
+        results.problem = QCoreApplication::translate("Statistics", "De statistieken waren beschadigd en tellen opnieuw vanaf nul.");
         EventLog log;
         FakeDialogs dialogs(log);
         StatisticsDialog dialog(results, dialogs);
@@ -308,7 +312,7 @@ private slots:
         auto router = std::make_shared<ScriptedRouter>();
         router->setStanding(state == 1 ? ScriptedRouter::opened(QStringLiteral("198.51.100.200"), 65535)
                                        : ScriptedRouter::failed(RouterAnswer::Result::Refused,
-                                                                QStringLiteral("ExternalPortOnlySupportsWildcard (UPnP-fout 727)")));
+                                                                QCoreApplication::translate("Router", "%1 (UPnP-fout %2)").arg("ExternalPortOnlySupportsWildcard").arg(727)));
         PortMapping mapping(router->factory());
         if (state != 0) {
             mapping.setWanted(true);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,19 +19,19 @@ QString internetText(const PortMappingStatus &status)
     using State = PortMappingStatus::State;
     switch (status.state) {
     case State::Off:
-        return QStringLiteral("Uit: zet \"Bereikbaar via internet\" aan.");
+        return QCoreApplication::translate("AddressDialog", "Uit: zet \"Bereikbaar via internet\" aan.");
     case State::NotListening:
-        return QStringLiteral("De router opent de poort zodra deze kopie luistert.");
+        return QCoreApplication::translate("AddressDialog", "De router opent de poort zodra deze kopie luistert.");
     case State::Asking:
-        return QStringLiteral("De router wordt gevraagd de poort te openen...");
+        return QCoreApplication::translate("AddressDialog", "De router wordt gevraagd de poort te openen...");
     case State::NoRouter:
-        return QStringLiteral("Geen router gevonden die poorten openzet (UPnP/NAT-PMP).");
+        return QCoreApplication::translate("AddressDialog", "Geen router gevonden die poorten openzet (UPnP/NAT-PMP).");
     case State::Refused:
-        return QStringLiteral("De router weigert: %1.").arg(status.answer.error);
+        return QCoreApplication::translate("AddressDialog", "De router weigert: %1.").arg(status.answer.error);
     case State::Open:
         break;
     }
-    return QStringLiteral("De router heeft poort %1 geopend, maar noemt zijn adres niet.")
+    return QCoreApplication::translate("AddressDialog", "De router heeft poort %1 geopend, maar noemt zijn adres niet.")
         .arg(status.answer.externalPort);
 }
 
@@ -51,9 +52,9 @@ AddressDialog::AddressDialog(PortMapping &mapping, QList<QHostAddress> addresses
     , m_addresses(std::move(addresses))
 {
     setObjectName(QStringLiteral("MijnAdres"));
-    setWindowTitle(QStringLiteral("Mijn adres"));
+    setWindowTitle(QCoreApplication::translate("AddressDialog", "Mijn adres"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Geef de andere speler een van deze adressen; hij kiest "
+    layout->addWidget(new QLabel(QCoreApplication::translate("AddressDialog", "Geef de andere speler een van deze adressen; hij kiest "
                                                 "\"Verbinden...\" en vult het in.")));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -97,16 +98,16 @@ void AddressDialog::refresh()
 
     const PortMappingStatus status = m_mapping.status();
     const quint16 port = m_mapping.listeningPort();
-    rows->addWidget(heading(QStringLiteral("Via internet")));
+    rows->addWidget(heading(QCoreApplication::translate("AddressDialog", "Via internet")));
     if (status.state == PortMappingStatus::State::Open && !status.answer.externalAddress.isEmpty())
         addAddressRow(rows, QStringLiteral("Internet"),
                       hostAddressText(status.answer.externalAddress, status.answer.externalPort));
     else
         addTextRow(rows, QStringLiteral("Internet"), internetText(status));
 
-    rows->addWidget(heading(QStringLiteral("In dit netwerk")));
+    rows->addWidget(heading(QCoreApplication::translate("AddressDialog", "In dit netwerk")));
     if (port == 0) {
-        addTextRow(rows, QStringLiteral("Poort"), QStringLiteral("Deze kopie luistert niet: niemand kan nu verbinden."));
+        addTextRow(rows, QStringLiteral("Poort"), QCoreApplication::translate("AddressDialog", "Deze kopie luistert niet: niemand kan nu verbinden."));
     } else {
         bool v6 = false;
         for (int i = 0; i < m_addresses.size(); ++i) {
@@ -115,12 +116,12 @@ void AddressDialog::refresh()
             addAddressRow(rows, QStringLiteral("Netwerk%1").arg(i + 1), hostAddressText(address.toString(), port));
         }
         if (m_addresses.isEmpty())
-            addTextRow(rows, QStringLiteral("Netwerk"), QStringLiteral("Deze computer heeft geen netwerkadres."));
+            addTextRow(rows, QStringLiteral("Netwerk"), QCoreApplication::translate("AddressDialog", "Deze computer heeft geen netwerkadres."));
         if (v6)
             addTextRow(rows, QStringLiteral("IPv6"),
-                       QStringLiteral("Een IPv6-adres is zonder router bereikbaar, maar een firewall kan de "
+                       QCoreApplication::translate("AddressDialog", "Een IPv6-adres is zonder router bereikbaar, maar een firewall kan de "
                                       "poort nog tegenhouden."));
-        addTextRow(rows, QStringLiteral("Poort"), QStringLiteral("Deze kopie luistert op poort %1.").arg(port));
+        addTextRow(rows, QStringLiteral("Poort"), QCoreApplication::translate("AddressDialog", "Deze kopie luistert op poort %1.").arg(port));
     }
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, m_rows);
     if (auto *copy = m_rows->findChild<QPushButton *>(); copy && focusInRows)
@@ -136,9 +137,9 @@ void AddressDialog::addAddressRow(QVBoxLayout *layout, const QString &name, cons
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(label, 1);
-    auto *copy = new QPushButton(QStringLiteral("Kopieer"));
+    auto *copy = new QPushButton(QCoreApplication::translate("AddressDialog", "Kopieer"));
     copy->setObjectName(QStringLiteral("Kopieer") + name);
-    copy->setAccessibleName(QStringLiteral("Kopieer %1").arg(address));
+    copy->setAccessibleName(QCoreApplication::translate("AddressDialog", "Kopieer %1").arg(address));
     connect(copy, &QPushButton::clicked, this, [address] { QApplication::clipboard()->setText(address); });
     row->addWidget(copy);
     layout->addLayout(row);

@@ -4,6 +4,8 @@
 #include "platform/dialogs.h"
 #include "window/tform19.h"
 
+#include <QCoreApplication>
+
 void TForm19::Save1Click()
 {
     writeSavedGame(m_services.files, m_model.savedGame());
@@ -22,7 +24,7 @@ bool TForm19::FormCloseQuery()
     if (!m_model.state().historyChanged)
         return true;
     switch (m_services.dialogs.question(
-        QStringLiteral("Console geschiedenis is veranderd.\nWil je de gegevens opslaan?"),
+        QCoreApplication::translate("TForm19", "Console geschiedenis is veranderd.\nWil je de gegevens opslaan?"),
         QPoint(200, 200))) {
     case Dialogs::Answer::Yes:
         Save1Click(); // a failed save throws, and the window stays open

@@ -8,6 +8,7 @@
 #include "rules/gameerror.h"
 #include "version.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
@@ -18,7 +19,7 @@ namespace {
 
 QString usage(const QString &program)
 {
-    return QStringLiteral("Usage: %1 [--port N] [--bind ADDRESS] [--open-port] [--user-data]\n"
+    return QCoreApplication::translate("Options", "Usage: %1 [--port N] [--bind ADDRESS] [--open-port] [--user-data]\n"
                           "Kodarix %2: a two-player code-breaking game.\n\n"
                           "Options:\n"
                           "  -h, --help        Show this help and exit.\n"

@@ -1,7 +1,9 @@
 #include "window/statisticsdialog.h"
 
+#include "platform/application.h"
 #include "platform/dialogs.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -17,12 +19,12 @@ namespace {
 
 QString tries(int count)
 {
-    return count == 1 ? QStringLiteral("1 poging") : QStringLiteral("%1 pogingen").arg(count);
+    return count == 1 ? QCoreApplication::translate("StatisticsDialog", "1 poging") : QCoreApplication::translate("StatisticsDialog", "%1 pogingen").arg(count);
 }
 
 QString wonLost(int won, int lost)
 {
-    return QStringLiteral("%1 gewonnen, %2 verloren").arg(won).arg(lost);
+    return QCoreApplication::translate("StatisticsDialog", "%1 gewonnen, %2 verloren").arg(won).arg(lost);
 }
 
 } // namespace
@@ -30,7 +32,7 @@ QString wonLost(int won, int lost)
 WinsChart::WinsChart(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("WinsChart"));
-    setAccessibleName(QStringLiteral("Gewonnen per aantal pogingen"));
+    setAccessibleName(QCoreApplication::translate("StatisticsDialog", "Gewonnen per aantal pogingen"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -84,28 +86,28 @@ StatisticsDialog::StatisticsDialog(ResultStore &results, Dialogs &dialogs, QWidg
     : QDialog(parent), m_store(results), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("StatisticsDialog"));
-    setWindowTitle(QStringLiteral("Statistieken"));
+    setWindowTitle(QCoreApplication::translate("StatisticsDialog", "Statistieken"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    auto *computer = new QGroupBox(QStringLiteral("Tegen de computer"), this);
+    auto *computer = new QGroupBox(QCoreApplication::translate("StatisticsDialog", "Tegen de computer"), this);
     auto *computerForm = new QFormLayout(computer);
-    m_played = addFigure(computerForm, "Gespeeld", QStringLiteral("Gespeeld"));
-    m_won = addFigure(computerForm, "Gewonnen", QStringLiteral("Gewonnen"));
-    m_lost = addFigure(computerForm, "Verloren", QStringLiteral("Verloren"));
-    m_share = addFigure(computerForm, "Percentage", QStringLiteral("Gewonnen van de gespeelde"));
-    m_average = addFigure(computerForm, "Gemiddeld", QStringLiteral("Gemiddeld aantal pogingen bij winst"));
-    m_best = addFigure(computerForm, "Beste", QStringLiteral("Minste pogingen bij winst"));
-    m_withoutTip = addFigure(computerForm, "ZonderTip", QStringLiteral("Gewonnen zonder tip"));
-    auto *chartCaption = new QLabel(QStringLiteral("Gewonnen per aantal pogingen:"), computer);
+    m_played = addFigure(computerForm, "Gespeeld", QCoreApplication::translate("StatisticsDialog", "Gespeeld"));
+    m_won = addFigure(computerForm, "Gewonnen", QCoreApplication::translate("StatisticsDialog", "Gewonnen"));
+    m_lost = addFigure(computerForm, "Verloren", QCoreApplication::translate("StatisticsDialog", "Verloren"));
+    m_share = addFigure(computerForm, "Percentage", QCoreApplication::translate("StatisticsDialog", "Gewonnen van de gespeelde"));
+    m_average = addFigure(computerForm, "Gemiddeld", QCoreApplication::translate("StatisticsDialog", "Gemiddeld aantal pogingen bij winst"));
+    m_best = addFigure(computerForm, "Beste", QCoreApplication::translate("StatisticsDialog", "Minste pogingen bij winst"));
+    m_withoutTip = addFigure(computerForm, "ZonderTip", QCoreApplication::translate("StatisticsDialog", "Gewonnen zonder tip"));
+    auto *chartCaption = new QLabel(QCoreApplication::translate("StatisticsDialog", "Gewonnen per aantal pogingen:"), computer);
     m_chart = new WinsChart(computer);
     chartCaption->setBuddy(m_chart);
     computerForm->addRow(chartCaption);
     computerForm->addRow(m_chart);
 
-    auto *network = new QGroupBox(QStringLiteral("Via het netwerk"), this);
+    auto *network = new QGroupBox(QCoreApplication::translate("StatisticsDialog", "Via het netwerk"), this);
     auto *networkForm = new QFormLayout(network);
-    m_breaker = addFigure(networkForm, "AlsCodebreker", QStringLiteral("Als codebreker"));
-    m_maker = addFigure(networkForm, "AlsCodemaker", QStringLiteral("Als codemaker"));
+    m_breaker = addFigure(networkForm, "AlsCodebreker", QCoreApplication::translate("StatisticsDialog", "Als codebreker"));
+    m_maker = addFigure(networkForm, "AlsCodemaker", QCoreApplication::translate("StatisticsDialog", "Als codemaker"));
 
     m_problem = new QLabel(this);
     m_problem->setObjectName(QStringLiteral("Probleem"));
@@ -114,9 +116,9 @@ StatisticsDialog::StatisticsDialog(ResultStore &results, Dialogs &dialogs, QWidg
     m_problem->hide();
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *clear = buttons->addButton(QStringLiteral("&Wissen"), QDialogButtonBox::ResetRole);
+    QPushButton *clear = buttons->addButton(QCoreApplication::translate("StatisticsDialog", "&Wissen"), QDialogButtonBox::ResetRole);
     clear->setObjectName(QStringLiteral("Wissen"));
-    QPushButton *close = buttons->addButton(QStringLiteral("Sluiten"), QDialogButtonBox::RejectRole);
+    QPushButton *close = buttons->addButton(QCoreApplication::translate("StatisticsDialog", "Sluiten"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("Sluiten"));
     close->setDefault(true);
     connect(clear, &QPushButton::clicked, this, &StatisticsDialog::clearClick);
@@ -145,7 +147,7 @@ void StatisticsDialog::showResults()
 {
     QString problem;
     const Results r = m_store.read(&problem);
-    const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
+    const QLocale locale = interfaceLocale();
     const auto show = [](QLabel *label, const QString &text) {
         label->setText(text);
         label->setAccessibleName(QStringLiteral("%1: %2").arg(label->property("caption").toString(), text));
@@ -154,10 +156,10 @@ void StatisticsDialog::showResults()
     show(m_won, QString::number(r.computerWon));
     show(m_lost, QString::number(r.computerLost));
     show(m_share, r.computerPlayed() > 0
-                      ? dutch.toString(100.0 * r.computerWon / r.computerPlayed(), 'f', 0) + QStringLiteral("%")
+                      ? locale.toString(100.0 * r.computerWon / r.computerPlayed(), 'f', 0) + QStringLiteral("%")
                       : QStringLiteral("-"));
     const std::optional<double> average = r.averageTries();
-    show(m_average, average ? dutch.toString(*average, 'f', 1) : QStringLiteral("-"));
+    show(m_average, average ? locale.toString(*average, 'f', 1) : QStringLiteral("-"));
     const std::optional<int> best = r.bestTries();
     show(m_best, best ? QString::number(*best) : QStringLiteral("-"));
     show(m_withoutTip, QString::number(r.computerWonWithoutTip));
@@ -172,7 +174,7 @@ void StatisticsDialog::showResults()
 
 void StatisticsDialog::clearClick()
 {
-    if (!m_dialogs.yesNo(QStringLiteral("Alle statistieken wissen? Dit kan niet ongedaan worden gemaakt.")))
+    if (!m_dialogs.yesNo(QCoreApplication::translate("StatisticsDialog", "Alle statistieken wissen? Dit kan niet ongedaan worden gemaakt.")))
         return;
     const QString problem = m_store.clear();
     if (!problem.isEmpty())
