@@ -47,14 +47,14 @@ AssistantWindow::AssistantWindow(Dialogs &dialogs, const WorkingFiles &files, Ch
 
     auto *layout = new QVBoxLayout(this);
 
-    auto *codeBox = new QGroupBox(QCoreApplication::translate("AssistantWindow", "Code voor de codemaker en het spel tegen de computer"), this);
+    auto *codeBox = new QGroupBox(tr("Code voor de codemaker en het spel tegen de computer"), this);
     auto *codeLayout = new QVBoxLayout(codeBox);
     auto *buttons = new QHBoxLayout;
-    m_newCode = new QPushButton(QCoreApplication::translate("AssistantWindow", "&Nieuwe code"), codeBox);
+    m_newCode = new QPushButton(tr("&Nieuwe code"), codeBox);
     m_newCode->setObjectName(QStringLiteral("NieuweCode"));
-    m_chooseCodeButton = new QPushButton(QCoreApplication::translate("AssistantWindow", "&Kies code"), codeBox);
+    m_chooseCodeButton = new QPushButton(tr("&Kies code"), codeBox);
     m_chooseCodeButton->setObjectName(QStringLiteral("KiesCode"));
-    m_showCode = new QCheckBox(QCoreApplication::translate("AssistantWindow", "&Toon code"), codeBox);
+    m_showCode = new QCheckBox(tr("&Toon code"), codeBox);
     m_showCode->setObjectName(QStringLiteral("ToonCode"));
     buttons->addWidget(m_newCode);
     buttons->addWidget(m_chooseCodeButton);
@@ -68,7 +68,7 @@ AssistantWindow::AssistantWindow(Dialogs &dialogs, const WorkingFiles &files, Ch
     codeLayout->addWidget(m_status);
     layout->addWidget(codeBox);
 
-    auto *hintBox = new QGroupBox(QCoreApplication::translate("AssistantWindow", "Hint voor de codebreker (na \"Opslaan\" in het spel)"), this);
+    auto *hintBox = new QGroupBox(tr("Hint voor de codebreker (na \"Opslaan\" in het spel)"), this);
     auto *hintLayout = new QVBoxLayout(hintBox);
     m_rows = new QLabel(hintBox);
     m_rows->setObjectName(QStringLiteral("RowsLabel"));
@@ -81,7 +81,7 @@ AssistantWindow::AssistantWindow(Dialogs &dialogs, const WorkingFiles &files, Ch
     // A reason takes up to two lines; a top-level window does not grow for a label that
     // wraps, so the room is there from the start.
     m_next->setMinimumHeight(2 * m_next->fontMetrics().lineSpacing());
-    m_copy = new QPushButton(QCoreApplication::translate("AssistantWindow", "K&opieer"), hintBox);
+    m_copy = new QPushButton(tr("K&opieer"), hintBox);
     m_copy->setObjectName(QStringLiteral("Kopieer"));
     m_copy->setEnabled(false);
     hintLayout->addWidget(m_rows);
@@ -141,13 +141,13 @@ void AssistantWindow::writeCode(const Code &code)
     m_written.reset();
     m_status->clear();
     if (m_files.exists(QString::fromLatin1(kCodeFile))
-        && !m_dialogs.yesNo(QCoreApplication::translate("AssistantWindow", "Er is al een bestand \"code\".\nWil je het vervangen door de nieuwe code?"))) {
-        m_status->setText(QCoreApplication::translate("AssistantWindow", "De code is niet vervangen."));
+        && !m_dialogs.yesNo(tr("Er is al een bestand \"code\".\nWil je het vervangen door de nieuwe code?"))) {
+        m_status->setText(tr("De code is niet vervangen."));
         return;
     }
     writeCodeFile(m_files, code);
     m_written = code;
-    m_status->setText(QCoreApplication::translate("AssistantWindow", "Nieuwe code geschreven in \"code\"."));
+    m_status->setText(tr("Nieuwe code geschreven in \"code\"."));
     showCode();
 }
 
@@ -172,13 +172,13 @@ void AssistantWindow::showCode()
         m_status->clear();
     }
     if (!m_files.exists(QString::fromLatin1(kCodeFile)))
-        m_code->setText(QCoreApplication::translate("AssistantWindow", "Er is nog geen code: kies \"Nieuwe code\" of \"Kies code\"."));
+        m_code->setText(tr("Er is nog geen code: kies \"Nieuwe code\" of \"Kies code\"."));
     else if (!code)
-        m_code->setText(QCoreApplication::translate("AssistantWindow", "Het bestand \"code\" is onbruikbaar: %1").arg(problem));
+        m_code->setText(tr("Het bestand \"code\" is onbruikbaar: %1").arg(problem));
     else if (!m_showCode->isChecked())
-        m_code->setText(QCoreApplication::translate("AssistantWindow", "Code: verborgen"));
+        m_code->setText(tr("Code: verborgen"));
     else
-        m_code->setText(QCoreApplication::translate("AssistantWindow", "Code: %1").arg(QString::fromLatin1(*code)));
+        m_code->setText(tr("Code: %1").arg(QString::fromLatin1(*code)));
 }
 
 void AssistantWindow::refresh()
@@ -191,7 +191,7 @@ void AssistantWindow::refresh()
     }
     m_calculating = true;
     m_refreshAgain = false;
-    m_next->setText(QCoreApplication::translate("AssistantWindow", "Bezig met rekenen..."));
+    m_next->setText(tr("Bezig met rekenen..."));
     // Reading waits for a save under way to end, and the solver takes its time: neither
     // holds up the window.
     QPointer<AssistantWindow> self(this);
@@ -227,14 +227,14 @@ void AssistantWindow::showHint(const Hint &hint)
 {
     QStringList rows;
     for (const PlayedRow &row : hint.rows)
-        rows << QCoreApplication::translate("AssistantWindow", "rij %1: %2  %3").arg(row.row, 2).arg(QString::fromLatin1(row.attempt), pegText(row.score));
-    m_rows->setText(rows.isEmpty() ? QCoreApplication::translate("AssistantWindow", "Nog geen pogingen.") : rows.join(u'\n'));
+        rows << tr("rij %1: %2  %3").arg(row.row, 2).arg(QString::fromLatin1(row.attempt), pegText(row.score));
+    m_rows->setText(rows.isEmpty() ? tr("Nog geen pogingen.") : rows.join(u'\n'));
     const Suggestion &suggestion = hint.suggestion;
     m_fitting->setText(suggestion.reason.isEmpty() || suggestion.fitting > 0
-                           ? QCoreApplication::translate("AssistantWindow", "Codes die passen: %1").arg(suggestion.fitting)
+                           ? tr("Codes die passen: %1").arg(suggestion.fitting)
                            : QString());
     m_hint = suggestion.next;
-    m_next->setText(suggestion.next ? QCoreApplication::translate("AssistantWindow", "Volgende poging: !%1").arg(QString::fromLatin1(*suggestion.next))
+    m_next->setText(suggestion.next ? tr("Volgende poging: !%1").arg(QString::fromLatin1(*suggestion.next))
                                     : suggestion.reason);
     m_copy->setEnabled(suggestion.next.has_value());
 }

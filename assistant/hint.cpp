@@ -17,10 +17,13 @@ Hint hintFor(const SavedGame &game, const Solver &solver)
 SavedGameRead readSavedGameFor(const WorkingFiles &files)
 {
     if (!files.exists(QString::fromLatin1(kRewimodeFile)) || !files.exists(QString::fromLatin1(kConsoleFile)))
-        return {std::nullopt, QCoreApplication::translate("Assistant", "Er is nog geen opgeslagen spel (rewimode.txt en console.txt).")};
+        return {std::nullopt, QCoreApplication::translate(
+                                  "Assistant", "Er is nog geen opgeslagen spel (rewimode.txt en console.txt).")};
     try {
         return {readSavedGame(files), {}};
     } catch (const GameError &e) {
-        return {std::nullopt, QCoreApplication::translate("Assistant", "Het opgeslagen spel kan niet worden gelezen: %1").arg(e.message())};
+        return {std::nullopt,
+                QCoreApplication::translate("Assistant", "Het opgeslagen spel kan niet worden gelezen: %1")
+                    .arg(e.message())};
     }
 }

@@ -46,7 +46,7 @@ ChatWindow::ChatWindow(ChatLink &link, Dialogs &dialogs, const WorkingFiles &fil
     auto *layout = new QVBoxLayout(this);
 
     auto *nameRow = new QHBoxLayout;
-    auto *nameLabel = new QLabel(QCoreApplication::translate("ChatWindow", "&Naam:"), this);
+    auto *nameLabel = new QLabel(tr("&Naam:"), this);
     const QString remembered = Preferences::chatName();
     m_name = new QLineEdit(remembered.isEmpty() ? loginName() : remembered, this);
     m_name->setObjectName(QStringLiteral("Naam"));
@@ -54,9 +54,9 @@ ChatWindow::ChatWindow(ChatLink &link, Dialogs &dialogs, const WorkingFiles &fil
     nameLabel->setBuddy(m_name);
     nameRow->addWidget(nameLabel);
     nameRow->addWidget(m_name);
-    m_connect = new QPushButton(QCoreApplication::translate("ChatWindow", "&Verbinden..."), this);
+    m_connect = new QPushButton(tr("&Verbinden..."), this);
     m_connect->setObjectName(QStringLiteral("Verbinden"));
-    m_disconnect = new QPushButton(QCoreApplication::translate("ChatWindow", "Ve&rbreken"), this);
+    m_disconnect = new QPushButton(tr("Ve&rbreken"), this);
     m_disconnect->setObjectName(QStringLiteral("Verbreken"));
     nameRow->addWidget(m_connect);
     nameRow->addWidget(m_disconnect);
@@ -64,7 +64,7 @@ ChatWindow::ChatWindow(ChatLink &link, Dialogs &dialogs, const WorkingFiles &fil
 
     m_conversation = new QPlainTextEdit(this);
     m_conversation->setObjectName(QStringLiteral("Gesprek"));
-    m_conversation->setAccessibleName(QCoreApplication::translate("ChatWindow", "Gesprek"));
+    m_conversation->setAccessibleName(tr("Gesprek"));
     m_conversation->setReadOnly(true);
     // Plain text only: nothing a partner sends is markup or a link.
     m_conversation->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -74,8 +74,8 @@ ChatWindow::ChatWindow(ChatLink &link, Dialogs &dialogs, const WorkingFiles &fil
     auto *entryRow = new QHBoxLayout;
     m_entry = new QLineEdit(this);
     m_entry->setObjectName(QStringLiteral("Bericht"));
-    m_entry->setAccessibleName(QCoreApplication::translate("ChatWindow", "Bericht"));
-    m_send = new QPushButton(QCoreApplication::translate("ChatWindow", "Ver&stuur"), this);
+    m_entry->setAccessibleName(tr("Bericht"));
+    m_send = new QPushButton(tr("Ver&stuur"), this);
     m_send->setObjectName(QStringLiteral("Verstuur"));
     entryRow->addWidget(m_entry);
     entryRow->addWidget(m_send);
@@ -99,9 +99,9 @@ ChatWindow::ChatWindow(ChatLink &link, Dialogs &dialogs, const WorkingFiles &fil
     m_link.setName(m_name->text());
 
     connect(&m_link, &ChatLink::partnerJoined, this, [this](const QString &name, const QString &host) {
-        m_partnerName = name.isEmpty() ? QCoreApplication::translate("ChatWindow", "tegenspeler") : name;
-        m_status->setText(QCoreApplication::translate("ChatWindow", "Verbonden met %1").arg(host));
-        addLine(QString(), QCoreApplication::translate("ChatWindow", "%1 doet mee.").arg(m_partnerName), Speaker::Nobody);
+        m_partnerName = name.isEmpty() ? tr("tegenspeler") : name;
+        m_status->setText(tr("Verbonden met %1").arg(host));
+        addLine(QString(), tr("%1 doet mee.").arg(m_partnerName), Speaker::Nobody);
         // Whoever connected, the next key typed belongs to the first message.
         m_entry->setFocus();
     });
@@ -116,9 +116,9 @@ ChatWindow::ChatWindow(ChatLink &link, Dialogs &dialogs, const WorkingFiles &fil
     });
     connect(&m_link, &ChatLink::partnerLeft, this, [this](const QString &reason) {
         if (!m_partnerName.isEmpty())
-            addLine(QString(), QCoreApplication::translate("ChatWindow", "%1 is weg.").arg(m_partnerName), Speaker::Nobody);
+            addLine(QString(), tr("%1 is weg.").arg(m_partnerName), Speaker::Nobody);
         m_partnerName.clear();
-        m_status->setText(QCoreApplication::translate("ChatWindow", "%1 Wacht op tegenspeler op poort %2").arg(reason).arg(m_link.port()));
+        m_status->setText(tr("%1 Wacht op tegenspeler op poort %2").arg(reason).arg(m_link.port()));
     });
     updateTitle();
     // Typing goes to the message at once.
@@ -133,12 +133,12 @@ void ChatWindow::setPlayerName(const QString &name)
 
 void ChatWindow::listeningStarted()
 {
-    m_status->setText(QCoreApplication::translate("ChatWindow", "Wacht op tegenspeler op poort %1").arg(m_link.port()));
+    m_status->setText(tr("Wacht op tegenspeler op poort %1").arg(m_link.port()));
 }
 
 void ChatWindow::listeningFailed(const QString &error)
 {
-    m_status->setText(QCoreApplication::translate("ChatWindow", "Niet verbonden: op poort %1 luisteren lukt niet (%2).").arg(m_link.port()).arg(error));
+    m_status->setText(tr("Niet verbonden: op poort %1 luisteren lukt niet (%2).").arg(m_link.port()).arg(error));
 }
 
 void ChatWindow::connectClick()
@@ -150,8 +150,8 @@ void ChatWindow::connectClick()
     } catch (const IoError &) {
         // No "host.txt": nothing to suggest.
     }
-    const std::optional<QString> address = m_dialogs.inputText(
-        QCoreApplication::translate("ChatWindow", "Verbinden"), QCoreApplication::translate("ChatWindow", "Adres van de andere speler:"), suggestion, 255);
+    const std::optional<QString> address =
+        m_dialogs.inputText(tr("Verbinden"), tr("Adres van de andere speler:"), suggestion, 255);
     if (address)
         connectTo(address->trimmed());
 }
@@ -160,7 +160,7 @@ void ChatWindow::connectTo(const QString &address)
 {
     const HostPort target = parseHostAddress(address, kChatPort);
     if (!target.error.isEmpty() || target.host.isEmpty()) {
-        m_status->setText(target.error.isEmpty() ? QCoreApplication::translate("ChatWindow", "Geef een adres op.") : target.error);
+        m_status->setText(target.error.isEmpty() ? tr("Geef een adres op.") : target.error);
         return;
     }
     Completion attempt;
@@ -170,10 +170,10 @@ void ChatWindow::connectTo(const QString &address)
         attempt.finish();
     });
     const QScopedValueRollback current(m_attempt, &attempt);
-    m_status->setText(QCoreApplication::translate("ChatWindow", "Verbinden met %1...").arg(target.host));
+    m_status->setText(tr("Verbinden met %1...").arg(target.host));
     m_link.connectTo(target.host, target.port);
-    if (!m_dialogs.waitQuietlyThenBox(QCoreApplication::translate("ChatWindow", "Verbinden met %1...").arg(target.host),
-                                      QCoreApplication::translate("ChatWindow", "Annuleren"), attempt, LinkDefaults::kQuietWaitMs)) {
+    if (!m_dialogs.waitQuietlyThenBox(tr("Verbinden met %1...").arg(target.host), tr("Annuleren"), attempt,
+                                      LinkDefaults::kQuietWaitMs)) {
         m_link.cancelAttempt();
         result.reset();
     }
@@ -183,7 +183,7 @@ void ChatWindow::connectTo(const QString &address)
     if (!result)
         listeningStarted();
     else if (!result->isEmpty())
-        m_status->setText(QCoreApplication::translate("ChatWindow", "Kon niet verbinden met %1: %2 Wacht op tegenspeler op poort %3")
+        m_status->setText(tr("Kon niet verbinden met %1: %2 Wacht op tegenspeler op poort %3")
                               .arg(target.host, *result)
                               .arg(m_link.port()));
 }
@@ -201,11 +201,11 @@ void ChatWindow::sendClick()
     if (text.isEmpty())
         return;
     if (!m_link.hasPartner() || m_partnerName.isEmpty()) {
-        m_status->setText(QCoreApplication::translate("ChatWindow", "Niet verbonden: kies eerst \"Verbinden...\", of wacht op de andere speler."));
+        m_status->setText(tr("Niet verbonden: kies eerst \"Verbinden...\", of wacht op de andere speler."));
         return;
     }
     if (!m_link.send(text)) {
-        m_status->setText(QCoreApplication::translate("ChatWindow", "Dit bericht is te lang: meer dan %1 bytes.").arg(ChatCodec::kMaxLine));
+        m_status->setText(tr("Dit bericht is te lang: meer dan %1 bytes.").arg(ChatCodec::kMaxLine));
         return;
     }
     addLine(m_name->text(), text, Speaker::Me);
@@ -218,7 +218,7 @@ void ChatWindow::addLine(const QString &who, const QString &text, Speaker speake
     // One's own lines say so in words, which a screen reader reads too, and stand out in
     // colour: both players may well have the same name.
     const QString line = speaker == Speaker::Nobody ? QStringLiteral("%1 %2").arg(time, text)
-                         : speaker == Speaker::Me   ? QCoreApplication::translate("ChatWindow", "%1 %2 (jij): %3").arg(time, who, text)
+                         : speaker == Speaker::Me   ? tr("%1 %2 (jij): %3").arg(time, who, text)
                                                     : QStringLiteral("%1 %2: %3").arg(time, who, text);
     QTextCharFormat format;
     if (speaker == Speaker::Me)

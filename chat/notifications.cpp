@@ -13,8 +13,9 @@ MessageNotifications::MessageNotifications(NotificationService &service, QObject
 
 QString MessageNotifications::summary(const QString &partner, int unread)
 {
-    return unread > 1 ? QCoreApplication::translate("Notifications", "%1 nieuwe berichten van %2").arg(unread).arg(partner)
-                      : QCoreApplication::translate("Notifications", "Kodarix Chat: %1").arg(partner);
+    return unread > 1
+               ? QCoreApplication::translate("Notifications", "%1 nieuwe berichten van %2").arg(unread).arg(partner)
+               : QCoreApplication::translate("Notifications", "Kodarix Chat: %1").arg(partner);
 }
 
 void MessageNotifications::update(const QString &partner, int unread, const QString &text)

@@ -14,7 +14,8 @@ QtChatLink::QtChatLink(quint16 port, QObject *parent) : ChatLink(parent), m_port
     m_greetingLimit.setSingleShot(true);
     m_greetingLimit.setInterval(kGreetingLimitMs);
     connect(&m_greetingLimit, &QTimer::timeout, this, [this] {
-        drop(QCoreApplication::translate("ChatLink", "De verbinding is verbroken: de andere kant zei binnen %1 seconden niets.")
+        drop(QCoreApplication::translate("ChatLink",
+                                         "De verbinding is verbroken: de andere kant zei binnen %1 seconden niets.")
                  .arg(kGreetingLimitMs / 1000));
     });
     m_attemptLimit.setSingleShot(true);
@@ -95,7 +96,8 @@ void QtChatLink::readRound()
         if (result == LineBuffer::Result::NeedMore)
             return;
         if (result == LineBuffer::Result::TooLong) {
-            drop(QCoreApplication::translate("ChatLink", "De verbinding is verbroken: de andere kant stuurde een regel van meer dan %1 bytes.")
+            drop(QCoreApplication::translate(
+                     "ChatLink", "De verbinding is verbroken: de andere kant stuurde een regel van meer dan %1 bytes.")
                      .arg(ChatCodec::kMaxLine));
             return;
         }
@@ -106,7 +108,8 @@ void QtChatLink::readRound()
             }
             const std::optional<ChatCodec::Greeting> greeting = ChatCodec::parseGreeting(line);
             if (!greeting) {
-                drop(QCoreApplication::translate("ChatLink", "De verbinding is verbroken: aan de andere kant is geen Kodarix Chat."));
+                drop(QCoreApplication::translate(
+                    "ChatLink", "De verbinding is verbroken: aan de andere kant is geen Kodarix Chat."));
                 return;
             }
             m_greeted = true;

@@ -38,7 +38,7 @@ int GameModel::readTryCounter() const
 {
     const std::optional<int> value = tryCounterValue();
     if (!value)
-        throw GameError(QCoreApplication::translate("GameModel", "'%1' is not a valid integer value").arg(m_state.tryCounter));
+        throw GameError(tr("'%1' is not a valid integer value").arg(m_state.tryCounter));
     return *value;
 }
 
@@ -358,14 +358,14 @@ void GameModel::scoreRow(const std::optional<Code> &makerCode)
         break;
     case Outcome::MakerWinsThenGoOn:
         m_sound.play(Sound::Clip::VideoG2, Sound::Mode::Async);
-        m_dialogs.message(QCoreApplication::translate("GameModel", "Je wint!\nCode is niet geraden."));
+        m_dialogs.message(tr("Je wint!\nCode is niet geraden."));
         // The try differs from the code, so the breaker cannot have won: the game goes
         // on, and "video" cuts "videog2" short.
         m_sound.play(Sound::Clip::Video, Sound::Mode::Sync);
         break;
     case Outcome::BreakerWins:
         m_sound.play(Sound::Clip::VideoG2, Sound::Mode::Async);
-        m_dialogs.message(QCoreApplication::translate("GameModel", "Code klopt!\nJij wint!"));
+        m_dialogs.message(tr("Code klopt!\nJij wint!"));
         break;
     case Outcome::GoOn:
         m_sound.play(Sound::Clip::Video, Sound::Mode::Sync);
@@ -418,7 +418,7 @@ void GameModel::codeMakerClick()
     beginGame();
     m_state.marks.computer = false;
     show();
-    m_dialogs.message(QCoreApplication::translate("GameModel", "Spel Verzonden..."));
+    m_dialogs.message(tr("Spel Verzonden..."));
 }
 
 void GameModel::codeBreakerClick()
@@ -462,7 +462,7 @@ void GameModel::peerConnected()
     m_state.marks.computer = false;
     show();
     m_sound.beep();
-    m_dialogs.message(QCoreApplication::translate("GameModel", "verbonden.."));
+    m_dialogs.message(tr("verbonden.."));
 }
 
 void GameModel::peerLeft()
@@ -489,7 +489,7 @@ void GameModel::receiveLine(const QByteArray &line)
     beginGame();
     show();
     m_sound.beep();
-    m_dialogs.message(QCoreApplication::translate("GameModel", "Verborgen code ontvangen"));
+    m_dialogs.message(tr("Verborgen code ontvangen"));
 }
 
 void GameModel::setListening(bool listening)

@@ -50,13 +50,16 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     icon->setPixmap(QPixmap(QStringLiteral(":/icons/kodarix-32.png")));
 
     aboutLabel(panel, "ProductName", QStringLiteral("Kodarix"), 88, 16);
-    aboutLabel(panel, "Version", QCoreApplication::translate("TAboutBox", "Versie %1 beta").arg(QStringLiteral(KODARIX_VERSION)), 88, 35);
-    QLabel *copyright = aboutLabel(panel, "Copyright",
-                                   QCoreApplication::translate("TAboutBox", "Copyright \u00a9 2026 de makers van Kodarix"), 8, 80);
+    aboutLabel(panel, "Version",
+               QCoreApplication::translate("TAboutBox", "Versie %1 beta").arg(QStringLiteral(KODARIX_VERSION)), 88, 35);
+    QLabel *copyright =
+        aboutLabel(panel, "Copyright",
+                   QCoreApplication::translate("TAboutBox", "Copyright \u00a9 2026 de makers van Kodarix"), 8, 80);
     copyright->setFixedWidth(270);
-    auto *comments = new QLabel(QCoreApplication::translate("TAboutBox", "Vrije software onder de GNU GPL, versie 3 of later.\n"
-                                               "Vragen en opmerkingen: zie het Leesmij-bestand."),
-                                panel);
+    auto *comments =
+        new QLabel(QCoreApplication::translate("TAboutBox", "Vrije software onder de GNU GPL, versie 3 of later.\n"
+                                                            "Vragen en opmerkingen: zie het Leesmij-bestand."),
+                   panel);
     comments->setObjectName(QStringLiteral("Comments"));
     comments->setWordWrap(true);
     comments->setGeometry(8, 102, 265, 52);

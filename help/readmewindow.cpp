@@ -31,10 +31,13 @@ ReadmeWindow::ReadmeWindow(const QString &path, QWidget *parent) : QDialog(paren
     if (file.open(QIODevice::ReadOnly))
         m_text->setPlainText(QString::fromUtf8(file.read(kMaxReadme)));
     else
-        m_text->setPlainText(QCoreApplication::translate("ReadmeWindow", "Het Leesmij-bestand kan niet worden gelezen: %1").arg(file.errorString()));
+        m_text->setPlainText(
+            QCoreApplication::translate("ReadmeWindow", "Het Leesmij-bestand kan niet worden gelezen: %1")
+                .arg(file.errorString()));
     layout->addWidget(m_text);
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *close = buttons->addButton(QCoreApplication::translate("ReadmeWindow", "Sluiten"), QDialogButtonBox::RejectRole);
+    QPushButton *close =
+        buttons->addButton(QCoreApplication::translate("ReadmeWindow", "Sluiten"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("Sluiten"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     layout->addWidget(buttons);

@@ -20,6 +20,7 @@ void writeCodeFile(const WorkingFiles &files, const Code &code)
     try {
         files.writeWhole({{QString::fromLatin1(kCodeFile), encodeCodeFile(code)}});
     } catch (const GameError &e) {
-        throw GameError(QCoreApplication::translate("Files", "Het bestand \"code\" kon niet worden geschreven: %1").arg(e.message()));
+        throw GameError(QCoreApplication::translate("Files", "Het bestand \"code\" kon niet worden geschreven: %1")
+                            .arg(e.message()));
     }
 }

@@ -34,13 +34,15 @@ Results ResultFile::load(QString *problem) const
     if (!info.exists())
         return {};
     if (!info.isFile()) {
-        *problem = QCoreApplication::translate("Statistics", "De statistieken konden niet worden gelezen: %1 is geen bestand.")
-                       .arg(QDir::toNativeSeparators(m_path));
+        *problem =
+            QCoreApplication::translate("Statistics", "De statistieken konden niet worden gelezen: %1 is geen bestand.")
+                .arg(QDir::toNativeSeparators(m_path));
         return {};
     }
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *problem = QCoreApplication::translate("Statistics", "De statistieken konden niet worden gelezen: %1").arg(file.errorString());
+        *problem = QCoreApplication::translate("Statistics", "De statistieken konden niet worden gelezen: %1")
+                       .arg(file.errorString());
         return {};
     }
     const std::optional<Results> results = Results::decode(file.read(4096));
@@ -50,11 +52,13 @@ Results ResultFile::load(QString *problem) const
     const QString aside = m_path + QStringLiteral(".beschadigd");
     QFile::remove(aside);
     if (QFile::rename(m_path, aside))
-        *problem = QCoreApplication::translate("Statistics", "De statistieken waren beschadigd en tellen opnieuw vanaf nul. "
-                                  "Het oude bestand is bewaard als %1.")
-                       .arg(QDir::toNativeSeparators(aside));
+        *problem =
+            QCoreApplication::translate("Statistics", "De statistieken waren beschadigd en tellen opnieuw vanaf nul. "
+                                                      "Het oude bestand is bewaard als %1.")
+                .arg(QDir::toNativeSeparators(aside));
     else
-        *problem = QCoreApplication::translate("Statistics", "De statistieken waren beschadigd en tellen opnieuw vanaf nul.");
+        *problem =
+            QCoreApplication::translate("Statistics", "De statistieken waren beschadigd en tellen opnieuw vanaf nul.");
     return {};
 }
 
@@ -62,7 +66,8 @@ QString ResultFile::save(const Results &results) const
 {
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(results.encode()) < 0 || !file.commit())
-        return QCoreApplication::translate("Statistics", "De statistieken konden niet worden bewaard: %1").arg(file.errorString());
+        return QCoreApplication::translate("Statistics", "De statistieken konden niet worden bewaard: %1")
+            .arg(file.errorString());
     return {};
 }
 
@@ -71,8 +76,9 @@ QString ResultFile::change(const std::function<void(Results &)> &apply)
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QLockFile lock(lockPath(m_path));
     if (!lock.tryLock(kLockWaitMs))
-        return once(QCoreApplication::translate("Statistics", "De statistieken konden niet worden bijgewerkt: een ander exemplaar van het "
-                                   "spel houdt ze vast."));
+        return once(QCoreApplication::translate(
+            "Statistics", "De statistieken konden niet worden bijgewerkt: een ander exemplaar van het "
+                          "spel houdt ze vast."));
     QString problem;
     Results results = load(&problem);
     apply(results);
@@ -96,8 +102,9 @@ Results ResultFile::read(QString *problem) const
         return {};
     QLockFile lock(lockPath(m_path));
     if (!lock.tryLock(kLockWaitMs)) {
-        *problem = once(QCoreApplication::translate("Statistics", "De statistieken konden niet worden gelezen: een ander exemplaar van het "
-                                       "spel houdt ze vast."));
+        *problem = once(QCoreApplication::translate(
+            "Statistics", "De statistieken konden niet worden gelezen: een ander exemplaar van het "
+                          "spel houdt ze vast."));
         return {};
     }
     QString found;

@@ -140,7 +140,8 @@ SavedGame readSavedGame(const WorkingFiles &files)
                 return parseSavedGame(first.rewimode, first.console);
         }
         if (elapsed.elapsed() >= kSavedGameSettleLimitMs)
-            throw IoError(QCoreApplication::translate("Files", "Het opgeslagen spel verandert steeds; probeer het zo nog eens."));
+            throw IoError(
+                QCoreApplication::translate("Files", "Het opgeslagen spel verandert steeds; probeer het zo nog eens."));
         QThread::msleep(std::max<qint64>(wait, 10));
     }
 }

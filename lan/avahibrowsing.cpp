@@ -152,7 +152,8 @@ void AvahiPlayers::handleBrowserSignal(const QDBusMessage &message)
     if (member == QLatin1String("AllForNow")) {
         emit browsingSettled();
     } else if (member == QLatin1String("Failure")) {
-        emit browsingUnavailable(QCoreApplication::translate("Lan", "de Avahi-daemon meldt: %1").arg(message.arguments().value(0).toString()));
+        emit browsingUnavailable(QCoreApplication::translate("Lan", "de Avahi-daemon meldt: %1")
+                                     .arg(message.arguments().value(0).toString()));
     } else if (member == QLatin1String("ItemNew")) {
         // Our own service, published on this same connection, is no partner.
         if (message.arguments().value(5).toUInt() & kOurOwn)

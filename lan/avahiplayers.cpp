@@ -159,7 +159,8 @@ void AvahiPlayers::connectBus()
     m_connectionName = QStringLiteral("kodarix-avahi-%1").arg(++connections);
     const QString address = qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS", QLatin1String(kDefaultSystemBus));
     QMetaObject::invokeMethod(
-        m_connector, [connector = m_connector, address, name = m_connectionName] { connector->connectTo(address, name); },
+        m_connector,
+        [connector = m_connector, address, name = m_connectionName] { connector->connectTo(address, name); },
         Qt::QueuedConnection);
     QTimer::singleShot(kBusTimeoutMs, this, [this] {
         if (m_busState == BusState::Connecting)

@@ -41,7 +41,9 @@ QByteArray number(qint64 value)
 QString upnpError(int code)
 {
     const char *text = strupnperror(code);
-    return QCoreApplication::translate("Router", "%1 (UPnP-fout %2)").arg(text ? QString::fromLatin1(text) : QCoreApplication::translate("Router", "onbekende fout")).arg(code);
+    return QCoreApplication::translate("Router", "%1 (UPnP-fout %2)")
+        .arg(text ? QString::fromLatin1(text) : QCoreApplication::translate("Router", "onbekende fout"))
+        .arg(code);
 }
 
 QString natPmpError(int code)

@@ -61,7 +61,8 @@ void QtPeerLink::listen()
     if (!server->listen(listeningAddress(m_bindAddress), m_port)) {
         // The one text players have always been shown for a port taken by another program.
         if (server->serverError() == QAbstractSocket::AddressInUseError)
-            throw GameError(QCoreApplication::translate("PeerLink", "Could not bind socket. Address and port are already in use."));
+            throw GameError(
+                QCoreApplication::translate("PeerLink", "Could not bind socket. Address and port are already in use."));
         throw GameError(server->errorString());
     }
     connect(server.get(), &QTcpServer::newConnection, this, &QtPeerLink::acceptConnections);

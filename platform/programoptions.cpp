@@ -28,7 +28,8 @@ bool ProgramOptions::parse()
     if (!m_parser.parse(m_arguments))
         return fail(m_parser.errorText());
     if (!m_parser.positionalArguments().isEmpty())
-        return fail(QCoreApplication::translate("Options", "unexpected argument '%1'").arg(m_parser.positionalArguments().first()));
+        return fail(QCoreApplication::translate("Options", "unexpected argument '%1'")
+                        .arg(m_parser.positionalArguments().first()));
     if (m_parser.isSet(m_help)) {
         m_output = m_usage;
         m_exitCode = 0;

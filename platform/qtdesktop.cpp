@@ -16,7 +16,8 @@ QString starting(const QString &programName, const QString &workingDirectory)
 {
     const QFileInfo program(QDir(QCoreApplication::applicationDirPath()), programName);
     if (!program.isFile() || !program.isExecutable())
-        return QCoreApplication::translate("Desktop", "%1 staat niet naast het spel (%2).").arg(programName, program.absolutePath());
+        return QCoreApplication::translate("Desktop", "%1 staat niet naast het spel (%2).")
+            .arg(programName, program.absolutePath());
     QProcess process;
     process.setProgram(program.absoluteFilePath());
     process.setWorkingDirectory(workingDirectory);
@@ -45,7 +46,8 @@ void QtDesktop::open(const QString &fileName, QObject *context, Failed failed)
         return;
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty())
-        return failed(QCoreApplication::translate("Desktop", "Deze computer heeft geen programma om bestanden te openen (xdg-open)."));
+        return failed(QCoreApplication::translate(
+            "Desktop", "Deze computer heeft geen programma om bestanden te openen (xdg-open)."));
 
     auto *process = new QProcess(this);
     process->setProgram(opener);
@@ -74,11 +76,10 @@ void QtDesktop::open(const QString &fileName, QObject *context, Failed failed)
 void QtDesktop::startCompanion(const QString &programName, const QString &workingDirectory, QObject *context,
                                Failed failed)
 {
-    askRunningCompanion(programName, workingDirectory, context,
-                        [programName, workingDirectory, failed](bool running) {
-                            if (running)
-                                return;
-                            if (const QString error = starting(programName, workingDirectory); !error.isEmpty())
-                                failed(error);
-                        });
+    askRunningCompanion(programName, workingDirectory, context, [programName, workingDirectory, failed](bool running) {
+        if (running)
+            return;
+        if (const QString error = starting(programName, workingDirectory); !error.isEmpty())
+            failed(error);
+    });
 }

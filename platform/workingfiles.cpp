@@ -52,8 +52,9 @@ void checkReplaceable(const QFileInfo &file)
 {
     // A link, dangling or not, would have the file written wherever it points.
     if (file.isSymLink())
-        throw IoError(QCoreApplication::translate("Files", "%1 is een symbolische koppeling: Kodarix schrijft er niet doorheen.")
-                          .arg(file.fileName()));
+        throw IoError(
+            QCoreApplication::translate("Files", "%1 is een symbolische koppeling: Kodarix schrijft er niet doorheen.")
+                .arg(file.fileName()));
     if (!file.exists())
         return;
     if (file.isDir() || !(file.permissions() & QFileDevice::WriteOwner) || !file.isWritable())

@@ -31,8 +31,8 @@ bool isPaintLetter(char letter)
 QString colorName(char letter)
 {
     const int index = colorIndex(letter);
-    return QCoreApplication::translate("Colours", index ? kColours[size_t(index - 1)].name
-                                                        : QT_TRANSLATE_NOOP("Colours", "leeg"));
+    return QCoreApplication::translate("Colours",
+                                       index ? kColours[size_t(index - 1)].name : QT_TRANSLATE_NOOP("Colours", "leeg"));
 }
 
 QString pegName(char peg)

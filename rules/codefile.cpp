@@ -18,7 +18,7 @@ Code decodeCodeFile(const QByteArray &bytes)
         const qint32 index = qFromLittleEndian<qint32>(bytes.constData() + k * kRecordSize);
         if (index < 1 || index > kColorCount)
             throw GameError(QCoreApplication::translate("Rules", "Het bestand \"code\" is ongeldig: kleur %1 is %2, "
-                                           "maar moet 1 tot en met 8 zijn.")
+                                                                 "maar moet 1 tot en met 8 zijn.")
                                 .arg(k + 1)
                                 .arg(index));
         code.append(colorLetter(index));

@@ -5,5 +5,6 @@
 
 QString LinkDefaults::connectLimitText(int limitMs)
 {
-    return QCoreApplication::translate("Rules", "Geen verbinding binnen %1 seconden.").arg(QLocale().toString(limitMs / 1000.0));
+    return QCoreApplication::translate("Rules", "Geen verbinding binnen %1 seconden.")
+        .arg(QLocale().toString(limitMs / 1000.0));
 }

@@ -10,7 +10,9 @@ Suggestion suggestFor(const std::vector<PlayedRow> &rows, const Solver &solver)
     for (const PlayedRow &row : rows) {
         if (row.score.reds == kCodeLength) {
             suggestion.fitting = 1;
-            suggestion.reason = QCoreApplication::translate("Solver", "Het spel is al gewonnen: rij %1 heeft vier rode pinnen.").arg(row.row);
+            suggestion.reason =
+                QCoreApplication::translate("Solver", "Het spel is al gewonnen: rij %1 heeft vier rode pinnen.")
+                    .arg(row.row);
             return suggestion;
         }
     }
@@ -22,9 +24,11 @@ Suggestion suggestFor(const std::vector<PlayedRow> &rows, const Solver &solver)
         const std::vector<PlayedRow> before(rows.begin(), impossible);
         QString with;
         if (!solver.fitting({*impossible}).empty())
-            with = before.size() == 1 ? QCoreApplication::translate("Solver", " samen met rij %1").arg(before.front().row)
-                                      : QCoreApplication::translate("Solver", " samen met de rijen ervoor");
-        suggestion.reason = QCoreApplication::translate("Solver", "Rij %1 kan niet: geen code geeft deze pinnen%2.").arg(row).arg(with);
+            with = before.size() == 1
+                       ? QCoreApplication::translate("Solver", " samen met rij %1").arg(before.front().row)
+                       : QCoreApplication::translate("Solver", " samen met de rijen ervoor");
+        suggestion.reason =
+            QCoreApplication::translate("Solver", "Rij %1 kan niet: geen code geeft deze pinnen%2.").arg(row).arg(with);
         return suggestion;
     }
     suggestion.next = solver.suggest(rows);

@@ -52,10 +52,11 @@ AddressDialog::AddressDialog(PortMapping &mapping, QList<QHostAddress> addresses
     , m_addresses(std::move(addresses))
 {
     setObjectName(QStringLiteral("MijnAdres"));
-    setWindowTitle(QCoreApplication::translate("AddressDialog", "Mijn adres"));
+    setWindowTitle(tr("Mijn adres"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QCoreApplication::translate("AddressDialog", "Geef de andere speler een van deze adressen; hij kiest "
-                                                "\"Verbinden...\" en vult het in.")));
+    layout->addWidget(new QLabel(QCoreApplication::translate("AddressDialog",
+                                                             "Geef de andere speler een van deze adressen; hij kiest "
+                                                             "\"Verbinden...\" en vult het in.")));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
@@ -98,16 +99,16 @@ void AddressDialog::refresh()
 
     const PortMappingStatus status = m_mapping.status();
     const quint16 port = m_mapping.listeningPort();
-    rows->addWidget(heading(QCoreApplication::translate("AddressDialog", "Via internet")));
+    rows->addWidget(heading(tr("Via internet")));
     if (status.state == PortMappingStatus::State::Open && !status.answer.externalAddress.isEmpty())
         addAddressRow(rows, QStringLiteral("Internet"),
                       hostAddressText(status.answer.externalAddress, status.answer.externalPort));
     else
         addTextRow(rows, QStringLiteral("Internet"), internetText(status));
 
-    rows->addWidget(heading(QCoreApplication::translate("AddressDialog", "In dit netwerk")));
+    rows->addWidget(heading(tr("In dit netwerk")));
     if (port == 0) {
-        addTextRow(rows, QStringLiteral("Poort"), QCoreApplication::translate("AddressDialog", "Deze kopie luistert niet: niemand kan nu verbinden."));
+        addTextRow(rows, QStringLiteral("Poort"), tr("Deze kopie luistert niet: niemand kan nu verbinden."));
     } else {
         bool v6 = false;
         for (int i = 0; i < m_addresses.size(); ++i) {
@@ -116,12 +117,12 @@ void AddressDialog::refresh()
             addAddressRow(rows, QStringLiteral("Netwerk%1").arg(i + 1), hostAddressText(address.toString(), port));
         }
         if (m_addresses.isEmpty())
-            addTextRow(rows, QStringLiteral("Netwerk"), QCoreApplication::translate("AddressDialog", "Deze computer heeft geen netwerkadres."));
+            addTextRow(rows, QStringLiteral("Netwerk"), tr("Deze computer heeft geen netwerkadres."));
         if (v6)
             addTextRow(rows, QStringLiteral("IPv6"),
-                       QCoreApplication::translate("AddressDialog", "Een IPv6-adres is zonder router bereikbaar, maar een firewall kan de "
-                                      "poort nog tegenhouden."));
-        addTextRow(rows, QStringLiteral("Poort"), QCoreApplication::translate("AddressDialog", "Deze kopie luistert op poort %1.").arg(port));
+                       tr("Een IPv6-adres is zonder router bereikbaar, maar een firewall kan de "
+                          "poort nog tegenhouden."));
+        addTextRow(rows, QStringLiteral("Poort"), tr("Deze kopie luistert op poort %1.").arg(port));
     }
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, m_rows);
     if (auto *copy = m_rows->findChild<QPushButton *>(); copy && focusInRows)
@@ -137,9 +138,9 @@ void AddressDialog::addAddressRow(QVBoxLayout *layout, const QString &name, cons
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(label, 1);
-    auto *copy = new QPushButton(QCoreApplication::translate("AddressDialog", "Kopieer"));
+    auto *copy = new QPushButton(tr("Kopieer"));
     copy->setObjectName(QStringLiteral("Kopieer") + name);
-    copy->setAccessibleName(QCoreApplication::translate("AddressDialog", "Kopieer %1").arg(address));
+    copy->setAccessibleName(tr("Kopieer %1").arg(address));
     connect(copy, &QPushButton::clicked, this, [address] { QApplication::clipboard()->setText(address); });
     row->addWidget(copy);
     layout->addLayout(row);

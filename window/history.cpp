@@ -23,9 +23,8 @@ bool TForm19::FormCloseQuery()
 {
     if (!m_model.state().historyChanged)
         return true;
-    switch (m_services.dialogs.question(
-        QCoreApplication::translate("TForm19", "Console geschiedenis is veranderd.\nWil je de gegevens opslaan?"),
-        QPoint(200, 200))) {
+    switch (m_services.dialogs.question(tr("Console geschiedenis is veranderd.\nWil je de gegevens opslaan?"),
+                                        QPoint(200, 200))) {
     case Dialogs::Answer::Yes:
         Save1Click(); // a failed save throws, and the window stays open
         return true;

@@ -36,8 +36,7 @@ void TForm19::FileConnectItemClick()
     }
 
     const std::optional<QString> answer = m_services.dialogs.inputText(
-        QCoreApplication::translate("TForm19", "IP-adres"), QCoreApplication::translate("TForm19", "Server adres om naar te verbinden: "),
-        m_model.state().HostAddress, 255);
+        tr("IP-adres"), tr("Server adres om naar te verbinden: "), m_model.state().HostAddress, 255);
     if (answer)
         connectToChosen(*answer);
 }
@@ -74,12 +73,12 @@ void TForm19::connectToChosen(const QString &address)
     }
 
     const auto failed = [this](const QString &error) {
-        m_services.dialogs.message(QCoreApplication::translate("TForm19", ">>>kon niet verbinden: ") + error);
+        m_services.dialogs.message(tr(">>>kon niet verbinden: ") + error);
     };
     if (!addressError.isEmpty())
         return failed(addressError);
     if (m_services.link.isClientConnected())
-        return failed(QCoreApplication::translate("TForm19", "Already connected."));
+        return failed(tr("Already connected."));
     const std::optional<QString> error = waitForAttempt(address);
     if (!error)
         return; // cancelled, perhaps by a close request that now takes effect
@@ -102,8 +101,8 @@ std::optional<QString> TForm19::waitForAttempt(const QString &host)
     const HostPort &target = m_model.state().target;
     link.connectToHost(target.host, target.port);
 
-    if (!m_services.dialogs.waitQuietlyThenBox(QCoreApplication::translate("TForm19", "Verbinden met %1...").arg(host),
-                                               QCoreApplication::translate("TForm19", "Annuleren"), attempt, LinkDefaults::kQuietWaitMs)) {
+    if (!m_services.dialogs.waitQuietlyThenBox(tr("Verbinden met %1...").arg(host), tr("Annuleren"), attempt,
+                                               LinkDefaults::kQuietWaitMs)) {
         link.abortConnect();
         result.reset();
     }

@@ -20,7 +20,7 @@ bool isIPv4(const LanPlayer &player)
 PlayersDialog::PlayersDialog(LanPlayers &players, QWidget *parent) : QDialog(parent), m_players(players)
 {
     setObjectName(QStringLiteral("PlayersDialog"));
-    setWindowTitle(QCoreApplication::translate("PlayersDialog", "Spelers in het netwerk"));
+    setWindowTitle(tr("Spelers in het netwerk"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     m_status = new QLabel(this);
@@ -31,16 +31,16 @@ PlayersDialog::PlayersDialog(LanPlayers &players, QWidget *parent) : QDialog(par
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("PlayerList"));
-    m_list->setAccessibleName(QCoreApplication::translate("PlayersDialog", "Gevonden spelers"));
+    m_list->setAccessibleName(tr("Gevonden spelers"));
     m_list->setMinimumSize(m_list->fontMetrics().averageCharWidth() * 48, m_list->fontMetrics().height() * 6);
     m_status->setBuddy(m_list);
 
     auto *buttons = new QDialogButtonBox(this);
-    m_connect = buttons->addButton(QCoreApplication::translate("PlayersDialog", "&Verbinden"), QDialogButtonBox::AcceptRole);
+    m_connect = buttons->addButton(tr("&Verbinden"), QDialogButtonBox::AcceptRole);
     m_connect->setObjectName(QStringLiteral("ConnectButton"));
     m_connect->setDefault(true);
     m_connect->setEnabled(false);
-    QPushButton *close = buttons->addButton(QCoreApplication::translate("PlayersDialog", "Sluiten"), QDialogButtonBox::RejectRole);
+    QPushButton *close = buttons->addButton(tr("Sluiten"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("CloseButton"));
     connect(m_connect, &QPushButton::clicked, this, &PlayersDialog::choose);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -123,7 +123,7 @@ void PlayersDialog::unavailable(const QString &reason)
 {
     m_unavailable = true;
     removeAll();
-    m_status->setText(QCoreApplication::translate("PlayersDialog", "Zoeken in het netwerk is niet beschikbaar: %1.").arg(visibleText(reason)));
+    m_status->setText(tr("Zoeken in het netwerk is niet beschikbaar: %1.").arg(visibleText(reason)));
 }
 
 void PlayersDialog::addRow(const QString &name)
@@ -172,14 +172,14 @@ void PlayersDialog::updateStatus()
         return;
     QString text;
     if (m_list->count() > 0)
-        text = QCoreApplication::translate("PlayersDialog", "Kies een speler en klik op Verbinden.");
+        text = tr("Kies een speler en klik op Verbinden.");
     else if (m_settled)
-        text = QCoreApplication::translate("PlayersDialog", "Nog geen andere spelers gevonden. Wie in het netwerk luistert, "
-                              "verschijnt hier vanzelf.");
+        text = tr("Nog geen andere spelers gevonden. Wie in het netwerk luistert, "
+                  "verschijnt hier vanzelf.");
     else
-        text = QCoreApplication::translate("PlayersDialog", "Zoeken naar andere spelers...");
+        text = tr("Zoeken naar andere spelers...");
     if (m_more)
-        text += QCoreApplication::translate("PlayersDialog", " Er zijn meer dan %1 spelers gevonden; de lijst toont er %1.").arg(kMaxRows);
+        text += tr(" Er zijn meer dan %1 spelers gevonden; de lijst toont er %1.").arg(kMaxRows);
     m_status->setText(text);
 }
 

@@ -19,7 +19,8 @@ namespace {
 
 QString tries(int count)
 {
-    return count == 1 ? QCoreApplication::translate("StatisticsDialog", "1 poging") : QCoreApplication::translate("StatisticsDialog", "%1 pogingen").arg(count);
+    return count == 1 ? QCoreApplication::translate("StatisticsDialog", "1 poging")
+                      : QCoreApplication::translate("StatisticsDialog", "%1 pogingen").arg(count);
 }
 
 QString wonLost(int won, int lost)
@@ -86,28 +87,28 @@ StatisticsDialog::StatisticsDialog(ResultStore &results, Dialogs &dialogs, QWidg
     : QDialog(parent), m_store(results), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("StatisticsDialog"));
-    setWindowTitle(QCoreApplication::translate("StatisticsDialog", "Statistieken"));
+    setWindowTitle(tr("Statistieken"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    auto *computer = new QGroupBox(QCoreApplication::translate("StatisticsDialog", "Tegen de computer"), this);
+    auto *computer = new QGroupBox(tr("Tegen de computer"), this);
     auto *computerForm = new QFormLayout(computer);
-    m_played = addFigure(computerForm, "Gespeeld", QCoreApplication::translate("StatisticsDialog", "Gespeeld"));
-    m_won = addFigure(computerForm, "Gewonnen", QCoreApplication::translate("StatisticsDialog", "Gewonnen"));
-    m_lost = addFigure(computerForm, "Verloren", QCoreApplication::translate("StatisticsDialog", "Verloren"));
-    m_share = addFigure(computerForm, "Percentage", QCoreApplication::translate("StatisticsDialog", "Gewonnen van de gespeelde"));
-    m_average = addFigure(computerForm, "Gemiddeld", QCoreApplication::translate("StatisticsDialog", "Gemiddeld aantal pogingen bij winst"));
-    m_best = addFigure(computerForm, "Beste", QCoreApplication::translate("StatisticsDialog", "Minste pogingen bij winst"));
-    m_withoutTip = addFigure(computerForm, "ZonderTip", QCoreApplication::translate("StatisticsDialog", "Gewonnen zonder tip"));
-    auto *chartCaption = new QLabel(QCoreApplication::translate("StatisticsDialog", "Gewonnen per aantal pogingen:"), computer);
+    m_played = addFigure(computerForm, "Gespeeld", tr("Gespeeld"));
+    m_won = addFigure(computerForm, "Gewonnen", tr("Gewonnen"));
+    m_lost = addFigure(computerForm, "Verloren", tr("Verloren"));
+    m_share = addFigure(computerForm, "Percentage", tr("Gewonnen van de gespeelde"));
+    m_average = addFigure(computerForm, "Gemiddeld", tr("Gemiddeld aantal pogingen bij winst"));
+    m_best = addFigure(computerForm, "Beste", tr("Minste pogingen bij winst"));
+    m_withoutTip = addFigure(computerForm, "ZonderTip", tr("Gewonnen zonder tip"));
+    auto *chartCaption = new QLabel(tr("Gewonnen per aantal pogingen:"), computer);
     m_chart = new WinsChart(computer);
     chartCaption->setBuddy(m_chart);
     computerForm->addRow(chartCaption);
     computerForm->addRow(m_chart);
 
-    auto *network = new QGroupBox(QCoreApplication::translate("StatisticsDialog", "Via het netwerk"), this);
+    auto *network = new QGroupBox(tr("Via het netwerk"), this);
     auto *networkForm = new QFormLayout(network);
-    m_breaker = addFigure(networkForm, "AlsCodebreker", QCoreApplication::translate("StatisticsDialog", "Als codebreker"));
-    m_maker = addFigure(networkForm, "AlsCodemaker", QCoreApplication::translate("StatisticsDialog", "Als codemaker"));
+    m_breaker = addFigure(networkForm, "AlsCodebreker", tr("Als codebreker"));
+    m_maker = addFigure(networkForm, "AlsCodemaker", tr("Als codemaker"));
 
     m_problem = new QLabel(this);
     m_problem->setObjectName(QStringLiteral("Probleem"));
@@ -116,9 +117,9 @@ StatisticsDialog::StatisticsDialog(ResultStore &results, Dialogs &dialogs, QWidg
     m_problem->hide();
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *clear = buttons->addButton(QCoreApplication::translate("StatisticsDialog", "&Wissen"), QDialogButtonBox::ResetRole);
+    QPushButton *clear = buttons->addButton(tr("&Wissen"), QDialogButtonBox::ResetRole);
     clear->setObjectName(QStringLiteral("Wissen"));
-    QPushButton *close = buttons->addButton(QCoreApplication::translate("StatisticsDialog", "Sluiten"), QDialogButtonBox::RejectRole);
+    QPushButton *close = buttons->addButton(tr("Sluiten"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("Sluiten"));
     close->setDefault(true);
     connect(clear, &QPushButton::clicked, this, &StatisticsDialog::clearClick);
@@ -174,7 +175,7 @@ void StatisticsDialog::showResults()
 
 void StatisticsDialog::clearClick()
 {
-    if (!m_dialogs.yesNo(QCoreApplication::translate("StatisticsDialog", "Alle statistieken wissen? Dit kan niet ongedaan worden gemaakt.")))
+    if (!m_dialogs.yesNo(tr("Alle statistieken wissen? Dit kan niet ongedaan worden gemaakt.")))
         return;
     const QString problem = m_store.clear();
     if (!problem.isEmpty())

@@ -149,8 +149,8 @@ void TForm19::buildBoard()
     // What the player types is the model's code line; no rule runs on it. It is one line,
     // which a pasted text with line breaks is cut to, as long as the peer can read.
     Edit1->setMaxLength(int(LineBuffer::kMaxLine));
-    Edit1->setToolTip(QCoreApplication::translate("TForm19", "De coderegel: typ ! en vier kleurletters, bijvoorbeeld !rgby, en druk op Enter "
-                                     "om de poging toe te voegen.\nKleurletters: %1.")
+    Edit1->setToolTip(tr("De coderegel: typ ! en vier kleurletters, bijvoorbeeld !rgby, en druk op Enter "
+                         "om de poging toe te voegen.\nKleurletters: %1.")
                           .arg(colourLetterList()));
     connect(Edit1, &QLineEdit::textChanged, this, [this](const QString &text) {
         const qsizetype lineBreak = firstLineBreak(text);
@@ -163,23 +163,23 @@ void TForm19::buildBoard()
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setGeometry(133, 5, 34, 25);
     Edit2->hide();
-    Edit2->setToolTip(QCoreApplication::translate("TForm19", "De teller: het nummer van de rij waar de volgende poging komt."));
+    Edit2->setToolTip(tr("De teller: het nummer van de rij waar de volgende poging komt."));
     Edit2->installEventFilter(this);
     connect(Edit2, &QLineEdit::textChanged, this, [this] { guarded([this] { Edit2Change(); }); });
 
-    Button1 = new QPushButton(QCoreApplication::translate("TForm19", "Toevoegen"), m_board);
+    Button1 = new QPushButton(tr("Toevoegen"), m_board);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(175, 0, 60, 37);
     Button1->setFont(tahomaFont(11));
-    Button1->setToolTip(QCoreApplication::translate("TForm19", "Voegt de code uit de coderegel toe als poging in de huidige rij (of druk op "
-                                       "Enter in de coderegel)."));
+    Button1->setToolTip(tr("Voegt de code uit de coderegel toe als poging in de huidige rij (of druk op "
+                           "Enter in de coderegel)."));
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
 
-    Button3 = new QPushButton(QCoreApplication::translate("TForm19", "Plakken"), m_board);
+    Button3 = new QPushButton(tr("Plakken"), m_board);
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->setGeometry(299, 0, 62, 33);
-    Button3->setToolTip(QCoreApplication::translate("TForm19", "Plakt een code van het klembord in de coderegel; met \"Plakken met "
-                                       "toevoegen\" aan wordt die meteen als poging toegevoegd."));
+    Button3->setToolTip(tr("Plakt een code van het klembord in de coderegel; met \"Plakken met "
+                           "toevoegen\" aan wordt die meteen als poging toegevoegd."));
     connect(Button3, &QPushButton::clicked, this, [this] { guarded([this] { Button3Click(); }); });
 
     for (int row = 1; row <= kRows; ++row) {
@@ -205,17 +205,18 @@ void TForm19::buildBoard()
         for (int column = 1; column <= kColumns; ++column) {
             for (bool guess : {true, false}) {
                 const int number = guess ? guessCellNumber(row, column) : scoreCellNumber(row, column);
-                auto *cell = new Cell(QCoreApplication::translate("TForm19", "rij %1, %2 %3").arg(row).arg(guess ? QCoreApplication::translate("TForm19", "plaats") : QCoreApplication::translate("TForm19", "pin")).arg(column),
-                                      m_board);
+                auto *cell =
+                    new Cell(tr("rij %1, %2 %3").arg(row).arg(guess ? tr("plaats") : tr("pin")).arg(column), m_board);
                 cell->setObjectName(QStringLiteral("Edit%1").arg(number));
                 cell->setGeometry((guess ? kGuessLefts : kScoreLefts)[column - 1],
                                   kCellTops[row - 1], kCellWidth, kCellHeight);
                 cell->setProperty("cellNumber", number);
-                cell->setToolTip(guess ? QCoreApplication::translate("TForm19", "Klik in de huidige rij voor de volgende kleur: met zeven klikken komen alle acht "
-                                                        "kleuren langs. Klik met de rechterknop om de poging toe te "
-                                                        "voegen.")
-                                       : QCoreApplication::translate("TForm19", "Een rode pin: goede kleur op de goede plaats. Een witte pin: "
-                                                        "goede kleur op een andere plaats."));
+                cell->setToolTip(
+                    guess ? tr("Klik in de huidige rij voor de volgende kleur: met zeven klikken komen alle acht "
+                               "kleuren langs. Klik met de rechterknop om de poging toe te "
+                               "voegen.")
+                          : tr("Een rode pin: goede kleur op de goede plaats. Een witte pin: "
+                               "goede kleur op een andere plaats."));
                 cell->installEventFilter(this);
                 m_cells[number] = cell;
             }
@@ -262,25 +263,20 @@ void TForm19::buildMenus()
         return menu;
     };
 
-    QMenu *bestand = addMenu("bestand", QCoreApplication::translate("TForm19", "&Bestand"));
-    FileListenItem = addItem(bestand, "FileListenItem", QCoreApplication::translate("TForm19", "&Luisteren"),
-                             &TForm19::FileListenItemClick, true);
-    FileConnectItem = addItem(bestand, "FileConnectItem", QCoreApplication::translate("TForm19", "&Verbinden..."),
-                              &TForm19::FileConnectItemClick);
-    FileNetworkItem = addItem(bestand, "FileNetworkItem", QCoreApplication::translate("TForm19", "Spelers in het &netwerk..."),
-                              &TForm19::FileNetworkItemClick);
-    Disconnect1 = addItem(bestand, "Disconnect1", QCoreApplication::translate("TForm19", "Ve&rbinding Verbreken"),
-                          &TForm19::Disconnect1Click);
-    Openchatexe1 = addItem(bestand, "Openchatexe1", QCoreApplication::translate("TForm19", "&Open chatten"),
-                           &TForm19::Openchatexe1Click);
-    OpenKodarixAssistant1 = addItem(bestand, "OpenKodarixAssistant1",
-                                    QCoreApplication::translate("TForm19", "Open &Kodarix Assistent"),
-                                    &TForm19::OpenKodarixAssistant1Click);
+    QMenu *bestand = addMenu("bestand", tr("&Bestand"));
+    FileListenItem = addItem(bestand, "FileListenItem", tr("&Luisteren"), &TForm19::FileListenItemClick, true);
+    FileConnectItem = addItem(bestand, "FileConnectItem", tr("&Verbinden..."), &TForm19::FileConnectItemClick);
+    FileNetworkItem =
+        addItem(bestand, "FileNetworkItem", tr("Spelers in het &netwerk..."), &TForm19::FileNetworkItemClick);
+    Disconnect1 = addItem(bestand, "Disconnect1", tr("Ve&rbinding Verbreken"), &TForm19::Disconnect1Click);
+    Openchatexe1 = addItem(bestand, "Openchatexe1", tr("&Open chatten"), &TForm19::Openchatexe1Click);
+    OpenKodarixAssistant1 =
+        addItem(bestand, "OpenKodarixAssistant1", tr("Open &Kodarix Assistent"), &TForm19::OpenKodarixAssistant1Click);
     ClearTry1 = addItem(bestand, "ClearTry1", QStringLiteral("Clear &Try"), &TForm19::ClearTry1Click);
     ClearTry1->setVisible(false);
-    Clear1 = addItem(bestand, "Clear1", QCoreApplication::translate("TForm19", "&Alles Wissen"), &TForm19::Clear1Click);
-    Load1 = addItem(bestand, "Load1", QCoreApplication::translate("TForm19", "La&den"), &TForm19::Load1Click);
-    Save1 = addItem(bestand, "Save1", QCoreApplication::translate("TForm19", "Op&slaan"), &TForm19::Save1Click);
+    Clear1 = addItem(bestand, "Clear1", tr("&Alles Wissen"), &TForm19::Clear1Click);
+    Load1 = addItem(bestand, "Load1", tr("La&den"), &TForm19::Load1Click);
+    Save1 = addItem(bestand, "Save1", tr("Op&slaan"), &TForm19::Save1Click);
     Save1->setEnabled(false);
     bestand->addSeparator()->setObjectName(QStringLiteral("N1"));
     Compare1 = addItem(bestand, "Compare1", QStringLiteral("&Compare"), &TForm19::Compare1Click);
@@ -289,36 +285,32 @@ void TForm19::buildMenus()
     Auto1->setChecked(true);
     Auto1->setVisible(false);
     // After the others, with "Afsluiten" last as ever.
-    Bereikbaar1 = addItem(bestand, "Bereikbaar1", QCoreApplication::translate("TForm19", "&Bereikbaar via internet"),
-                          &TForm19::Bereikbaar1Click, true);
-    MijnAdres1 = addItem(bestand, "MijnAdres1", QCoreApplication::translate("TForm19", "&Mijn adres..."), &TForm19::MijnAdres1Click);
+    Bereikbaar1 = addItem(bestand, "Bereikbaar1", tr("&Bereikbaar via internet"), &TForm19::Bereikbaar1Click, true);
+    MijnAdres1 = addItem(bestand, "MijnAdres1", tr("&Mijn adres..."), &TForm19::MijnAdres1Click);
     bestand->addSeparator()->setObjectName(QStringLiteral("N2"));
-    Exit1 = addItem(bestand, "Exit1", QCoreApplication::translate("TForm19", "Afsluiten"), &TForm19::Exit1Click);
+    Exit1 = addItem(bestand, "Exit1", tr("Afsluiten"), &TForm19::Exit1Click);
 
-    QMenu *spelen = addMenu("Setting1", QCoreApplication::translate("TForm19", "&Spelen"));
-    CodeMaker1 = addItem(spelen, "CodeMaker1", QCoreApplication::translate("TForm19", "Code&maker/ Zend Nieuw Spel"),
-                         &TForm19::CodeMaker1Click, true);
-    CodeBreaker1 = addItem(spelen, "CodeBreaker1", QCoreApplication::translate("TForm19", "Code&breker"),
-                           &TForm19::CodeBreaker1Click, true);
-    Pastewithadding1 = addItem(spelen, "Pastewithadding1", QCoreApplication::translate("TForm19", "&Plakken met toevoegen"),
-                               &TForm19::Pastewithadding1Click, true);
+    QMenu *spelen = addMenu("Setting1", tr("&Spelen"));
+    CodeMaker1 = addItem(spelen, "CodeMaker1", tr("Code&maker/ Zend Nieuw Spel"), &TForm19::CodeMaker1Click, true);
+    CodeBreaker1 = addItem(spelen, "CodeBreaker1", tr("Code&breker"), &TForm19::CodeBreaker1Click, true);
+    Pastewithadding1 =
+        addItem(spelen, "Pastewithadding1", tr("&Plakken met toevoegen"), &TForm19::Pastewithadding1Click, true);
     Pastewithadding1->setChecked(true);
     spelen->addSeparator()->setObjectName(QStringLiteral("N3"));
-    Kleurletters1 = addItem(spelen, "Kleurletters1", QCoreApplication::translate("TForm19", "&Kleurletters"), &TForm19::Kleurletters1Click,
-                            true);
-    NewComputerGame1 = addItem(spelen, "NewComputerGame1", QCoreApplication::translate("TForm19", "&Nieuw spel tegen de computer"),
-                               &TForm19::NewComputerGame1Click);
+    Kleurletters1 = addItem(spelen, "Kleurletters1", tr("&Kleurletters"), &TForm19::Kleurletters1Click, true);
+    NewComputerGame1 =
+        addItem(spelen, "NewComputerGame1", tr("&Nieuw spel tegen de computer"), &TForm19::NewComputerGame1Click);
     NewComputerGame1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    Tip1 = addItem(spelen, "Tip1", QCoreApplication::translate("TForm19", "&Tip"), &TForm19::Tip1Click);
+    Tip1 = addItem(spelen, "Tip1", tr("&Tip"), &TForm19::Tip1Click);
     Tip1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    Statistieken1 = addItem(spelen, "Statistieken1", QCoreApplication::translate("TForm19", "&Statistieken..."), &TForm19::Statistieken1Click);
+    Statistieken1 = addItem(spelen, "Statistieken1", tr("&Statistieken..."), &TForm19::Statistieken1Click);
 
-    QMenu *tegenspeler = addMenu("Opponent1", QCoreApplication::translate("TForm19", "&Tegenspeler"));
-    Computer1 = addItem(tegenspeler, "Computer1", QCoreApplication::translate("TForm19", "&Computer"), &TForm19::Computer1Click, true);
+    QMenu *tegenspeler = addMenu("Opponent1", tr("&Tegenspeler"));
+    Computer1 = addItem(tegenspeler, "Computer1", tr("&Computer"), &TForm19::Computer1Click, true);
 
-    QMenu *help = addMenu("Help1", QCoreApplication::translate("TForm19", "&Help"));
-    Help2 = addItem(help, "Help2", QCoreApplication::translate("TForm19", "&Laat Leesmij bestand zien"), &TForm19::Help2Click);
-    About1 = addItem(help, "About1", QCoreApplication::translate("TForm19", "&Over"), &TForm19::About1Click);
+    QMenu *help = addMenu("Help1", tr("&Help"));
+    Help2 = addItem(help, "Help2", tr("&Laat Leesmij bestand zien"), &TForm19::Help2Click);
+    About1 = addItem(help, "About1", tr("&Over"), &TForm19::About1Click);
 }
 
 void TForm19::startListening()
@@ -451,7 +443,7 @@ void TForm19::applyPeerEvent(const PeerEvent &event)
         m_model.peerConnected();
         break;
     case PeerEvent::Kind::ServerError: {
-        m_services.dialogs.message(QCoreApplication::translate("TForm19", "500-Onbekende Interne Fout"));
+        m_services.dialogs.message(tr("500-Onbekende Interne Fout"));
         QString text = QString::fromUtf8(event.text);
         text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
         m_services.dialogs.message(QStringLiteral("500 ") + text);

@@ -25,9 +25,12 @@ QLabel *panelLabel(QWidget *parent, const char *name, const QString &text, QRect
 TFrame23::TFrame23(QWidget *parent) : QFrame(parent)
 {
     setAutoFillBackground(true);
-    m_labels[0] = panelLabel(this, "Label1", QCoreApplication::translate("TFrame23", "Spel is afgelopen"), QRect(63, 16, 108, 18));
-    m_labels[1] = panelLabel(this, "Label2", QCoreApplication::translate("TFrame23", "  Je verliest!"), QRect(63, 44, 78, 18));
-    m_labels[2] = panelLabel(this, "Label3", QCoreApplication::translate("TFrame23", "  Verborgen code is:"), QRect(44, 65, 132, 18));
+    m_labels[0] = panelLabel(this, "Label1", QCoreApplication::translate("TFrame23", "Spel is afgelopen"),
+                             QRect(63, 16, 108, 18));
+    m_labels[1] =
+        panelLabel(this, "Label2", QCoreApplication::translate("TFrame23", "  Je verliest!"), QRect(63, 44, 78, 18));
+    m_labels[2] = panelLabel(this, "Label3", QCoreApplication::translate("TFrame23", "  Verborgen code is:"),
+                             QRect(44, 65, 132, 18));
     const int lefts[4] = {24, 65, 107, 149};
     for (int i = 0; i < 4; ++i) {
         auto *cell = new Cell(QCoreApplication::translate("TFrame23", "verborgen code, plaats %1").arg(i + 1), this);
