@@ -22,15 +22,16 @@ namespace {
 
 QString usage(const QString &program)
 {
-    return QCoreApplication::translate("Options", "Usage: %1 [--new-code | --hint]\n"
-                          "Kodarix Assistent %2: makes the \"code\" file for Kodarix and suggests the next try.\n\n"
-                          "Without an option it opens its window. It works in the current directory.\n\n"
-                          "Options:\n"
-                          "  -h, --help    Show this help and exit.\n"
-                          "  --new-code    Write a random code to \"code\", replacing one that is there.\n"
-                          "  --hint        Print the suggested next try for the saved game (rewimode.txt and\n"
-                          "                console.txt) as \"!\" and four colour letters. Exit status 1, with\n"
-                          "                the reason on standard error, when there is none.\n")
+    return QCoreApplication::translate("Options",
+                                       "Usage: %1 [--new-code | --hint]\n"
+                                       "Kodarix Assistent %2: makes the \"code\" file for Kodarix and suggests the next try.\n\n"
+                                       "Without an option it opens its window. It works in the current directory.\n\n"
+                                       "Options:\n"
+                                       "  -h, --help    Show this help and exit.\n"
+                                       "  --new-code    Write a random code to \"code\", replacing one that is there.\n"
+                                       "  --hint        Print the suggested next try for the saved game (rewimode.txt and\n"
+                                       "                console.txt) as \"!\" and four colour letters. Exit status 1, with\n"
+                                       "                the reason on standard error, when there is none.\n")
         .arg(program, QStringLiteral(KODARIX_VERSION));
 }
 

@@ -20,15 +20,16 @@ namespace {
 
 QString usage(const QString &program)
 {
-    return QCoreApplication::translate("Options", "Usage: %1 [--port N] [--connect HOST[:PORT]] [--name NAME]\n"
-                          "Kodarix Chat %2: two players talk while they play Kodarix over the network.\n\n"
-                          "Options:\n"
-                          "  -h, --help              Show this help and exit.\n"
-                          "  --port N                Listen for the other player on TCP port N (1 to 65535,\n"
-                          "                          default %3).\n"
-                          "  --connect HOST[:PORT]   Connect to the other player's chat at once.\n"
-                          "  --name NAME             The name the other player sees (default: the one used\n"
-                          "                          last, else the login name).\n")
+    return QCoreApplication::translate("Options",
+                                       "Usage: %1 [--port N] [--connect HOST[:PORT]] [--name NAME]\n"
+                                       "Kodarix Chat %2: two players talk while they play Kodarix over the network.\n\n"
+                                       "Options:\n"
+                                       "  -h, --help              Show this help and exit.\n"
+                                       "  --port N                Listen for the other player on TCP port N (1 to 65535,\n"
+                                       "                          default %3).\n"
+                                       "  --connect HOST[:PORT]   Connect to the other player's chat at once.\n"
+                                       "  --name NAME             The name the other player sees (default: the one used\n"
+                                       "                          last, else the login name).\n")
         .arg(program, QStringLiteral(KODARIX_VERSION))
         .arg(kChatPort);
 }

@@ -19,19 +19,20 @@ namespace {
 
 QString usage(const QString &program)
 {
-    return QCoreApplication::translate("Options", "Usage: %1 [--port N] [--bind ADDRESS] [--open-port] [--user-data]\n"
-                          "Kodarix %2: a two-player code-breaking game.\n\n"
-                          "Options:\n"
-                          "  -h, --help        Show this help and exit.\n"
-                          "  --port N          Listen for the other player on TCP port N "
-                          "(1 to 65535, default %3).\n"
-                          "  --bind ADDRESS    Listen on this address only (default: every "
-                          "address).\n"
-                          "  --open-port       Ask the router (UPnP or NAT-PMP) to forward the port while\n"
-                          "                    listening, for this run: anyone who knows the address can\n"
-                          "                    then connect from the internet.\n"
-                          "  --user-data       Keep the game's files (code, host.txt, the saved game) in\n"
-                          "                    $XDG_DATA_HOME/kodarix instead of the current directory.\n")
+    return QCoreApplication::translate("Options",
+                                       "Usage: %1 [--port N] [--bind ADDRESS] [--open-port] [--user-data]\n"
+                                       "Kodarix %2: a two-player code-breaking game.\n\n"
+                                       "Options:\n"
+                                       "  -h, --help        Show this help and exit.\n"
+                                       "  --port N          Listen for the other player on TCP port N "
+                                       "(1 to 65535, default %3).\n"
+                                       "  --bind ADDRESS    Listen on this address only (default: every "
+                                       "address).\n"
+                                       "  --open-port       Ask the router (UPnP or NAT-PMP) to forward the port while\n"
+                                       "                    listening, for this run: anyone who knows the address can\n"
+                                       "                    then connect from the internet.\n"
+                                       "  --user-data       Keep the game's files (code, host.txt, the saved game) in\n"
+                                       "                    $XDG_DATA_HOME/kodarix instead of the current directory.\n")
         .arg(program, QStringLiteral(KODARIX_VERSION)).arg(kGamePort);
 }
 
