@@ -46,7 +46,7 @@ int main(int argc, char *argv[])
         WorkingFiles files(directory);
         QtPeerLink link(commandLine.peer.port, commandLine.peer.bindAddress);
         AvahiPlayers players(QStringLiteral(KODARIX_VERSION));
-        ResultFile results(Preferences::resultsFile());
+        ResultFile results(Preferences::resultsFile(), Preferences::resultsWaitingFolder());
         PortMapping mapping([] { return std::make_unique<HomeRouter>(); });
         mapping.setWanted(commandLine.openPort);
         auto form = startUp({dialogs, sound, desktop, files, link, players, results, mapping});

@@ -162,7 +162,7 @@ int main(int argc, char *argv[])
     WorkingFiles files(dir.path());
     QtPeerLink link(0, QStringLiteral("127.0.0.1"));
     NoNetworkPlayers players;
-    ResultFile results(dir.filePath(QStringLiteral("statistieken")));
+    ResultFile results(dir.filePath(QStringLiteral("statistieken")), dir.path());
     // Never asked for: the router is left alone.
     PortMapping mapping([] { return std::make_unique<HomeRouter>(); });
     TForm19 form({dialogs, sound, desktop, files, link, players, results, mapping});

@@ -338,11 +338,7 @@ void GameModel::scoreRow(const std::optional<Code> &makerCode)
 
     const ModeMarks &m = m_state.marks;
     const Outcome outcome = decideOutcome(t, reference, attempt, score, m);
-    const QString countProblem = count(outcome, t);
-    const auto tellProblem = qScopeGuard([&] {
-        if (!countProblem.isEmpty())
-            m_dialogs.message(countProblem);
-    });
+    count(outcome, t);
     switch (outcome) {
     case Outcome::BreakerLoses:
         m_sound.play(Sound::Clip::GameOver, Sound::Mode::Async);
@@ -373,10 +369,10 @@ void GameModel::scoreRow(const std::optional<Code> &makerCode)
     }
 }
 
-QString GameModel::count(Outcome outcome, int row)
+void GameModel::count(Outcome outcome, int row)
 {
     if (m_replaying || m_ended)
-        return {};
+        return;
     const bool computer = m_state.marks.computer;
     GameResult result = GameResult::BreakerWon;
     switch (outcome) {
@@ -393,13 +389,13 @@ QString GameModel::count(Outcome outcome, int row)
         result = GameResult::MakerWon;
         break;
     case Outcome::GoOn:
-        return {};
+        return;
     }
     m_ended = true;
     // A game on one's own board with nobody at the other end is no network game.
     if (!computer && !m_peerInGame)
-        return {};
-    return m_results.add(result, row, m_tipTaken);
+        return;
+    m_results.add(result, row, m_tipTaken);
 }
 
 void GameModel::hidePanel()

@@ -107,9 +107,9 @@ private:
     // Scores the row the counter names; the code maker's reference is makerCode when
     // given, else the "code" file.
     void scoreRow(const std::optional<Code> &makerCode);
-    // A game that the outcome ends is counted, once; a problem with the results is
-    // returned for the player.
-    QString count(Outcome outcome, int row);
+    // A game that the outcome ends is counted, once; the store tells the player of any
+    // trouble itself.
+    void count(Outcome outcome, int row);
     // A new game begins: nothing of it is counted yet, and no tip taken.
     void beginGame();
     // A new round from the peer or for it: the old game's tries would score its first

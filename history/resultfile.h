@@ -2,34 +2,44 @@
 
 #include "history/results.h"
 
-#include <QStringList>
+#include <QThread>
 
-#include <functional>
+class ResultKeeper;
 
-// The results in a file of their own, beside the preferences. Each change reads the
-// file, changes it and writes it whole, under a lock: copies that end games at the same
-// moment lose no count. A file that is damaged is kept aside, and counting starts again
-// from zero. Each kind of trouble is told once.
+// The results in a file of their own, beside the preferences, kept by a worker on a
+// thread of its own: the window never opens, waits for or reads the file or its lock.
+// Each change reads the file, changes it and writes it whole, under a lock, so that
+// copies that end games at the same moment lose no count. A lock that is held, or that is
+// no file, and a folder that cannot be written are waited out: the games counted
+// meanwhile are kept in a file of this copy's own in the user's data folder, and stored
+// once the file can take them, by this copy or by a later one. A damaged file is kept
+// aside, and counting starts again from zero.
 class ResultFile : public ResultStore
 {
+    Q_OBJECT
+
 public:
-    // How long a change waits for another copy's.
-    static constexpr int kLockWaitMs = 3000;
+    // While storing fails it is tried again soon, and told to the player only when it
+    // has failed this long; then it is tried every kRetryMs.
+    static constexpr int kSoonMs = 250;
+    static constexpr int kTellAfterMs = 3000;
+    static constexpr int kRetryMs = 2000;
 
-    explicit ResultFile(const QString &path);
+    // path: the results file; waitingFolder: where games not yet stored wait.
+    ResultFile(const QString &path, const QString &waitingFolder);
+    // Ends the worker; what it had not stored waits in its file for a later run.
+    ~ResultFile() override;
 
-    QString add(GameResult result, int tries, bool tip) override;
-    Results read(QString *problem) const override;
-    QString clear() override;
+    void add(GameResult result, int tries, bool tip) override;
+    void read() override;
+    void clear() override;
 
 private:
-    // Under the lock: the results as the file holds them, a damaged file set aside.
-    Results load(QString *problem) const;
-    QString save(const Results &results) const;
-    QString change(const std::function<void(Results &)> &apply);
-    // The problem, unless it was told already.
-    QString once(const QString &problem) const;
+    // Starts the worker at the first use, not at the program's start.
+    ResultKeeper *keeper();
 
     const QString m_path;
-    mutable QStringList m_told;
+    const QString m_waitingFolder;
+    QThread m_thread;
+    ResultKeeper *m_keeper = nullptr;
 };

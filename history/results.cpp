@@ -14,28 +14,35 @@ constexpr const char *kHeader = "Kodarix statistieken 1";
 
 void Results::add(GameResult result, int tries, bool tip)
 {
+    // A figure at its bound stays there: no sum of them overflows.
+    const auto count = [](int &figure) {
+        if (figure < kMaxFigure)
+            ++figure;
+    };
     switch (result) {
     case GameResult::ComputerWon:
-        ++computerWon;
+        if (computerWon >= kMaxFigure)
+            break; // the wins by tries must keep adding up to the wins
+        count(computerWon);
         if (!tip)
-            ++computerWonWithoutTip;
+            count(computerWonWithoutTip);
         if (tries >= 1 && tries <= kRows)
-            ++winsByTries[size_t(tries)];
+            count(winsByTries[size_t(tries)]);
         break;
     case GameResult::ComputerLost:
-        ++computerLost;
+        count(computerLost);
         break;
     case GameResult::BreakerWon:
-        ++breakerWon;
+        count(breakerWon);
         break;
     case GameResult::BreakerLost:
-        ++breakerLost;
+        count(breakerLost);
         break;
     case GameResult::MakerWon:
-        ++makerWon;
+        count(makerWon);
         break;
     case GameResult::MakerLost:
-        ++makerLost;
+        count(makerLost);
         break;
     }
 }
@@ -50,11 +57,11 @@ std::optional<int> Results::bestTries() const
 
 std::optional<double> Results::averageTries() const
 {
-    int wins = 0;
-    int sum = 0;
+    qint64 wins = 0;
+    qint64 sum = 0;
     for (int tries = 1; tries <= kRows; ++tries) {
         wins += winsByTries[size_t(tries)];
-        sum += tries * winsByTries[size_t(tries)];
+        sum += qint64(tries) * winsByTries[size_t(tries)];
     }
     if (wins == 0)
         return std::nullopt;
@@ -106,7 +113,8 @@ std::optional<Results> Results::decode(const QByteArray &bytes)
         for (qsizetype i = 1; i < words.size(); ++i) {
             bool ok = false;
             const int value = words[i].toInt(&ok);
-            if (!ok || value < 0)
+            // A figure past the bound is no figure this program writes: the file is damaged.
+            if (!ok || value < 0 || value > kMaxFigure)
                 return std::nullopt;
             values.push_back(value);
         }
@@ -124,7 +132,7 @@ std::optional<Results> Results::decode(const QByteArray &bytes)
         seen |= 1 << (figure - figures.begin());
         *figure->second = values.front();
     }
-    const int wins = std::accumulate(results.winsByTries.begin(), results.winsByTries.end(), 0);
+    const qint64 wins = std::accumulate(results.winsByTries.begin(), results.winsByTries.end(), qint64(0));
     if (seen != (1 << figures.size()) - 1 || !triesSeen || wins != results.computerWon
         || results.computerWonWithoutTip > results.computerWon)
         return std::nullopt;

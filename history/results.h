@@ -3,6 +3,7 @@
 #include "rules/code.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
 #include <array>
@@ -14,6 +15,9 @@ enum class GameResult { ComputerWon, ComputerLost, BreakerWon, BreakerLost, Make
 // The results of the finished games of this user on this computer.
 struct Results
 {
+    // No figure goes past this: the sums of figures stay far inside an int.
+    static constexpr int kMaxFigure = 100'000'000;
+
     // Against the computer.
     int computerWon = 0;
     int computerLost = 0;
@@ -29,7 +33,7 @@ struct Results
     // tries: the row that ended the game; tip: whether a tip was taken in it.
     void add(GameResult result, int tries, bool tip);
 
-    int computerPlayed() const { return computerWon + computerLost; }
+    qint64 computerPlayed() const { return qint64(computerWon) + computerLost; }
     // The fewest tries of a win against the computer, and their average; nothing
     // before the first win.
     std::optional<int> bestTries() const;
@@ -41,13 +45,29 @@ struct Results
     static std::optional<Results> decode(const QByteArray &bytes);
 };
 
-// Where the results are kept. Nothing of it stops the game: each call says what went
-// wrong as a sentence for the player, or returns an empty one.
-class ResultStore
+// Where the results are kept, away from the window: every call returns at once and
+// answers, when it has one, with a signal. A game counted is kept until the store has
+// taken it. Nothing of it stops the game: what goes wrong is told as a sentence for the
+// player, each kind once until things go right again.
+class ResultStore : public QObject
 {
+    Q_OBJECT
+
 public:
-    virtual ~ResultStore() = default;
-    virtual QString add(GameResult result, int tries, bool tip) = 0;
-    virtual Results read(QString *problem) const = 0;
-    virtual QString clear() = 0;
+    using QObject::QObject;
+
+    // tries: the row that ended the game; tip: whether a tip was taken in it.
+    virtual void add(GameResult result, int tries, bool tip) = 0;
+    // Asks for the figures: figuresRead answers.
+    virtual void read() = 0;
+    // Starts counting again from zero: cleared answers.
+    virtual void clear() = 0;
+
+signals:
+    // The figures, the games counted but not yet stored among them; problem is empty
+    // when there was none.
+    void figuresRead(const Results &results, const QString &problem);
+    void cleared(const QString &problem);
+    // What went wrong with a game counted meanwhile.
+    void problem(const QString &text);
 };

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace {
 
@@ -52,4 +53,10 @@ void Preferences::setChatName(const QString &name)
 QString Preferences::resultsFile()
 {
     return QFileInfo(settings().fileName()).absoluteDir().filePath(QStringLiteral("statistieken"));
+}
+
+QString Preferences::resultsWaitingFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("kodarix"));
 }

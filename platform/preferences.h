@@ -21,5 +21,8 @@ void setChatName(const QString &name);
 
 // The file that keeps the results of finished games, beside the preferences.
 QString resultsFile();
+// Where the results of finished games wait while that file cannot take them: the user's
+// data folder, which a read-only or full settings folder does not hold up.
+QString resultsWaitingFolder();
 
 } // namespace Preferences

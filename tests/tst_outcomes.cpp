@@ -143,8 +143,9 @@ private slots:
         m_f->setCodeLine("!gbbs");
         m_f->clickToevoegen();
         QCOMPARE(m_f->results.added, (QStringList{"ComputerWon 1", "ComputerWon 2"}));
-        QCOMPARE(m_f->log.events, (QStringList{"play video sync", "play videog2 async", kBreakerWins,
-                                               "message: De statistieken konden niet worden bewaard: schijf vol"}));
+        // The store's trouble is told once the command has ended.
+        QTRY_COMPARE(m_f->log.events, (QStringList{"play video sync", "play videog2 async", kBreakerWins,
+                                                   "message: De statistieken konden niet worden bewaard: schijf vol"}));
         QCOMPARE(form.Edit2->text(), QStringLiteral("3"));
     }
 

@@ -751,37 +751,6 @@ Options:
     </message>
 </context>
 <context>
-    <name>Statistics</name>
-    <message>
-        <source>De statistieken konden niet worden gelezen: %1 is geen bestand.</source>
-        <translation>The statistics could not be read: %1 is not a file.</translation>
-    </message>
-    <message>
-        <source>De statistieken konden niet worden gelezen: %1</source>
-        <translation>The statistics could not be read: %1</translation>
-    </message>
-    <message>
-        <source>De statistieken waren beschadigd en tellen opnieuw vanaf nul. Het oude bestand is bewaard als %1.</source>
-        <translation>The statistics were damaged and count again from zero. The old file was kept as %1.</translation>
-    </message>
-    <message>
-        <source>De statistieken waren beschadigd en tellen opnieuw vanaf nul.</source>
-        <translation>The statistics were damaged and count again from zero.</translation>
-    </message>
-    <message>
-        <source>De statistieken konden niet worden bewaard: %1</source>
-        <translation>The statistics could not be saved: %1</translation>
-    </message>
-    <message>
-        <source>De statistieken konden niet worden bijgewerkt: een ander exemplaar van het spel houdt ze vast.</source>
-        <translation>The statistics could not be updated: another copy of the game holds them.</translation>
-    </message>
-    <message>
-        <source>De statistieken konden niet worden gelezen: een ander exemplaar van het spel houdt ze vast.</source>
-        <translation>The statistics could not be read: another copy of the game holds them.</translation>
-    </message>
-</context>
-<context>
     <name>StatisticsDialog</name>
     <message>
         <source>1 poging</source>

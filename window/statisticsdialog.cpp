@@ -70,7 +70,7 @@ void WinsChart::paintEvent(QPaintEvent *)
     const double column = double(width()) / kRows;
     for (int count = 1; count <= kRows; ++count) {
         const int wins = m_wins[size_t(count)];
-        const int barHeight = chartHeight * wins / most;
+        const int barHeight = int(qint64(chartHeight) * wins / most);
         const QRectF slot((count - 1) * column, 0, column, height());
         const QRectF bar(slot.left() + column * 0.2, top + chartHeight - barHeight, column * 0.6, barHeight);
         painter.fillRect(bar, palette().color(QPalette::Highlight));
@@ -130,7 +130,16 @@ StatisticsDialog::StatisticsDialog(ResultStore &results, Dialogs &dialogs, QWidg
     layout->addWidget(network);
     layout->addWidget(m_problem);
     layout->addWidget(buttons);
-    showResults();
+    // The figures come from the store's own thread; until then each shows "...".
+    connect(&m_store, &ResultStore::figuresRead, this, &StatisticsDialog::showResults);
+    connect(&m_store, &ResultStore::cleared, this, [this](const QString &problem) {
+        if (!problem.isEmpty())
+            m_dialogs.message(problem);
+        m_store.read();
+    });
+    for (QLabel *figure : {m_played, m_won, m_lost, m_share, m_average, m_best, m_withoutTip, m_breaker, m_maker})
+        figure->setText(QStringLiteral("..."));
+    m_store.read();
 }
 
 QLabel *StatisticsDialog::addFigure(QFormLayout *form, const char *name, const QString &caption)
@@ -144,10 +153,8 @@ QLabel *StatisticsDialog::addFigure(QFormLayout *form, const char *name, const Q
     return value;
 }
 
-void StatisticsDialog::showResults()
+void StatisticsDialog::showResults(const Results &r, const QString &problem)
 {
-    QString problem;
-    const Results r = m_store.read(&problem);
     const QLocale locale = interfaceLocale();
     const auto show = [](QLabel *label, const QString &text) {
         label->setText(text);
@@ -167,18 +174,13 @@ void StatisticsDialog::showResults()
     m_chart->setWins(r.winsByTries);
     show(m_breaker, wonLost(r.breakerWon, r.breakerLost));
     show(m_maker, wonLost(r.makerWon, r.makerLost));
-    if (!problem.isEmpty()) {
-        m_problem->setText(problem);
-        m_problem->show();
-    }
+    m_problem->setText(problem);
+    m_problem->setVisible(!problem.isEmpty());
 }
 
 void StatisticsDialog::clearClick()
 {
     if (!m_dialogs.yesNo(tr("Alle statistieken wissen? Dit kan niet ongedaan worden gemaakt.")))
         return;
-    const QString problem = m_store.clear();
-    if (!problem.isEmpty())
-        m_dialogs.message(problem);
-    showResults();
+    m_store.clear();
 }

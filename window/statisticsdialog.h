@@ -40,7 +40,7 @@ public:
     StatisticsDialog(ResultStore &results, Dialogs &dialogs, QWidget *parent = nullptr);
 
 private:
-    void showResults();
+    void showResults(const Results &results, const QString &problem);
     void clearClick();
     QLabel *addFigure(QFormLayout *form, const char *name, const QString &caption);
 

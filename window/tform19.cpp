@@ -1,5 +1,6 @@
 #include "window/tform19.h"
 
+#include "history/results.h"
 #include "lan/lanplayers.h"
 #include "lan/portmapping.h"
 #include "peer/peerlink.h"
@@ -88,6 +89,10 @@ TForm19::TForm19(const Services &services, QWidget *parent)
         if (mode == QClipboard::Clipboard)
             m_clipboardStalled = false;
     });
+    // Trouble with the statistics comes from their own thread: told once the command
+    // under way has ended.
+    connect(&m_services.results, &ResultStore::problem, this,
+            [this](const QString &text) { guarded([&] { m_services.dialogs.message(text); }); }, Qt::QueuedConnection);
     // While this copy listens, the network knows it.
     connect(&m_services.link, &PeerLink::listeningStarted, &m_services.players, &LanPlayers::publish);
     connect(&m_services.link, &PeerLink::listeningStopped, &m_services.players, &LanPlayers::withdraw);

@@ -202,24 +202,21 @@ private:
 class FakeResultStore : public ResultStore
 {
 public:
-    QString add(GameResult result, int tries, bool tip) override
+    void add(GameResult result, int tries, bool tip) override
     {
         static const char *const names[] = {"ComputerWon", "ComputerLost", "BreakerWon",
                                             "BreakerLost", "MakerWon",     "MakerLost"};
         kept.add(result, tries, tip);
         added << QStringLiteral("%1 %2%3").arg(QLatin1String(names[int(result)])).arg(tries).arg(tip ? " tip" : "");
-        return problem;
+        if (!problem.isEmpty())
+            emit ResultStore::problem(problem);
     }
-    Results read(QString *readProblem) const override
-    {
-        *readProblem = problem;
-        return kept;
-    }
-    QString clear() override
+    void read() override { emit figuresRead(kept, problem); }
+    void clear() override
     {
         kept = {};
         added << QStringLiteral("cleared");
-        return problem;
+        emit cleared(problem);
     }
 
     Results kept;
