@@ -5,6 +5,7 @@
 #include <miniupnpc/upnperrors.h>
 #include <natpmp.h>
 
+#include <functional>
 #include <poll.h>
 
 #include <QByteArray>
@@ -98,6 +99,23 @@ int natPmpAnswer(natpmp_t &natpmp, natpmpresp_t &response, Clock::time_point dea
         const long pace = long(timeout.tv_sec) * 1000 + timeout.tv_usec / 1000;
         pollfd socket{natpmp.s, POLLIN, 0};
         poll(&socket, 1, int(std::clamp<long>(pace, 1, long(left.count()))));
+    }
+}
+
+// The answer to the request just sent, of its type and, for a forwarding, for its port:
+// an answer to an earlier request (a duplicate of one sent again, say) is passed over, and
+// the request sent once more. NATPMP_TRYAGAIN when none came by the deadline.
+int matchingAnswer(natpmp_t &natpmp, natpmpresp_t &response, Clock::time_point deadline, uint16_t type,
+                   const std::function<int()> &send, uint16_t internalPort = 0)
+{
+    for (;;) {
+        const int result = natPmpAnswer(natpmp, response, deadline);
+        if (result != 0 || (response.type == type
+                            && (type != NATPMP_RESPTYPE_TCPPORTMAPPING
+                                || response.pnu.newportmapping.privateport == internalPort)))
+            return result;
+        if (Clock::now() >= deadline || send() < 0)
+            return NATPMP_TRYAGAIN;
     }
 }
 
@@ -249,18 +267,23 @@ RouterAnswer HomeRouter::openWithNatPmp(quint16 internalPort, quint16 externalPo
         return answer;
     const auto deadline = Clock::now() + kNatPmpLimit;
     natpmpresp_t response{};
-    if (sendpublicaddressrequest(&natpmp.handle()) < 0)
+    const auto askAddress = [&] { return sendpublicaddressrequest(&natpmp.handle()); };
+    if (askAddress() < 0)
         return answer;
-    int result = natPmpAnswer(natpmp.handle(), response, deadline);
+    int result = matchingAnswer(natpmp.handle(), response, deadline, NATPMP_RESPTYPE_PUBLICADDRESS, askAddress);
     if (!isRouterAnswer(result))
         return answer;
     if (result == 0)
         answer.externalAddress = QHostAddress(qFromBigEndian(response.pnu.publicaddress.addr.s_addr)).toString();
 
-    if (sendnewportmappingrequest(&natpmp.handle(), NATPMP_PROTOCOL_TCP, internalPort, externalPort,
-                                  uint32_t(lease.count())) < 0)
+    const auto askMapping = [&] {
+        return sendnewportmappingrequest(&natpmp.handle(), NATPMP_PROTOCOL_TCP, internalPort, externalPort,
+                                         uint32_t(lease.count()));
+    };
+    if (askMapping() < 0)
         return answer;
-    result = natPmpAnswer(natpmp.handle(), response, deadline);
+    result = matchingAnswer(natpmp.handle(), response, deadline, NATPMP_RESPTYPE_TCPPORTMAPPING, askMapping,
+                            internalPort);
     if (!isRouterAnswer(result))
         return answer;
     if (result != 0) {

@@ -193,7 +193,9 @@ void PortMapping::run(std::shared_ptr<Shared> shared, ClientFactory makeClient, 
             heldInternal = wanted;
             heldExternal = answer.externalPort;
             heldAnswer = answer;
-            nextTry = answer.lease.count() > 0 ? Clock::now() + answer.lease / 2 : kNever;
+            nextTry = answer.lease.count() > 0
+                          ? Clock::now() + std::max<Clock::duration>(answer.lease / 2, timing.renewalFloor)
+                          : kNever;
             shared->report({State::Open, answer});
             continue;
         }

@@ -45,6 +45,8 @@ public:
     {
         std::chrono::seconds lease{3600};      // asked for; renewed at half of what is granted
         std::chrono::milliseconds retry{60000}; // after no router or a refusal
+        // The least time between two renewals, whatever short lease the router grants.
+        std::chrono::milliseconds renewalFloor{60000};
     };
     using ClientFactory = std::function<std::unique_ptr<RouterClient>()>;
 

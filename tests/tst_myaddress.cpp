@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTest>
 
 using Result = RouterAnswer::Result;
@@ -38,6 +39,30 @@ private slots:
     {
         m_f->router->release();
         m_f.reset();
+    }
+
+    // However fast the router's answers change, the window changes at most once a second.
+    void theWindowFollowsAtMostOnceASecond()
+    {
+        m_f->router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 40000));
+        m_f->form().Bereikbaar1->trigger();
+        QElapsedTimer sinceOpened;
+        AddressDialog dialog(m_f->mapping, {QHostAddress(QStringLiteral("192.168.1.5"))});
+        sinceOpened.start();
+        const auto shownFirst = [&dialog] {
+            const QLabel *label = dialog.findChild<QLabel *>(QStringLiteral("Netwerk1"));
+            return label && label->property("first").toBool();
+        };
+        dialog.findChild<QLabel *>(QStringLiteral("Netwerk1"))->setProperty("first", true);
+        for (int change = 0; change < 20; ++change) {
+            emit m_f->mapping.statusChanged();
+            QCoreApplication::processEvents();
+        }
+        // Twenty changes at once made the window anew not once yet; it follows a second
+        // after it opened.
+        QVERIFY(shownFirst());
+        QTRY_VERIFY_WITH_TIMEOUT(!shownFirst(), kTimeout);
+        QVERIFY2(sinceOpened.elapsed() >= AddressDialog::kRefreshMs - 100, qPrintable(QString::number(sinceOpened.elapsed())));
     }
 
     void theConsentIsAskedForAndRemembered()
@@ -104,8 +129,10 @@ private slots:
             QCOMPARE(QApplication::clipboard()->text(), QLatin1String(copied));
         }
 
+        // The window follows at most once a second.
         m_f->form().Disconnect1->trigger();
-        QCOMPARE(text(dialog, "Poort"), QStringLiteral("Deze kopie luistert niet: niemand kan nu verbinden."));
+        QTRY_COMPARE_WITH_TIMEOUT(text(dialog, "Poort"), QStringLiteral("Deze kopie luistert niet: niemand kan nu verbinden."),
+                                  kTimeout);
         QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("Netwerk1")), nullptr);
         QCOMPARE(text(dialog, "Internet"), QStringLiteral("De router opent de poort zodra deze kopie luistert."));
     }

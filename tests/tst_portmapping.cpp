@@ -112,14 +112,23 @@ private slots:
                                   kTimeout);
     }
 
+    // Renewed at half the lease, but never sooner than the floor after the last: a
+    // one-second lease is not renewed twice a second.
     void theLeaseIsRenewedBeforeItEnds()
     {
-        makeMapping({std::chrono::seconds{1}, std::chrono::milliseconds{60000}});
+        const std::chrono::milliseconds floor{1500};
+        makeMapping({std::chrono::seconds{1}, std::chrono::milliseconds{60000}, floor});
         m_router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 40000, 1));
         wantWhileListening();
         // The renewal asks for the external port the router gave.
         const QString renewal = QStringLiteral("open 1200 40000 1");
+        QTRY_COMPARE_WITH_TIMEOUT(m_router->calls().size(), 1, kTimeout);
+        QElapsedTimer sinceOpen;
+        sinceOpen.start();
+        QTRY_VERIFY_WITH_TIMEOUT(m_router->calls().count(renewal) >= 1, kTimeout);
+        QVERIFY2(sinceOpen.elapsed() >= floor.count() - 200, qPrintable(QString::number(sinceOpen.elapsed())));
         QTRY_VERIFY_WITH_TIMEOUT(m_router->calls().count(renewal) >= 2, kTimeout);
+        QVERIFY2(sinceOpen.elapsed() >= 2 * floor.count() - 200, qPrintable(QString::number(sinceOpen.elapsed())));
         QCOMPARE(m_router->calls().first(), QStringLiteral("open 1200 1200 1"));
         QCOMPARE(state(), State::Open);
 

@@ -60,7 +60,13 @@ AddressDialog::AddressDialog(PortMapping &mapping, QList<QHostAddress> addresses
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    connect(&m_mapping, &PortMapping::statusChanged, this, &AddressDialog::refresh);
+    // However often the router's answers change, the window changes at most once a second.
+    m_refreshSoon.setSingleShot(true);
+    connect(&m_refreshSoon, &QTimer::timeout, this, &AddressDialog::refresh);
+    connect(&m_mapping, &PortMapping::statusChanged, this, [this] {
+        if (!m_refreshSoon.isActive())
+            m_refreshSoon.start(std::max<qint64>(0, kRefreshMs - m_sinceRefresh.elapsed()));
+    });
     refresh();
 }
 
@@ -90,6 +96,7 @@ QList<QHostAddress> AddressDialog::networkAddresses()
 
 void AddressDialog::refresh()
 {
+    m_sinceRefresh.start();
     // The keyboard stays on the first "Kopieer" as the rows are made anew.
     const bool focusInRows = !focusWidget() || (m_rows && m_rows->isAncestorOf(focusWidget()));
     delete m_rows;

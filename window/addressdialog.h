@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QList>
+#include <QTimer>
 
 class PortMapping;
 class QVBoxLayout;
@@ -22,6 +24,9 @@ public:
     // them link-local.
     static QList<QHostAddress> networkAddresses();
 
+    // The least time between two refreshes of the window.
+    static constexpr int kRefreshMs = 1000;
+
 private:
     void refresh();
     void addAddressRow(QVBoxLayout *layout, const QString &name, const QString &address);
@@ -30,4 +35,6 @@ private:
     PortMapping &m_mapping;
     const QList<QHostAddress> m_addresses;
     QWidget *m_rows = nullptr;
+    QTimer m_refreshSoon;
+    QElapsedTimer m_sinceRefresh;
 };
