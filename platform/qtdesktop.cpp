@@ -4,29 +4,73 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QTimer>
 #include <QUrl>
+
+#include <cerrno>
+#include <memory>
+
+#include <signal.h>
 
 namespace {
 
-QString starting(const QString &programName, const QString &workingDirectory)
+// How long a companion that ends at once may take to do so: one that runs this long
+// started well.
+constexpr int kStartedMs = 1500;
+
+// Whether the process runs: one that ended and waits to be reaped (a zombie, where no
+// process of the session reaps) does not.
+bool runs(qint64 pid)
 {
-    const QFileInfo program(QDir(QCoreApplication::applicationDirPath()), programName);
-    if (!program.isFile() || !program.isExecutable())
-        return QCoreApplication::translate("Desktop", "%1 staat niet naast het spel (%2).")
-            .arg(programName, program.absolutePath());
-    QProcess process;
-    process.setProgram(program.absoluteFilePath());
-    process.setWorkingDirectory(workingDirectory);
-    if (!process.startDetached())
-        return process.errorString();
-    return {};
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
+    // "pid (name) state ...": the state follows the name's closing parenthesis.
+    const QByteArray line = stat.read(1024);
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || line.mid(close + 2, 1) != "Z";
 }
 
 } // namespace
+
+void QtDesktop::start(const QString &programName, const QString &workingDirectory, QObject *context,
+                      const Failed &failed)
+{
+    const QFileInfo program(QDir(QCoreApplication::applicationDirPath()), programName);
+    if (!program.exists())
+        return failed(QCoreApplication::translate("Desktop", "%1 staat niet naast het spel (%2).")
+                          .arg(programName, program.absolutePath()));
+    if (!program.isFile() || !program.isExecutable())
+        return failed(QCoreApplication::translate("Desktop", "%1 staat naast het spel, maar kan niet worden uitgevoerd "
+                                                             "(%2).")
+                          .arg(programName, program.absoluteFilePath()));
+    // What it says as it fails goes to a file of its own, read should it end at once.
+    auto errors = std::make_shared<QTemporaryFile>(QDir(QDir::tempPath()).filePath(programName + QStringLiteral("-XXXXXX")));
+    QProcess process;
+    process.setProgram(program.absoluteFilePath());
+    process.setWorkingDirectory(workingDirectory);
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (errors->open())
+        process.setStandardErrorFile(errors->fileName());
+    qint64 pid = 0;
+    if (!process.startDetached(&pid))
+        return failed(process.errorString());
+    const QPointer<QObject> alive(context);
+    QTimer::singleShot(kStartedMs, this, [programName, pid, errors, alive, failed] {
+        if (!alive || runs(pid))
+            return;
+        errors->seek(0);
+        const QString said = QString::fromLocal8Bit(errors->read(4096)).trimmed().section(u'\n', -1).trimmed();
+        failed(said.isEmpty() ? QCoreApplication::translate("Desktop", "%1 stopte meteen, zonder melding.").arg(programName)
+                              : QCoreApplication::translate("Desktop", "%1 stopte meteen: %2").arg(programName, said));
+    });
+}
 
 QtDesktop::~QtDesktop()
 {
@@ -76,10 +120,9 @@ void QtDesktop::open(const QString &fileName, QObject *context, Failed failed)
 void QtDesktop::startCompanion(const QString &programName, const QString &workingDirectory, QObject *context,
                                Failed failed)
 {
-    askRunningCompanion(programName, workingDirectory, context, [programName, workingDirectory, failed](bool running) {
-        if (running)
-            return;
-        if (const QString error = starting(programName, workingDirectory); !error.isEmpty())
-            failed(error);
-    });
+    askRunningCompanion(programName, workingDirectory, context,
+                        [this, programName, workingDirectory, context, failed](bool running) {
+                            if (!running)
+                                start(programName, workingDirectory, context, failed);
+                        });
 }

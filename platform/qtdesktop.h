@@ -20,5 +20,8 @@ public:
                         Failed failed) override;
 
 private:
+    // Starts the companion; failed runs when it cannot, or when it ends at once.
+    void start(const QString &programName, const QString &workingDirectory, QObject *context, const Failed &failed);
+
     QString m_directory;
 };

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -124,6 +125,41 @@ private slots:
                                [&](const QString &why) { failure = why; });
         QTRY_VERIFY_WITH_TIMEOUT(companion.isActiveWindow(), kTimeout);
         QVERIFY(!failure);
+    }
+
+    // A companion that cannot start says the true reason: not executable, or what it
+    // said as it ended at once.
+    void aCompanionThatCannotStartSaysWhy_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<bool>("executable");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not executable") << QByteArray("#!/bin/sh\n") << false
+                                        << "staat naast het spel, maar kan niet worden uitgevoerd";
+        QTest::newRow("ends at once") << QByteArray("#!/bin/sh\necho 'eerste regel' >&2\necho 'geen beeldscherm' >&2\nexit 3\n")
+                                      << true << "stopte meteen: geen beeldscherm";
+        QTest::newRow("ends at once, silent") << QByteArray("#!/bin/sh\nexit 1\n") << true
+                                              << "stopte meteen, zonder melding.";
+    }
+    void aCompanionThatCannotStartSaysWhy()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(bool, executable);
+        QFETCH(QString, reason);
+        // A companion beside this program, as the game's lie beside it.
+        const QString name = QStringLiteral("kodarix-test-companion-%1").arg(QCoreApplication::applicationPid());
+        QFile companion(QDir(QCoreApplication::applicationDirPath()).filePath(name));
+        const auto remove = qScopeGuard([&] { companion.remove(); });
+        QVERIFY(companion.open(QIODevice::WriteOnly));
+        companion.write(script);
+        companion.close();
+        QVERIFY(companion.setPermissions(executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                    : QFile::ReadOwner | QFile::WriteOwner));
+        QtDesktop desktop(m_dir->path());
+        std::optional<QString> failure;
+        desktop.startCompanion(name, m_dir->path(), this, [&](const QString &why) { failure = why; });
+        QTRY_VERIFY_WITH_TIMEOUT(failure.has_value(), kTimeout);
+        QVERIFY2(failure->contains(reason), qPrintable(*failure));
     }
 
 private:

@@ -350,6 +350,18 @@ Do you want to replace it with the new code?</translation>
         <source>xdg-open kon het bestand niet openen (%1).</source>
         <translation>xdg-open could not open the file (%1).</translation>
     </message>
+    <message>
+        <source>%1 staat naast het spel, maar kan niet worden uitgevoerd (%2).</source>
+        <translation>%1 is beside the game, but cannot be run (%2).</translation>
+    </message>
+    <message>
+        <source>%1 stopte meteen, zonder melding.</source>
+        <translation>%1 stopped at once, without a message.</translation>
+    </message>
+    <message>
+        <source>%1 stopte meteen: %2</source>
+        <translation>%1 stopped at once: %2</translation>
+    </message>
 </context>
 <context>
     <name>Dialogs</name>
