@@ -65,6 +65,41 @@ private slots:
         QVERIFY2(sinceOpened.elapsed() >= AddressDialog::kRefreshMs - 100, qPrintable(QString::number(sinceOpened.elapsed())));
     }
 
+    // An external address nobody outside can reach is no address to give: the window
+    // says what it means, with no "Kopieer".
+    void anUnreachableExternalAddressIsNotOffered_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("meaning");
+        const QString behind = "de router zit zelf achter een andere router";
+        const QString none = "dat heeft geen andere computer";
+        QTest::newRow("carrier-grade NAT") << "100.64.1.2" << behind;
+        QTest::newRow("a private network") << "10.1.2.3" << behind;
+        QTest::newRow("another private network") << "192.168.0.9" << behind;
+        QTest::newRow("loopback") << "127.0.0.1" << none;
+        QTest::newRow("unspecified") << "0.0.0.0" << none;
+        QTest::newRow("link-local") << "169.254.3.4" << none;
+        QTest::newRow("the internet") << "198.51.100.7" << "";
+    }
+    void anUnreachableExternalAddressIsNotOffered()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, meaning);
+        m_f->router->setStanding(ScriptedRouter::opened(address, 40000));
+        m_f->form().Bereikbaar1->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->mapping.status().state, PortMappingStatus::State::Open, kTimeout);
+        AddressDialog dialog(m_f->mapping, {QHostAddress(QStringLiteral("192.168.1.5"))});
+        auto *copy = dialog.findChild<QPushButton *>(QStringLiteral("KopieerInternet"));
+        if (meaning.isEmpty()) {
+            QCOMPARE(text(dialog, "Internet"), address + QStringLiteral(":40000"));
+            QVERIFY(copy);
+            return;
+        }
+        QVERIFY2(text(dialog, "Internet").contains(meaning), qPrintable(text(dialog, "Internet")));
+        QVERIFY(text(dialog, "Internet").contains(address));
+        QCOMPARE(copy, nullptr);
+    }
+
     void theConsentIsAskedForAndRemembered()
     {
         TForm19 &form = m_f->form();

@@ -67,6 +67,14 @@
         <source>Kopieer %1</source>
         <translation>Copy %1</translation>
     </message>
+    <message>
+        <source>De router noemt %1 als adres, maar dat heeft geen andere computer; van buiten is deze computer zo niet bereikbaar.</source>
+        <translation>The router gives %1 as its address, but no other computer has it; from outside this computer cannot be reached this way.</translation>
+    </message>
+    <message>
+        <source>De router noemt %1 als adres: de router zit zelf achter een andere router; van buiten is deze computer zo niet bereikbaar.</source>
+        <translation>The router gives %1 as its address: the router itself sits behind another router; from outside this computer cannot be reached this way.</translation>
+    </message>
 </context>
 <context>
     <name>Assistant</name>

@@ -35,6 +35,26 @@ QString internetText(const PortMappingStatus &status)
         .arg(status.answer.externalPort);
 }
 
+// Why nobody outside can reach the router's external address, when nobody can: an
+// address of a private network (the router sits behind another router) or one that no
+// other computer has. Empty for an address of the internet.
+QString unreachable(const QString &text)
+{
+    const QHostAddress address(text);
+    if (address.isNull() || address.isLoopback() || address.isLinkLocal() || address.isEqual(QHostAddress::AnyIPv4)
+        || address.isEqual(QHostAddress::AnyIPv6) || address.isInSubnet(QHostAddress::parseSubnet("0.0.0.0/8")))
+        return QCoreApplication::translate("AddressDialog", "De router noemt %1 als adres, maar dat heeft geen andere "
+                                                            "computer; van buiten is deze computer zo niet bereikbaar.")
+            .arg(text);
+    for (const char *network : {"10.0.0.0/8", "172.16.0.0/12", "192.168.0.0/16", "100.64.0.0/10", "fc00::/7"})
+        if (address.isInSubnet(QHostAddress::parseSubnet(QLatin1String(network))))
+            return QCoreApplication::translate("AddressDialog", "De router noemt %1 als adres: de router zit zelf "
+                                                                "achter een andere router; van buiten is deze "
+                                                                "computer zo niet bereikbaar.")
+                .arg(text);
+    return {};
+}
+
 QLabel *heading(const QString &text)
 {
     auto *label = new QLabel(text);
@@ -107,7 +127,10 @@ void AddressDialog::refresh()
     const PortMappingStatus status = m_mapping.status();
     const quint16 port = m_mapping.listeningPort();
     rows->addWidget(heading(tr("Via internet")));
-    if (status.state == PortMappingStatus::State::Open && !status.answer.externalAddress.isEmpty())
+    const bool open = status.state == PortMappingStatus::State::Open && !status.answer.externalAddress.isEmpty();
+    if (open && !unreachable(status.answer.externalAddress).isEmpty())
+        addTextRow(rows, QStringLiteral("Internet"), unreachable(status.answer.externalAddress));
+    else if (open)
         addAddressRow(rows, QStringLiteral("Internet"),
                       hostAddressText(status.answer.externalAddress, status.answer.externalPort));
     else
