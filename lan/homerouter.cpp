@@ -1,5 +1,7 @@
 #include "lan/homerouter.h"
 
+#include "lan/controlurl.h"
+
 #include <miniupnpc/miniupnpc.h>
 #include <miniupnpc/upnpcommands.h>
 #include <miniupnpc/upnperrors.h>
@@ -153,8 +155,9 @@ struct HomeRouter::Upnp
     const char *control() const { return urls.controlURL; }
     const char *service() const { return data.first.servicetype; }
 
-    // The IGD on the network, or nothing.
-    static std::unique_ptr<Upnp> discover()
+    // The IGD on the network, or nothing; one whose control URL may not be followed is
+    // none.
+    static std::unique_ptr<Upnp> discover(quint16 listeningPort)
     {
         // One search, for the first version: a device answers for the versions below its
         // own, and each further type would cost the whole delay again.
@@ -169,8 +172,13 @@ struct HomeRouter::Upnp
                                           int(found->lanAddress.size()));
         freeUPNPDevlist(devices);
         // 1: connected to the internet; 2: an IGD that says it is not; 3: no IGD at all.
-        if (kind == 1 || kind == 2)
+        if ((kind == 1 || kind == 2)
+            && isAcceptableControlUrl(found->urls.controlURL, found->urls.rootdescURL, listeningPort))
             return found;
+        if (kind == 1 || kind == 2) {
+            qWarning("kodarix: the router's control URL is not followed: %s", found->urls.controlURL);
+            return nullptr; // its URLs go with it
+        }
         if (kind == 3)
             FreeUPNPUrls(&found->urls);
         found->urls = {};
@@ -202,7 +210,7 @@ RouterAnswer HomeRouter::open(quint16 internalPort, quint16 externalPort, std::c
     if (m_natPmp)
         return openWithNatPmp(internalPort, externalPort, lease);
     if (!m_upnp)
-        m_upnp = Upnp::discover();
+        m_upnp = Upnp::discover(internalPort);
     if (!m_upnp) {
         RouterAnswer answer = openWithNatPmp(internalPort, externalPort, lease);
         m_natPmp = answer.result == Result::Opened;
