@@ -1,12 +1,9 @@
 // Every menu and every window of the game, the assistant and the chat: no two visible
 // items share an access key, so Alt and a letter always does what it says.
+#include "companionfixtures.h"
 #include "formfixture.h"
 
-#include "assistant/assistantwindow.h"
 #include "assistant/codechooser.h"
-#include "chat/chatwindow.h"
-#include "chat/notifications.h"
-#include "chat/qtchatlink.h"
 #include "help/aboutbox.h"
 #include "help/readmewindow.h"
 #include "platform/application.h"
@@ -22,12 +19,6 @@
 #include <QTest>
 
 namespace {
-
-class NoNotifications : public NotificationService
-{
-public:
-    void show(quint32, const QString &, const QString &, std::function<void(quint32)> shown) override { shown(0); }
-};
 
 // The access key of a caption, lower case; none when it has none ("&&" is an ampersand).
 std::optional<QChar> accessKey(const QString &caption)
@@ -158,13 +149,9 @@ private slots:
 
     void theAssistantHasOneKeyPerControl()
     {
-        QTemporaryDir dir;
-        const WorkingFiles files(dir.path());
-        EventLog log;
-        FakeDialogs dialogs(log);
-        AssistantWindow assistant(dialogs, files, [] { return std::optional<Code>(); });
-        assistant.show();
-        VERIFY_NONE_SHARED(shared(windowCaptions(&assistant)));
+        AssistantFixture assistant;
+        assistant.window.show();
+        VERIFY_NONE_SHARED(shared(windowCaptions(&assistant.window)));
         CodeChooser chooser;
         chooser.show();
         VERIFY_NONE_SHARED(shared(windowCaptions(&chooser)));
@@ -172,15 +159,9 @@ private slots:
 
     void theChatHasOneKeyPerControl()
     {
-        QTemporaryDir dir;
-        const WorkingFiles files(dir.path());
-        EventLog log;
-        FakeDialogs dialogs(log);
-        NoNotifications notifications;
-        QtChatLink link(0);
-        ChatWindow chat(link, dialogs, files, notifications);
-        chat.show();
-        VERIFY_NONE_SHARED(shared(windowCaptions(&chat)));
+        ChatFixture chat;
+        chat.window.show();
+        VERIFY_NONE_SHARED(shared(windowCaptions(&chat.window)));
     }
 };
 

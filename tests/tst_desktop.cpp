@@ -80,13 +80,8 @@ private slots:
     void aRunningCompanionComesToTheFront()
     {
         QWidget companion;
-        companion.setWindowTitle("Kodarix Assistent");
-        showOnRequest(&companion, "kodarix-test-companion", m_dir->path());
-        companion.show();
         QWidget other;
-        other.show();
-        other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        companionBehind(companion, other);
 
         const QString link = QDir(m_bin->path()).filePath("link");
         QVERIFY(QFile::link(m_dir->path(), link));
@@ -114,12 +109,8 @@ private slots:
         QVERIFY2(failure->startsWith("kodarix-test-companion staat niet naast het spel"), qPrintable(*failure));
 
         QWidget companion;
-        showOnRequest(&companion, "kodarix-test-companion", m_dir->path());
-        companion.show();
         QWidget other;
-        other.show();
-        other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        companionBehind(companion, other);
         failure.reset();
         desktop.startCompanion("kodarix-test-companion", m_dir->path(), this,
                                [&](const QString &why) { failure = why; });
@@ -163,6 +154,16 @@ private slots:
     }
 
 private:
+    // A companion's window for the test's folder, with another window active in front.
+    void companionBehind(QWidget &companion, QWidget &other)
+    {
+        showOnRequest(&companion, "kodarix-test-companion", m_dir->path());
+        companion.show();
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+    }
+
     void writeOpener(const QString &body)
     {
         QFile opener(QDir(m_bin->path()).filePath("xdg-open"));

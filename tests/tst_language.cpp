@@ -1,12 +1,9 @@
 // The language of the game, the assistant and the chat, as the user's settings ask for
 // it: CTest runs this once under LANGUAGE=en, and under LANG=C.UTF-8 and LANG=nl_NL.UTF-8;
 // KODARIX_EXPECTED_LANGUAGE says which language that setting must give.
+#include "companionfixtures.h"
 #include "formfixture.h"
 
-#include "assistant/assistantwindow.h"
-#include "chat/chatwindow.h"
-#include "chat/notifications.h"
-#include "chat/qtchatlink.h"
 #include "platform/application.h"
 #include "window/cells.h"
 
@@ -17,12 +14,6 @@
 #include <QTest>
 
 namespace {
-
-class NoNotifications : public NotificationService
-{
-public:
-    void show(quint32, const QString &, const QString &, std::function<void(quint32)> shown) override { shown(0); }
-};
 
 bool english()
 {
@@ -87,11 +78,8 @@ private slots:
 
     void theAssistant()
     {
-        QTemporaryDir dir;
-        const WorkingFiles files(dir.path());
-        EventLog log;
-        FakeDialogs dialogs(log);
-        AssistantWindow assistant(dialogs, files, [] { return std::optional<Code>(); });
+        AssistantFixture fixture;
+        AssistantWindow &assistant = fixture.window;
         QCOMPARE(assistant.findChild<QPushButton *>("NieuweCode")->text(), expected("&Nieuwe code", "&New code"));
         QCOMPARE(assistant.findChild<QLabel *>("CodeLabel")->text(),
                  expected("Er is nog geen code: kies \"Nieuwe code\" of \"Kies code\".",
@@ -103,13 +91,9 @@ private slots:
 
     void theChat()
     {
-        QTemporaryDir dir;
-        const WorkingFiles files(dir.path());
-        EventLog log;
-        FakeDialogs dialogs(log);
-        NoNotifications notifications;
-        QtChatLink link(0);
-        ChatWindow chat(link, dialogs, files, notifications);
+        ChatFixture fixture;
+        ChatWindow &chat = fixture.window;
+        FakeDialogs &dialogs = fixture.dialogs;
         QCOMPARE(chat.findChild<QPushButton *>("Verstuur")->text(), expected("Ver&stuur", "&Send"));
         QCOMPARE(chat.findChild<QPushButton *>("Verbinden")->text(), expected("&Verbinden...", "&Connect..."));
         chat.listeningStarted();
