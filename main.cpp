@@ -60,8 +60,9 @@ int main(int argc, char *argv[])
         }, Qt::QueuedConnection);
         form->show();
         exitCode = QApplication::exec();
-        // The forwarding is taken back, within a second: the router's lease is the rest.
-        mapping.finish(PortMapping::kEndWait);
+        // The forwarding is taken back, within a second (five for one the router made for
+        // good): the router's lease is the rest.
+        mapping.finish(mapping.endWait());
     }
     // Everything of ours has ended. A name lookup that a cancelled connection attempt
     // left running sits on a thread of Qt's own, which the application's end would wait

@@ -42,7 +42,7 @@ PortMapping::PortMapping(ClientFactory makeClient, Timing timing, QObject *paren
 
 PortMapping::~PortMapping()
 {
-    finish(kEndWait);
+    finish(endWait());
     const std::lock_guard lock(m_shared->mutex);
     m_shared->owner = nullptr;
 }
@@ -106,6 +106,13 @@ void PortMapping::reported(const PortMappingStatus &status)
         return;
     m_reported = status;
     emit statusChanged();
+}
+
+std::chrono::milliseconds PortMapping::endWait() const
+{
+    const PortMappingStatus now = status();
+    const bool permanent = now.state == PortMappingStatus::State::Open && now.answer.lease.count() == 0;
+    return permanent ? kPermanentEndWait : kEndWait;
 }
 
 bool PortMapping::finish(std::chrono::milliseconds limit)

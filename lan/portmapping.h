@@ -53,12 +53,16 @@ public:
     // The client is made on the mapping's thread, when it is first needed.
     explicit PortMapping(ClientFactory makeClient, QObject *parent = nullptr);
     PortMapping(ClientFactory makeClient, Timing timing, QObject *parent = nullptr);
-    // Finishes, waiting at most kEndWait.
+    // Finishes, waiting at most endWait().
     ~PortMapping() override;
 
     // The longest the program's end waits for the forwarding to be taken back; the
-    // router's lease ends it otherwise.
+    // router's lease ends it otherwise. A forwarding the router made for good has no
+    // lease to end it: its removal gets longer.
     static constexpr std::chrono::milliseconds kEndWait{1000};
+    static constexpr std::chrono::milliseconds kPermanentEndWait{5000};
+    // What the end waits for what is forwarded now.
+    std::chrono::milliseconds endWait() const;
 
     void setWanted(bool on);
     bool isWanted() const { return m_wanted; }

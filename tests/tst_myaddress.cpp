@@ -100,6 +100,20 @@ private slots:
         QCOMPARE(copy, nullptr);
     }
 
+    // A router that grants only permanent leases is told, and the end waits longer for
+    // it to take the forwarding back.
+    void aPermanentForwardingIsTold()
+    {
+        QCOMPARE(m_f->mapping.endWait(), PortMapping::kEndWait);
+        m_f->router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 40000, 0));
+        m_f->form().Bereikbaar1->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->mapping.status().state, PortMappingStatus::State::Open, kTimeout);
+        AddressDialog dialog(m_f->mapping, {QHostAddress(QStringLiteral("192.168.1.5"))});
+        QVERIFY2(text(dialog, "VoorAltijd").contains("voor altijd"), qPrintable(text(dialog, "VoorAltijd")));
+        QCOMPARE(text(dialog, "Internet"), QStringLiteral("198.51.100.7:40000"));
+        QCOMPARE(m_f->mapping.endWait(), PortMapping::kPermanentEndWait);
+    }
+
     void theConsentIsAskedForAndRemembered()
     {
         TForm19 &form = m_f->form();

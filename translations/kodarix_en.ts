@@ -75,6 +75,10 @@
         <source>De router noemt %1 als adres: de router zit zelf achter een andere router; van buiten is deze computer zo niet bereikbaar.</source>
         <translation>The router gives %1 as its address: the router itself sits behind another router; from outside this computer cannot be reached this way.</translation>
     </message>
+    <message>
+        <source>Deze router opent de poort alleen voor altijd: het spel sluit hem weer als het stopt met luisteren of sluit, maar eindigt het onverwacht, sluit hem dan in de router zelf.</source>
+        <translation>This router opens the port only for good: the game closes it again when it stops listening or closes, but should it end unexpectedly, close it in the router itself.</translation>
+    </message>
 </context>
 <context>
     <name>Assistant</name>

@@ -133,6 +133,10 @@ void AddressDialog::refresh()
     else if (open)
         addAddressRow(rows, QStringLiteral("Internet"),
                       hostAddressText(status.answer.externalAddress, status.answer.externalPort));
+    if (status.state == PortMappingStatus::State::Open && status.answer.lease.count() == 0)
+        addTextRow(rows, QStringLiteral("VoorAltijd"),
+                   tr("Deze router opent de poort alleen voor altijd: het spel sluit hem weer als het stopt met "
+                      "luisteren of sluit, maar eindigt het onverwacht, sluit hem dan in de router zelf."));
     else
         addTextRow(rows, QStringLiteral("Internet"), internetText(status));
 
