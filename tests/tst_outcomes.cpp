@@ -102,7 +102,8 @@ private slots:
         m_f->setCodeLine(attempt);
         m_f->clickToevoegen();
 
-        QCOMPARE(m_f->log.events, events);
+        // The maker's loss closes the window once "Toevoegen" has returned.
+        QTRY_COMPARE(m_f->log.events, events);
         QCOMPARE(m_f->rowPegColors(row), pegs);
         QCOMPARE(m_f->pegs(row), pegs);
         QCOMPARE(form.Frame231->isVisible(), panel);
@@ -187,12 +188,18 @@ private slots:
         TForm19 &form = m_f->form();
         m_f->setMarks([&](ModeMarks &m) { m.codeMaker = true; });
         m_f->dialogs.answers.push_back(Dialogs::Answer::Cancel);
+        // The question comes once "Toevoegen" has finished its step: the counter is on
+        // the next row by then.
+        QString counterAtQuestion;
+        m_f->dialogs.whileQuestionShown = [&](const QString &) { counterAtQuestion = form.Edit2->text(); };
         m_f->setCodeLine("!gbbs");
         m_f->clickToevoegen();
+        QCOMPARE(m_f->dialogs.questions.size(), 0);
+        QTRY_COMPARE(m_f->dialogs.questions.size(), 1);
+        QCOMPARE(counterAtQuestion, QStringLiteral("2"));
         // Cancel keeps the window open, with the history marked changed.
         QVERIFY(form.isVisible());
         QVERIFY(form.Save1->isEnabled());
-        QCOMPARE(m_f->dialogs.questions.size(), 1);
         QCOMPARE(m_f->dialogs.questions.first().topLeft, QPoint(200, 200));
     }
 

@@ -80,7 +80,8 @@ TForm19::TForm19(const Services &services, QWidget *parent)
         showState();
         repaintNow();
     });
-    connect(&m_model, &GameModel::closeRequested, this, &QWidget::close);
+    // The maker's loss closes the window once the rule step that found it has returned.
+    connect(&m_model, &GameModel::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
     connect(m_solver, &BackgroundSolver::answered, this,
             [this](const std::vector<PlayedRow> &rows, const Suggestion &suggestion) {
                 guarded([&] { showTip(rows, suggestion); });
