@@ -411,7 +411,7 @@ void GameModel::codeMakerClick()
     m_state.marks.codeBreaker = false;
     m_link.setPending(ReadCodeFile());
     beginRound();
-    beginGame();
+    beginGame(); // also where the board held no tries
     m_state.marks.computer = false;
     show();
     m_dialogs.message(tr("Spel Verzonden..."));
@@ -442,8 +442,9 @@ void GameModel::newComputerGame()
 {
     const auto done = qScopeGuard([this] { emit changed(); });
     writeCodeFile(m_files, randomCode());
+    // A game alone starts on an empty board, whatever the board held.
     clearAll();
-    m_state.panelCode.reset();
+    beginRound();
     ModeMarks &m = m_state.marks;
     m.computer = true;
     m.codeMaker = true;

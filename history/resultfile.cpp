@@ -151,12 +151,14 @@ public:
     {
         if (m_waiting.empty() && orphans().isEmpty())
             return;
-        QStringList adopted;
+        // Files of ended copies whose games this copy took over without storing them:
+        // they go once this copy's own file holds those games.
+        QStringList handedOver;
         std::vector<Waiting> theirs;
         const QString problem = underLock([&] {
             QString found;
             Results results = load(&found);
-            adopted = orphans();
+            const QStringList adopted = orphans();
             for (const QString &file : std::as_const(adopted)) {
                 QString error;
                 const std::vector<Waiting> games = decodeWaiting(readRegular(file, &error).value_or(QByteArray()));
@@ -169,10 +171,8 @@ public:
                     results.add(game.result, game.tries, game.tip);
             const QString saved = save(results);
             if (!saved.isEmpty()) {
-                // Kept as this copy's own, before the files they came from go.
                 m_waiting.insert(m_waiting.end(), theirs.begin(), theirs.end());
-                keepWaiting();
-                removeAll(adopted);
+                handedOver = adopted;
                 return saved;
             }
             m_waiting.clear();
@@ -187,6 +187,7 @@ public:
             return;
         }
         keepWaiting();
+        removeAll(handedOver);
         // Another copy that holds the lock a moment is no trouble to tell: it is tried
         // again soon, and told only when it lasts.
         if (!m_failing.isValid())
