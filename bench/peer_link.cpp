@@ -5,9 +5,9 @@
 //   - time to apply 10,000 received try lines with "Auto" off;
 //   - memory while the peer floods the copy for 10 s and a message box stays open.
 #include "history/resultfile.h"
-#include "lan/homerouter.h"
+#include "router/homerouter.h"
 #include "lan/lanplayers.h"
-#include "lan/portmapping.h"
+#include "router/portmapping.h"
 #include "peer/qtpeerlink.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"

@@ -1,6 +1,6 @@
 // Which control URL of an UPnP device the game follows: any device on the network can
 // answer its search.
-#include "lan/controlurl.h"
+#include "router/controlurl.h"
 
 #include <QTest>
 

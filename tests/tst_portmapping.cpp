@@ -1,7 +1,7 @@
 // The router's forwarding of the listening port: asked for only with the player's
 // consent and while listening, renewed, and taken back, against a scripted router.
 #include "fakes.h"
-#include "lan/portmapping.h"
+#include "router/portmapping.h"
 #include "timeout.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "window/addressdialog.h"
 
-#include "lan/portmapping.h"
+#include "router/portmapping.h"
 #include "rules/hostaddress.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The window's side of the peer link: listening, connecting and received lines.
 #include "lan/lanplayers.h"
-#include "lan/portmapping.h"
+#include "router/portmapping.h"
 #include "peer/peerlink.h"
 #include "platform/dialogs.h"
 #include "platform/preferences.h"

@@ -2,7 +2,7 @@
 
 #include "history/results.h"
 #include "lan/lanplayers.h"
-#include "lan/portmapping.h"
+#include "router/portmapping.h"
 #include "peer/peerlink.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"

@@ -1,4 +1,4 @@
-#include "lan/portmapping.h"
+#include "router/portmapping.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

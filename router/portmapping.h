@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lan/routerclient.h"
+#include "router/routerclient.h"
 
 #include <QObject>
 

@@ -1,6 +1,7 @@
-#include "lan/homerouter.h"
+#include "router/homerouter.h"
 
-#include "lan/controlurl.h"
+#include "router/boundedhttp.h"
+#include "router/controlurl.h"
 
 #include <miniupnpc/miniupnpc.h>
 #include <miniupnpc/upnpcommands.h>
@@ -13,7 +14,9 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QHash>
 #include <QRandomGenerator>
+#include <QXmlStreamReader>
 #include <QtEndian>
 
 #include <algorithm>
@@ -25,6 +28,12 @@ using Clock = std::chrono::steady_clock;
 using Result = RouterAnswer::Result;
 
 constexpr int kDiscoveryMs = 2000;
+// The descriptions of the devices that answered the search, all together, and each
+// command to the router found.
+constexpr std::chrono::seconds kDescriptionsLimit{3};
+constexpr std::chrono::seconds kRequestLimit{3};
+// Devices whose description is read, of those that answered.
+constexpr int kDevicesAsked = 8;
 constexpr std::chrono::seconds kNatPmpLimit{3};
 constexpr const char *kDescription = "Kodarix";
 // UPnP's own codes for the answers that ask for another try.
@@ -142,62 +151,166 @@ private:
     bool m_ready = false;
 };
 
+// The SOAP envelope of an IGD action with its arguments, in the order the action lists them.
+QByteArray soapEnvelope(const QByteArray &service, const QByteArray &action,
+                        const QList<std::pair<QByteArray, QByteArray>> &arguments)
+{
+    QByteArray body = "<?xml version=\"1.0\"?>\r\n"
+                      "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+                      "s:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"><s:Body><u:"
+        + action + " xmlns:u=\"" + service + "\">";
+    for (const auto &[name, value] : arguments)
+        body += '<' + name + '>' + QString::fromLatin1(value).toHtmlEscaped().toLatin1() + "</" + name + '>';
+    return body + "</u:" + action + "></s:Body></s:Envelope>\r\n";
+}
+
+// The values an answer names, among wanted, and the UPnP error code of a fault (0: none).
+// False when the body is no XML.
+bool readSoapAnswer(const QByteArray &body, const QList<QByteArray> &wanted, QHash<QByteArray, QByteArray> &values,
+                    int &errorCode)
+{
+    QXmlStreamReader reader(body);
+    errorCode = 0;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QByteArray name = reader.name().toLatin1();
+        if (name == "errorCode")
+            errorCode = reader.readElementText().trimmed().toInt();
+        else if (wanted.contains(name))
+            values.insert(name, reader.readElementText().trimmed().toLatin1());
+    }
+    return !reader.hasError();
+}
+
 } // namespace
 
 // An Internet Gateway Device found through UPnP, and this computer's address towards it.
+// miniupnpc searches and parses the description; every HTTP exchange is our own, bounded.
 struct HomeRouter::Upnp
 {
     UPNPUrls urls{};
     IGDdatas data{};
-    std::array<char, 64> lanAddress{};
+    QByteArray lanAddress;
 
+    Upnp() = default;
+    Upnp(const Upnp &) = delete;
+    Upnp &operator=(const Upnp &) = delete;
     ~Upnp() { FreeUPNPUrls(&urls); }
-    const char *control() const { return urls.controlURL; }
-    const char *service() const { return data.first.servicetype; }
 
     // The IGD on the network, or nothing; one whose control URL may not be followed is
-    // none.
+    // none. The whole search ends by its deadline, whatever the devices send.
     static std::unique_ptr<Upnp> discover(quint16 listeningPort)
     {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(kDiscoveryMs) + kDescriptionsLimit;
         // One search, for the first version: a device answers for the versions below its
         // own, and each further type would cost the whole delay again.
         static const char *const types[] = {"urn:schemas-upnp-org:device:InternetGatewayDevice:1", nullptr};
         int error = 0;
         UPNPDev *devices = upnpDiscoverDevices(types, kDiscoveryMs, nullptr, nullptr, UPNP_LOCAL_PORT_ANY, 0, 2,
                                                &error, 0);
-        if (!devices)
-            return nullptr;
-        auto found = std::make_unique<Upnp>();
-        const int kind = UPNP_GetValidIGD(devices, &found->urls, &found->data, found->lanAddress.data(),
-                                          int(found->lanAddress.size()));
+        std::unique_ptr<Upnp> found;
+        int asked = 0;
+        for (UPNPDev *device = devices; device && !found && asked < kDevicesAsked && Clock::now() < deadline;
+             device = device->pNext, ++asked)
+            found = fromDescription(device->descURL, device->scope_id, listeningPort, deadline);
         freeUPNPDevlist(devices);
-        // 1: connected to the internet; 2: an IGD that says it is not; 3: no IGD at all.
-        if ((kind == 1 || kind == 2)
-            && isAcceptableControlUrl(found->urls.controlURL, found->urls.rootdescURL, listeningPort))
-            return found;
-        if (kind == 1 || kind == 2) {
-            qWarning("kodarix: the router's control URL is not followed: %s", found->urls.controlURL);
-            return nullptr; // its URLs go with it
+        return found;
+    }
+
+    static std::unique_ptr<Upnp> fromDescription(const char *descriptionUrl, unsigned int scope, quint16 listeningPort,
+                                                 Clock::time_point deadline)
+    {
+        HttpRequest request;
+        request.url = descriptionUrl;
+        const HttpAnswer answer = exchangeHttp(request, deadline);
+        if (answer.outcome != HttpAnswer::Outcome::Complete || answer.status != 200) {
+            qWarning("kodarix: no usable description at %s", descriptionUrl);
+            return nullptr;
         }
-        if (kind == 3)
-            FreeUPNPUrls(&found->urls);
-        found->urls = {};
-        return nullptr;
+        auto found = std::make_unique<Upnp>();
+        parserootdesc(answer.body.constData(), int(answer.body.size()), &found->data);
+        if (found->data.first.servicetype[0] == '\0')
+            return nullptr;
+        GetUPNPUrls(&found->urls, &found->data, descriptionUrl, scope);
+        if (!found->urls.controlURL || !found->urls.rootdescURL)
+            return nullptr;
+        if (!isAcceptableControlUrl(found->urls.controlURL, found->urls.rootdescURL, listeningPort)) {
+            qWarning("kodarix: the router's control URL is not followed: %s", found->urls.controlURL);
+            return nullptr;
+        }
+        found->lanAddress = answer.localAddress;
+        return found;
+    }
+
+    // Runs an action: UPNPCOMMAND_SUCCESS, the router's UPnP error code, or one of
+    // miniupnpc's negative codes for no answer or a garbled one.
+    int command(const QByteArray &action, const QList<std::pair<QByteArray, QByteArray>> &arguments,
+                const QList<QByteArray> &wanted = {}, QHash<QByteArray, QByteArray> *values = nullptr)
+    {
+        const QByteArray service = data.first.servicetype;
+        HttpRequest request;
+        request.url = urls.controlURL;
+        request.method = "POST";
+        request.headers = "Content-Type: text/xml; charset=\"utf-8\"\r\nSOAPAction: \"" + service + '#' + action
+            + "\"\r\n";
+        request.body = soapEnvelope(service, action, arguments);
+        const HttpAnswer answer = exchangeHttp(request, Clock::now() + kRequestLimit);
+        if (answer.outcome != HttpAnswer::Outcome::Complete)
+            return UPNPCOMMAND_HTTP_ERROR;
+        QHash<QByteArray, QByteArray> found;
+        int errorCode = 0;
+        if (!readSoapAnswer(answer.body, wanted, found, errorCode))
+            return UPNPCOMMAND_INVALID_RESPONSE;
+        if (errorCode != 0)
+            return errorCode;
+        if (answer.status != 200)
+            return UPNPCOMMAND_HTTP_ERROR;
+        if (values)
+            *values = found;
+        return UPNPCOMMAND_SUCCESS;
+    }
+
+    QList<std::pair<QByteArray, QByteArray>> mapping(quint16 internalPort, quint16 externalPort,
+                                                     std::chrono::seconds lease) const
+    {
+        return {{"NewRemoteHost", {}},
+                {"NewExternalPort", number(externalPort)},
+                {"NewProtocol", "TCP"},
+                {"NewInternalPort", number(internalPort)},
+                {"NewInternalClient", lanAddress},
+                {"NewEnabled", "1"},
+                {"NewPortMappingDescription", kDescription},
+                {"NewLeaseDuration", number(lease.count())}};
     }
 
     int add(quint16 internalPort, quint16 externalPort, std::chrono::seconds lease)
     {
-        return UPNP_AddPortMapping(control(), service(), number(externalPort).constData(),
-                                   number(internalPort).constData(), lanAddress.data(), kDescription, "TCP",
-                                   nullptr, number(lease.count()).constData());
+        return command("AddPortMapping", mapping(internalPort, externalPort, lease));
+    }
+
+    // A port the router chooses, from the internal one on; 0 where it answered none.
+    int addAny(quint16 internalPort, std::chrono::seconds lease, quint16 &reserved)
+    {
+        QHash<QByteArray, QByteArray> values;
+        const int code = command("AddAnyPortMapping", mapping(internalPort, internalPort, lease),
+                                 {"NewReservedPort"}, &values);
+        reserved = values.value("NewReservedPort").toUShort();
+        return code;
+    }
+
+    void remove(quint16 externalPort)
+    {
+        command("DeletePortMapping",
+                {{"NewRemoteHost", {}}, {"NewExternalPort", number(externalPort)}, {"NewProtocol", "TCP"}});
     }
 
     QString externalAddress()
     {
-        std::array<char, 64> address{};
-        if (UPNP_GetExternalIPAddress(control(), service(), address.data()) != UPNPCOMMAND_SUCCESS)
+        QHash<QByteArray, QByteArray> values;
+        if (command("GetExternalIPAddress", {}, {"NewExternalIPAddress"}, &values) != UPNPCOMMAND_SUCCESS)
             return {};
-        const QHostAddress parsed(QString::fromLatin1(address.data()));
+        const QHostAddress parsed(QString::fromLatin1(values.value("NewExternalIPAddress")));
         return parsed.isNull() ? QString() : parsed.toString();
     }
 };
@@ -227,11 +340,7 @@ RouterAnswer HomeRouter::open(quint16 internalPort, quint16 externalPort, std::c
             code = m_upnp->add(internalPort, port, lease);
         }
     } else {
-        std::array<char, 8> reserved{};
-        code = UPNP_AddAnyPortMapping(m_upnp->control(), m_upnp->service(), number(internalPort).constData(),
-                                      number(internalPort).constData(), m_upnp->lanAddress.data(), kDescription,
-                                      "TCP", nullptr, number(lease.count()).constData(), reserved.data());
-        port = quint16(QByteArray(reserved.data()).toUShort());
+        code = m_upnp->addAny(internalPort, lease, port);
         // An IGD of the first version cannot choose: a few free ports are tried.
         for (int i = 0; i < kRandomTries && (code == kUpnpInvalidAction || code == kUpnpNotImplemented
                                               || (code == kUpnpConflict && i > 0)); ++i) {
@@ -264,7 +373,7 @@ void HomeRouter::close(quint16 internalPort, quint16 externalPort)
     if (m_natPmp)
         return closeWithNatPmp(internalPort, externalPort);
     if (m_upnp)
-        UPNP_DeletePortMapping(m_upnp->control(), m_upnp->service(), number(externalPort).constData(), "TCP", nullptr);
+        m_upnp->remove(externalPort);
 }
 
 RouterAnswer HomeRouter::openWithNatPmp(quint16 internalPort, quint16 externalPort, std::chrono::seconds lease)

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "lan/routerclient.h"
+#include "router/routerclient.h"
 
 #include <memory>
 
 // The home router, found and asked through UPnP IGD (miniupnpc) or, where no IGD answers,
-// NAT-PMP (libnatpmp). Discovery takes two seconds at most, a NAT-PMP exchange three and
-// an UPnP request the few seconds miniupnpc gives its connections.
+// NAT-PMP (libnatpmp). The search and the descriptions take five seconds at most, a
+// NAT-PMP exchange three and an UPnP command three; no answer is read past 64 KiB.
 class HomeRouter : public RouterClient
 {
 public:

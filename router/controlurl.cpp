@@ -1,4 +1,4 @@
-#include "lan/controlurl.h"
+#include "router/controlurl.h"
 
 #include <QHostAddress>
 #include <QUrl>
