@@ -167,9 +167,11 @@ Chunks unchunk(const QByteArray &coded, QByteArray &body)
             sizeText.truncate(extension);
         bool ok = false;
         const qint64 size = sizeText.trimmed().toLongLong(&ok, 16);
-        if (!ok || size < 0 || size > coded.size())
+        if (!ok || size < 0)
             return Chunks::Malformed;
         at = end + 2;
+        if (size > coded.size()) // more than has come so far; the limit ends it
+            return Chunks::Partial;
         if (size == 0)
             return coded.indexOf("\r\n", at) >= 0 ? Chunks::Whole : Chunks::Partial; // trailers end in CR LF
         if (coded.size() < at + size + 2)
