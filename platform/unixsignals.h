@@ -2,11 +2,15 @@
 
 #include <QObject>
 
+#include <functional>
+#include <thread>
+
 class QSocketNotifier;
 
 // SIGTERM, SIGINT and SIGHUP reach the event loop as a close request, through a socket
-// pair and a QSocketNotifier. A second of them within kSecondSignalMs ends the program at
-// once, from the signal handler itself, whatever the main thread is doing. One object at
+// pair and a QSocketNotifier. A second of them within kSecondSignalMs ends the program
+// once its last words are said (at once where there are none), whatever the main thread
+// is doing. One object at
 // a time; its end restores the signals' default actions.
 class UnixSignals : public QObject
 {
@@ -34,6 +38,12 @@ public:
     // comes.
     static void closeAnswered();
 
+    // What must be done before a second signal ends the program, such as taking back the
+    // router's forwarding. It runs on a thread of its own, whatever the window's thread is
+    // doing, and has kLastWordsBoundS: the program then ends regardless.
+    void setLastWords(std::function<void()> words);
+    static constexpr unsigned kLastWordsBoundS = 8;
+
 signals:
     void closeRequested(int signal);
 
@@ -41,4 +51,5 @@ private:
     void readSignal();
 
     QSocketNotifier *m_notifier = nullptr;
+    std::thread m_lastWords;
 };

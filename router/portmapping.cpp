@@ -15,6 +15,8 @@ struct PortMapping::Shared
     int generation = 0;              // counts the window's changes
     bool ending = false;
     bool ended = false;
+    bool started = false;   // the thread has been started
+    bool permanent = false; // what is forwarded has no lease
     PortMapping *owner = nullptr; // null once the window's side has gone
 
     void report(const PortMappingStatus &status)
@@ -92,8 +94,11 @@ void PortMapping::update()
     }
     if (changed && wanted != 0) {
         m_reported = {PortMappingStatus::State::Asking, {}};
-        if (!m_thread.joinable())
+        if (!m_thread.joinable()) {
             m_thread = std::thread(&PortMapping::run, m_shared, m_makeClient, m_timing);
+            const std::lock_guard lock(m_shared->mutex);
+            m_shared->started = true;
+        }
     }
     if (changed)
         m_shared->wake.notify_one();
@@ -136,6 +141,21 @@ bool PortMapping::finish(std::chrono::milliseconds limit)
     else
         m_thread.detach();
     return ended;
+}
+
+std::function<void()> PortMapping::finisherForAnyThread() const
+{
+    return [shared = m_shared] {
+        std::unique_lock lock(shared->mutex);
+        if (!shared->started)
+            return;
+        shared->wantedPort = 0;
+        shared->ending = true;
+        ++shared->generation;
+        shared->wake.notify_one();
+        shared->settled.wait_for(lock, shared->permanent ? kPermanentEndWait : kEndWait,
+                                 [&shared] { return shared->ended; });
+    };
 }
 
 void PortMapping::run(std::shared_ptr<Shared> shared, ClientFactory makeClient, Timing timing)
@@ -200,6 +220,10 @@ void PortMapping::run(std::shared_ptr<Shared> shared, ClientFactory makeClient, 
             heldInternal = wanted;
             heldExternal = answer.externalPort;
             heldAnswer = answer;
+            {
+                const std::lock_guard lock(shared->mutex);
+                shared->permanent = answer.lease.count() == 0;
+            }
             nextTry = answer.lease.count() > 0
                           ? Clock::now() + std::max<Clock::duration>(answer.lease / 2, timing.renewalFloor)
                           : kNever;

@@ -78,6 +78,11 @@ public:
     // true when they were done in time. Nothing is asked for afterwards.
     bool finish(std::chrono::milliseconds limit);
 
+    // The same for a program that ends while the window's thread is busy: callable from
+    // any thread, also after the mapping has gone, and waits at most what endWait() would
+    // for what is forwarded.
+    std::function<void()> finisherForAnyThread() const;
+
 signals:
     void statusChanged();
 

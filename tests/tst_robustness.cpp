@@ -157,7 +157,7 @@ private slots:
     {
         QFETCH(int, signal);
         Program game(m_x.display(), freePort());
-        const QString window = playOneTry(game);
+        const QString window = m_x.playOneTry(game.process);
         QVERIFY(!window.isEmpty());
         ::kill(pid_t(game.process.processId()), signal);
         QVERIFY(m_x.answerBox(game.process, window)); // the question; Yes saves
@@ -170,7 +170,7 @@ private slots:
     void aSecondSignalWithinFiveSecondsEndsAtOnce()
     {
         Program game(m_x.display(), freePort());
-        const QString window = playOneTry(game);
+        const QString window = m_x.playOneTry(game.process);
         QVERIFY(!window.isEmpty());
         ::kill(pid_t(game.process.processId()), SIGTERM);
         QVERIFY(!m_x.waitForNewWindow(game.process, {window}).isEmpty()); // the question
@@ -185,7 +185,7 @@ private slots:
     void aSignalAfterTheQuestionWasAnsweredAsksAgain()
     {
         Program game(m_x.display(), freePort());
-        const QString window = playOneTry(game);
+        const QString window = m_x.playOneTry(game.process);
         QVERIFY(!window.isEmpty());
         ::kill(pid_t(game.process.processId()), SIGTERM);
         const QString question = m_x.waitForNewWindow(game.process, {window});
@@ -290,25 +290,6 @@ private slots:
 
 private:
     // Starts playing: one try typed into the code line, so that the game has changed.
-    QString playOneTry(Program &game)
-    {
-        const QString window = m_x.waitForNewWindow(game.process, {});
-        if (window.isEmpty())
-            return {};
-        const int menuBar = m_x.geometry(window)["HEIGHT"] - kBoardHeight;
-        m_x.xdotool({"mousemove", "--window", window, "60", QString::number(menuBar + 15), "click", "1"});
-        m_x.keys(window, {"ctrl+a"});
-        m_x.type(window, QStringLiteral("!rgby"));
-        m_x.keys(window, {"Return"});
-        // The menu opens once every key before it has been handled.
-        m_x.keys(window, {"alt+b"});
-        const QString menu = m_x.waitForNewWindow(game.process, {window});
-        m_x.keys(menu, {"Escape"});
-        if (menu.isEmpty() || !m_x.waitForGone(game.process, menu))
-            return {};
-        return window;
-    }
-
     XSession m_x;
 };
 

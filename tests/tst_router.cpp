@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 
 namespace {
 
@@ -165,6 +167,40 @@ private slots:
         // The forwarding is taken back before the program has ended.
         game.process.terminate();
         QVERIFY(game.waitForExit());
+        rules = forwardingRules();
+        QVERIFY2(!rules.contains(rule), qPrintable(rules));
+    }
+
+    // Two signals while the save question is up end the game at once, unsaved, but not
+    // before the forwarding has been taken back.
+    void twoSignalsDuringTheSaveQuestionLeaveNoForwarding_data()
+    {
+        QTest::addColumn<bool>("upnp");
+        QTest::newRow("UPnP") << true;
+        QTest::newRow("NAT-PMP alone") << false;
+    }
+    void twoSignalsDuringTheSaveQuestionLeaveNoForwarding()
+    {
+        QFETCH(bool, upnp);
+        QString why;
+        if (!startRouter(upnp, &why))
+            QSKIP(qPrintable(why));
+        const auto stop = qScopeGuard([this] { endProcess(m_daemon); });
+
+        const quint16 port = freePort();
+        Program game(Program::game(), m_x.display(),
+                     {"--port", QString::number(port), "--bind", "0.0.0.0", "--open-port"});
+        const QString window = m_x.playOneTry(game.process);
+        QVERIFY(!window.isEmpty());
+        const QString rule = forwardingRule(port);
+        QString rules;
+        QVERIFY2(waitFor([&] { return (rules = forwardingRules()).contains(rule); }), qPrintable(rules));
+
+        ::kill(pid_t(game.process.processId()), SIGTERM);
+        QVERIFY(!m_x.waitForNewWindow(game.process, {window}).isEmpty()); // the save question
+        ::kill(pid_t(game.process.processId()), SIGTERM);
+        QVERIFY(game.waitForExit());
+        QCOMPARE(game.process.exitStatus(), QProcess::CrashExit);
         rules = forwardingRules();
         QVERIFY2(!rules.contains(rule), qPrintable(rules));
     }

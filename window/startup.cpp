@@ -4,6 +4,7 @@
 #include "platform/guard.h"
 #include "platform/programoptions.h"
 #include "platform/unixsignals.h"
+#include "router/portmapping.h"
 #include "platform/windowwatch.h"
 #include "rules/gameerror.h"
 #include "version.h"
@@ -95,6 +96,9 @@ std::unique_ptr<TForm19> startUp(const Services &services)
     auto *signalWatch = new UnixSignals(window);
     QObject::connect(signalWatch, &UnixSignals::closeRequested, window, &TForm19::requestClose);
     QObject::connect(window, &TForm19::closeQuestionAnswered, signalWatch, &UnixSignals::closeAnswered);
+    // A second signal ends the program, but not before the router's forwarding is taken
+    // back.
+    signalWatch->setLastWords(services.mapping.finisherForAnyThread());
 
     // A log-off or shut-down asks the same question as closing the window.
     QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, window,

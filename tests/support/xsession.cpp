@@ -1,5 +1,7 @@
 #include "xsession.h"
 
+#include "window/boardsize.h"
+
 #include "system.h"
 
 #include <QElapsedTimer>
@@ -134,4 +136,23 @@ QMap<QString, int> XSession::geometry(const QString &window)
             values[QString::fromLatin1(kv[0])] = kv[1].toInt();
     }
     return values;
+}
+
+QString XSession::playOneTry(const QProcess &game)
+{
+    const QString window = waitForNewWindow(game, {});
+    if (window.isEmpty())
+        return {};
+    const int menuBar = geometry(window)["HEIGHT"] - kBoardHeight;
+    xdotool({"mousemove", "--window", window, "60", QString::number(menuBar + 15), "click", "1"});
+    keys(window, {"ctrl+a"});
+    type(window, QStringLiteral("!rgby"));
+    keys(window, {"Return"});
+    // The menu opens once every key before it has been handled.
+    keys(window, {"alt+b"});
+    const QString menu = waitForNewWindow(game, {window});
+    keys(menu, {"Escape"});
+    if (menu.isEmpty() || !waitForGone(game, menu))
+        return {};
+    return window;
 }

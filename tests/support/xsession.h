@@ -32,6 +32,9 @@ public:
     void keys(const QString &window, const QStringList &sequence);
     void type(const QString &window, const QString &text);
     QMap<QString, int> geometry(const QString &window);
+    // Waits for the game's window and plays "!rgby" in it, so that the game has changed;
+    // the window, or empty when that failed.
+    QString playOneTry(const QProcess &game);
 
 private:
     // Runs an X tool on the display and gives what it printed.
