@@ -31,21 +31,30 @@ public:
         if (xcb_connection_has_error(m_connection))
             return;
         const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-        const xcb_window_t window = xcb_generate_id(m_connection);
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+        m_window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-        const xcb_atom_t clipboard = internAtom(m_connection, "CLIPBOARD");
-        xcb_set_selection_owner(m_connection, window, clipboard, XCB_CURRENT_TIME);
-        const auto reply = xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, clipboard),
-                                                         nullptr);
-        m_owns = reply && reply->owner == window;
-        std::free(reply);
+        m_clipboard = internAtom(m_connection, "CLIPBOARD");
+        m_owns = takeAgain();
     }
     ~SilentClipboardOwner() { xcb_disconnect(m_connection); }
     bool owns() const { return m_owns; }
 
+    // Takes the clipboard again, as an owner does when something new is copied.
+    bool takeAgain()
+    {
+        xcb_set_selection_owner(m_connection, m_window, m_clipboard, XCB_CURRENT_TIME);
+        const auto reply = xcb_get_selection_owner_reply(
+            m_connection, xcb_get_selection_owner(m_connection, m_clipboard), nullptr);
+        const bool owns = reply && reply->owner == m_window;
+        std::free(reply);
+        return owns;
+    }
+
 private:
     xcb_connection_t *m_connection;
+    xcb_window_t m_window = 0;
+    xcb_atom_t m_clipboard = 0;
     bool m_owns = false;
 };
 
@@ -199,18 +208,26 @@ private slots:
         QVERIFY(game.read("console.txt").startsWith("rgby\r\n----\r\n"));
     }
 
-    // A clipboard owner that never answers costs the cell clicks one wait: until the
-    // clipboard changes owner, a click does not read it again.
-    void aClipboardOwnerThatNeverAnswersCostsOneWait()
+    // A clipboard owner that never answers costs a cell click a second at most (Qt's own
+    // read waits five seconds for each format), also when it takes the clipboard anew
+    // before each click.
+    void aClipboardOwnerThatNeverAnswersCostsASecondAtMost_data()
     {
+        QTest::addColumn<bool>("takenAnew");
+        QTest::newRow("the same owner") << false;
+        QTest::newRow("taken anew before each click") << true;
+    }
+    void aClipboardOwnerThatNeverAnswersCostsASecondAtMost()
+    {
+        QFETCH(bool, takenAnew);
         Program game(m_x.display(), freePort());
         const QString window = m_x.waitForNewWindow(game.process, {});
         QVERIFY(!window.isEmpty());
-        const SilentClipboardOwner owner(m_x.display());
+        SilentClipboardOwner owner(m_x.display());
         QVERIFY(owner.owns());
         const int menuBar = m_x.geometry(window)["HEIGHT"] - kBoardHeight;
         // A guess cell of row 2, which this click does not compose: the game keeps none
-        // of its own on the clipboard. The first click waits for the owner.
+        // of its own on the clipboard. The menu opens once the click has been handled.
         const auto clickAndOpenTheMenu = [&] {
             QElapsedTimer timer;
             timer.start();
@@ -220,10 +237,12 @@ private slots:
             m_x.keys(menu, {"Escape"});
             return !menu.isEmpty() && m_x.waitForGone(game.process, menu) ? timer.elapsed() : qint64(-1);
         };
-        const qint64 first = clickAndOpenTheMenu();
-        QVERIFY2(first >= 4000, qPrintable(QString::number(first))); // the owner was asked, for 5 s
-        const qint64 second = clickAndOpenTheMenu();
-        QVERIFY2(second >= 0 && second < 2500, qPrintable(QString::number(second)));
+        for (int click = 0; click < 3; ++click) {
+            if (takenAnew)
+                QVERIFY(owner.takeAgain());
+            const qint64 took = clickAndOpenTheMenu();
+            QVERIFY2(took >= 0 && took < 3000, qPrintable(QString::number(took)));
+        }
         m_x.keys(window, {"alt+b", "Up", "Return"});
         QVERIFY(game.waitForExit());
     }

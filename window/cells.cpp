@@ -1,8 +1,14 @@
 #include "window/cells.h"
 
+#include "platform/clipboardtext.h"
 #include "rules/code.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QStyle>
@@ -122,4 +128,58 @@ void CodeLine::focusInEvent(QFocusEvent *event)
     QLineEdit::focusInEvent(event);
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
         deselect();
+}
+
+bool CodeLine::pasteWithinBound(QClipboard::Mode mode)
+{
+    const ClipboardText clipboard = readClipboard(mode, kClipboardBoundMs);
+    if (!clipboard.text.isEmpty() || hasSelectedText())
+        insert(clipboard.text);
+    return clipboard.answered;
+}
+
+void CodeLine::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+        pasteWithinBound();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void CodeLine::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::MiddleButton && !isReadOnly() && QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        pasteWithinBound(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+// The line edit's own menu, but for "Plakken", which is enabled without reading the
+// clipboard first (QLineEdit's own menu reads it to decide) and pastes within the bound.
+void CodeLine::contextMenuEvent(QContextMenuEvent *event)
+{
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto caption = [](const char *source, QKeySequence::StandardKey key) {
+        return QCoreApplication::translate("QLineEdit", source) + u'\t'
+            + QKeySequence(key).toString(QKeySequence::NativeText);
+    };
+    const bool editable = !isReadOnly();
+    menu->addAction(caption("&Undo", QKeySequence::Undo), this, &QLineEdit::undo)->setEnabled(editable && isUndoAvailable());
+    menu->addAction(caption("&Redo", QKeySequence::Redo), this, &QLineEdit::redo)->setEnabled(editable && isRedoAvailable());
+    menu->addSeparator();
+    menu->addAction(caption("Cu&t", QKeySequence::Cut), this, &QLineEdit::cut)->setEnabled(editable && hasSelectedText());
+    menu->addAction(caption("&Copy", QKeySequence::Copy), this, &QLineEdit::copy)->setEnabled(hasSelectedText());
+    menu->addAction(caption("&Paste", QKeySequence::Paste), this, [this] { pasteWithinBound(); })->setEnabled(editable);
+    menu->addAction(QCoreApplication::translate("QLineEdit", "Delete"), this, &QLineEdit::del)
+        ->setEnabled(editable && hasSelectedText());
+    menu->addSeparator();
+    menu->addAction(caption("Select All", QKeySequence::SelectAll), this, &QLineEdit::selectAll)
+        ->setEnabled(!text().isEmpty());
+    menu->popup(event->globalPos());
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QClipboard>
 #include <QColor>
 #include <QFont>
 #include <QLineEdit>
+
+#include <chrono>
 
 class QLabel;
 
@@ -49,12 +52,22 @@ void setRowLabelLook(QLabel *label, bool highlighted, const QColor &windowText);
 bool isRowLabelHighlighted(const QLabel *label);
 
 // The code line: unlike a plain line edit it does not select its text when the focus
-// arrives by Tab.
+// arrives by Tab, and it waits for the clipboard's owner at most kClipboardBoundMs, by
+// every way of pasting: Ctrl+V, the middle button, its menu, "Plakken" and a cell click.
 class CodeLine : public QLineEdit
 {
 public:
     using QLineEdit::QLineEdit;
 
+    static constexpr std::chrono::milliseconds kClipboardBoundMs{1000};
+
+    // Pastes as QLineEdit::paste() does; false when the owner did not answer in time,
+    // and nothing was pasted.
+    bool pasteWithinBound(QClipboard::Mode mode = QClipboard::Clipboard);
+
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 };

@@ -4,7 +4,6 @@
 #include "window/tform19.h"
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QSignalBlocker>
 
@@ -16,11 +15,8 @@ void TForm19::Edit3Click(int tag)
         const QSignalBlocker quiet(Edit1);
         Edit1->clear();
         Edit1->setFocus();
-        QElapsedTimer reading;
-        reading.start();
-        Edit1->paste();
         // An owner that did not answer is not asked again until another takes its place.
-        m_clipboardStalled = reading.elapsed() >= kClipboardStallMs;
+        m_clipboardStalled = !Edit1->pasteWithinBound();
         clipboard = Edit1->text().toLatin1();
         if (const qsizetype lineBreak = firstLineBreak(clipboard); lineBreak >= 0)
             clipboard.truncate(lineBreak);

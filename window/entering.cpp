@@ -28,7 +28,7 @@ void TForm19::Button3Click()
 {
     Edit1->clear();
     Edit1->setFocus();
-    Edit1->paste();
+    Edit1->pasteWithinBound();
     m_model.pasted();
 }
 

@@ -238,8 +238,7 @@ private:
     // A close request waits for the box on screen or the attempt to end.
     bool m_closePending = false;
     bool m_skipRelease = false;
-    // The clipboard's owner took this long to answer a cell click's read, or longer: it
-    // is not read again until the clipboard changes owner.
-    static constexpr int kClipboardStallMs = 1000;
+    // The clipboard's owner did not answer a cell click's read within its bound: it is
+    // not read again until the clipboard changes owner.
     bool m_clipboardStalled = false;
 };
