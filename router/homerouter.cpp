@@ -8,8 +8,11 @@
 #include <miniupnpc/upnperrors.h>
 #include <natpmp.h>
 
+#include <cerrno>
 #include <functional>
 #include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -34,6 +37,8 @@ constexpr std::chrono::seconds kDescriptionsLimit{3};
 constexpr std::chrono::seconds kRequestLimit{3};
 // Devices whose description is read, of those that answered.
 constexpr int kDevicesAsked = 8;
+// Sockets a request has open at once, at most: the search, a connection and NAT-PMP's.
+constexpr int kDescriptorsPerRequest = 3;
 constexpr std::chrono::seconds kNatPmpLimit{3};
 constexpr const char *kDescription = "Kodarix";
 // UPnP's own codes for the answers that ask for another try.
@@ -183,6 +188,22 @@ bool readSoapAnswer(const QByteArray &body, const QList<QByteArray> &wanted, QHa
     return !reader.hasError();
 }
 
+// Whether the few sockets a request takes at once can be made: otherwise no router would
+// answer, for a reason of this program's own.
+bool descriptorsToAskWith()
+{
+    std::array<int, kDescriptorsPerRequest> sockets{};
+    bool made = true;
+    for (int &socket : sockets) {
+        socket = made ? ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0) : -1;
+        made = made && (socket >= 0 || (errno != EMFILE && errno != ENFILE));
+    }
+    for (const int socket : sockets)
+        if (socket >= 0)
+            ::close(socket);
+    return made;
+}
+
 } // namespace
 
 // An Internet Gateway Device found through UPnP, and this computer's address towards it.
@@ -320,6 +341,11 @@ HomeRouter::~HomeRouter() = default;
 
 RouterAnswer HomeRouter::open(quint16 internalPort, quint16 externalPort, std::chrono::seconds lease)
 {
+    if (!descriptorsToAskWith()) {
+        RouterAnswer answer;
+        answer.result = Result::NoDescriptors;
+        return answer;
+    }
     if (m_natPmp)
         return openWithNatPmp(internalPort, externalPort, lease);
     if (!m_upnp)

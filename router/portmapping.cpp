@@ -232,6 +232,11 @@ void PortMapping::run(std::shared_ptr<Shared> shared, ClientFactory makeClient, 
         }
         // A renewal refused: what was forwarded ends with its lease.
         heldInternal = heldExternal = 0;
+        if (answer.result == RouterAnswer::Result::NoDescriptors) {
+            nextTry = Clock::now() + timing.shortageRetry;
+            shared->report({State::NoDescriptors, answer});
+            continue;
+        }
         nextTry = Clock::now() + timing.retry;
         if (answer.result == RouterAnswer::Result::Taken && answer.error.isEmpty())
             answer.error = QCoreApplication::translate("Router", "de poort is al in gebruik");

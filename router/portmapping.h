@@ -18,7 +18,8 @@ struct PortMappingStatus
         Asking,       // a request to the router is under way
         Open,         // forwarded: answer holds the external address and port
         NoRouter,     // no router on the network opens ports
-        Refused       // the router said no: answer.error says why
+        Refused,      // the router said no: answer.error says why
+        NoDescriptors // no free descriptors to ask with: asked again within seconds
     };
     State state = State::Off;
     RouterAnswer answer;
@@ -47,6 +48,8 @@ public:
         std::chrono::milliseconds retry{60000}; // after no router or a refusal
         // The least time between two renewals, whatever short lease the router grants.
         std::chrono::milliseconds renewalFloor{60000};
+        // After a shortage of descriptors, which ends as soon as other files close.
+        std::chrono::milliseconds shortageRetry{3000};
     };
     using ClientFactory = std::function<std::unique_ptr<RouterClient>()>;
 

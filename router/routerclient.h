@@ -11,7 +11,8 @@ struct RouterAnswer
         Opened,   // forwarded: externalPort on externalAddress, for lease (0: until removed)
         NoRouter, // nothing on the network answered as a router that opens ports
         Taken,    // the external port asked for forwards to someone else already
-        Refused   // the router said no; error says why
+        Refused,  // the router said no; error says why
+        NoDescriptors // this program had no free descriptors to ask with
     };
     Result result = Result::NoRouter;
     QString externalAddress; // as the router reports it; may be empty

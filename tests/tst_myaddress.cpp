@@ -197,6 +197,9 @@ private slots:
         QTest::newRow("refused") << true
                                  << ScriptedRouter::failed(Result::Refused, QStringLiteral("NotAuthorized (UPnP-fout 606)"))
                                  << "De router weigert: NotAuthorized (UPnP-fout 606).";
+        QTest::newRow("no descriptors") << true << ScriptedRouter::failed(Result::NoDescriptors)
+                                        << "Het spel heeft te veel bestanden open om de router te vragen; het vraagt "
+                                           "het opnieuw zodra er een dicht is.";
         QTest::newRow("no address") << true << ScriptedRouter::opened(QString(), 40000)
                                     << "De router heeft poort 40000 geopend, maar noemt zijn adres niet.";
     }
@@ -218,7 +221,8 @@ private slots:
             m_f->form().Bereikbaar1->trigger();
         m_f->form().MijnAdres1->trigger();
         QVERIFY(seen);
-        QCOMPARE(m_f->router->calls().size(), wanted ? 1 : 0);
+        // A shortage is asked about again within seconds.
+        QCOMPARE(m_f->router->calls().isEmpty(), !wanted);
     }
 
 private:

@@ -81,15 +81,25 @@ private slots:
     {
         QTest::addColumn<RouterAnswer>("answer");
         QTest::addColumn<State>("told");
-        QTest::newRow("no router") << ScriptedRouter::failed(Result::NoRouter) << State::NoRouter;
+        // The other interval is longer than the test waits.
+        QTest::addColumn<int>("retryMs");
+        QTest::addColumn<int>("shortageRetryMs");
+        QTest::newRow("no router") << ScriptedRouter::failed(Result::NoRouter) << State::NoRouter << 300 << 600000;
         QTest::newRow("refused") << ScriptedRouter::failed(Result::Refused, QStringLiteral("NotAuthorized (UPnP-fout 606)"))
-                                 << State::Refused;
+                                 << State::Refused << 300 << 600000;
+        QTest::newRow("no descriptors") << ScriptedRouter::failed(Result::NoDescriptors) << State::NoDescriptors
+                                        << 600000 << 300;
     }
     void aFailureIsToldAndTriedAgainLater()
     {
         QFETCH(RouterAnswer, answer);
         QFETCH(State, told);
-        makeMapping({std::chrono::seconds{3600}, std::chrono::milliseconds{300}});
+        QFETCH(int, retryMs);
+        QFETCH(int, shortageRetryMs);
+        PortMapping::Timing timing;
+        timing.retry = std::chrono::milliseconds{retryMs};
+        timing.shortageRetry = std::chrono::milliseconds{shortageRetryMs};
+        makeMapping(timing);
         m_router->queue(answer);
         m_router->setStanding(kOpened);
         wantWhileListening();

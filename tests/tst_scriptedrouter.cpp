@@ -6,6 +6,7 @@
 #include "system.h"
 #include "timeout.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
@@ -14,10 +15,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
+#include <QScopeGuard>
 #include <QtEndian>
 
 #include <future>
 #include <memory>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -431,6 +436,30 @@ private slots:
         QCOMPARE(answer.externalPort, gateway.grantedPort);
         QCOMPARE(answer.lease, std::chrono::seconds{gateway.grantedLease});
         QCOMPARE(answer.externalAddress, QStringLiteral("11.22.33.44"));
+    }
+
+    // Without a descriptor to spare, the router is not searched for: the answer names the
+    // shortage, not a missing router.
+    void noFreeDescriptorIsNamedAsSuch()
+    {
+        QList<int> fillers;
+        rlimit before{};
+        QVERIFY(getrlimit(RLIMIT_NOFILE, &before) == 0);
+        const auto restore = qScopeGuard([&] {
+            for (const int filler : fillers)
+                ::close(filler);
+            setrlimit(RLIMIT_NOFILE, &before);
+        });
+        int highest = 0;
+        for (const QString &entry : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System))
+            highest = std::max(highest, entry.toInt());
+        rlimit lower = before;
+        lower.rlim_cur = rlim_t(highest + 1);
+        QVERIFY(setrlimit(RLIMIT_NOFILE, &lower) == 0);
+        for (int filler; (filler = ::dup(0)) >= 0;)
+            fillers << filler;
+        HomeRouter home;
+        QCOMPARE(home.open(kInternalPort, kInternalPort, std::chrono::seconds{3600}).result, Result::NoDescriptors);
     }
 
     // The HTTP exchange itself, at its edges: chunked and unannounced lengths, and an

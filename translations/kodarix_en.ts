@@ -79,6 +79,14 @@
         <source>Deze router opent de poort alleen voor altijd: het spel sluit hem weer als het stopt met luisteren of sluit, maar eindigt het onverwacht, sluit hem dan in de router zelf.</source>
         <translation>This router opens the port only for good: the game closes it again when it stops listening or closes, but should it end unexpectedly, close it in the router itself.</translation>
     </message>
+    <message>
+        <source>Het spel heeft te veel bestanden open om de router te vragen; het vraagt het opnieuw zodra er een dicht is.</source>
+        <translation>The game has too many files open to ask the router; it asks again as soon as one is closed.</translation>
+    </message>
+    <message>
+        <source>Het spel heeft te veel bestanden open om de netwerkadressen te lezen; sluit dit venster en open het later opnieuw.</source>
+        <translation>The game has too many files open to read the network addresses; close this window and open it again later.</translation>
+    </message>
 </context>
 <context>
     <name>Assistant</name>
@@ -679,45 +687,6 @@ Options:
     <message>
         <source>Sluiten</source>
         <translation>Close</translation>
-    </message>
-</context>
-<context>
-    <name>Router</name>
-    <message>
-        <source>%1 (UPnP-fout %2)</source>
-        <translation>%1 (UPnP error %2)</translation>
-    </message>
-    <message>
-        <source>onbekende fout</source>
-        <translation>unknown error</translation>
-    </message>
-    <message>
-        <source>versie niet ondersteund (NAT-PMP-code 1)</source>
-        <translation>version not supported (NAT-PMP code 1)</translation>
-    </message>
-    <message>
-        <source>niet toegestaan (NAT-PMP-code 2)</source>
-        <translation>not allowed (NAT-PMP code 2)</translation>
-    </message>
-    <message>
-        <source>geen verbinding met internet (NAT-PMP-code 3)</source>
-        <translation>no connection to the internet (NAT-PMP code 3)</translation>
-    </message>
-    <message>
-        <source>geen plaats voor meer poorten (NAT-PMP-code 4)</source>
-        <translation>no room for more ports (NAT-PMP code 4)</translation>
-    </message>
-    <message>
-        <source>opdracht niet ondersteund (NAT-PMP-code 5)</source>
-        <translation>request not supported (NAT-PMP code 5)</translation>
-    </message>
-    <message>
-        <source>NAT-PMP-fout %1</source>
-        <translation>NAT-PMP error %1</translation>
-    </message>
-    <message>
-        <source>de poort is al in gebruik</source>
-        <translation>the port is already in use</translation>
     </message>
 </context>
 <context>

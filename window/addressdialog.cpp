@@ -1,5 +1,6 @@
 #include "window/addressdialog.h"
 
+#include "platform/descriptors.h"
 #include "router/portmapping.h"
 #include "rules/hostaddress.h"
 
@@ -28,6 +29,9 @@ QString internetText(const PortMappingStatus &status)
         return QCoreApplication::translate("AddressDialog", "Geen router gevonden die poorten openzet (UPnP/NAT-PMP).");
     case State::Refused:
         return QCoreApplication::translate("AddressDialog", "De router weigert: %1.").arg(status.answer.error);
+    case State::NoDescriptors:
+        return QCoreApplication::translate("AddressDialog", "Het spel heeft te veel bestanden open om de router te "
+                                                            "vragen; het vraagt het opnieuw zodra er een dicht is.");
     case State::Open:
         break;
     }
@@ -151,7 +155,11 @@ void AddressDialog::refresh()
             addAddressRow(rows, QStringLiteral("Netwerk%1").arg(i + 1), hostAddressText(address.toString(), port));
         }
         if (m_addresses.isEmpty())
-            addTextRow(rows, QStringLiteral("Netwerk"), tr("Deze computer heeft geen netwerkadres."));
+            addTextRow(rows, QStringLiteral("Netwerk"),
+                       freeDescriptors() < kDescriptorReserve
+                           ? tr("Het spel heeft te veel bestanden open om de netwerkadressen te lezen; sluit dit "
+                                "venster en open het later opnieuw.")
+                           : tr("Deze computer heeft geen netwerkadres."));
         if (v6)
             addTextRow(rows, QStringLiteral("IPv6"),
                        tr("Een IPv6-adres is zonder router bereikbaar, maar een firewall kan de "

@@ -165,9 +165,11 @@ void CodeLine::contextMenuEvent(QContextMenuEvent *event)
 {
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Qt's own texts, in Qt's translation.
     const auto caption = [](const char *source, QKeySequence::StandardKey key) {
-        return QCoreApplication::translate("QLineEdit", source) + u'\t'
-            + QKeySequence(key).toString(QKeySequence::NativeText);
+        const QString text = QCoreApplication::translate("QLineEdit", source);
+        return key == QKeySequence::UnknownKey ? text
+                                               : text + u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
     };
     const bool editable = !isReadOnly();
     menu->addAction(caption("&Undo", QKeySequence::Undo), this, &QLineEdit::undo)->setEnabled(editable && isUndoAvailable());
@@ -176,7 +178,7 @@ void CodeLine::contextMenuEvent(QContextMenuEvent *event)
     menu->addAction(caption("Cu&t", QKeySequence::Cut), this, &QLineEdit::cut)->setEnabled(editable && hasSelectedText());
     menu->addAction(caption("&Copy", QKeySequence::Copy), this, &QLineEdit::copy)->setEnabled(hasSelectedText());
     menu->addAction(caption("&Paste", QKeySequence::Paste), this, [this] { pasteWithinBound(); })->setEnabled(editable);
-    menu->addAction(QCoreApplication::translate("QLineEdit", "Delete"), this, &QLineEdit::del)
+    menu->addAction(caption("Delete", QKeySequence::UnknownKey), this, &QLineEdit::del)
         ->setEnabled(editable && hasSelectedText());
     menu->addSeparator();
     menu->addAction(caption("Select All", QKeySequence::SelectAll), this, &QLineEdit::selectAll)
