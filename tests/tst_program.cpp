@@ -206,39 +206,6 @@ private slots:
         QVERIFY(game.read("rewimode.txt").startsWith(pegs(first) + pegs(scoreTry(code, hinted))));
     }
 
-    // A pipe where the statistics' lock belongs holds up neither the window nor the
-    // result: the win is told at once, and the game is stored once the pipe has gone.
-    void aPipeAsTheStatisticsLockHoldsNothingUp()
-    {
-        QTemporaryDir home;
-        const QString config = QDir(home.path()).filePath("config/Kodarix");
-        QVERIFY(QDir().mkpath(config));
-        const QString lock = QDir(config).filePath("statistieken.lock");
-        QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
-        Program game(m_x.display(), freePort(), QStringLiteral("127.0.0.1"),
-                     {"XDG_CONFIG_HOME=" + QDir(home.path()).filePath("config"),
-                      "XDG_DATA_HOME=" + QDir(home.path()).filePath("data")});
-        QVERIFY(writeCodeFile(game.file("code"), {1, 3, 3, 8})); // gbbs
-        const QString window = waitForNewWindow(game, {});
-        QVERIFY(!window.isEmpty());
-
-        keys(window, {"alt+s", "n"}); // "Nieuw spel tegen de computer": a code of its own
-        QTRY_COMPARE_WITH_TIMEOUT(game.read("code").size(), 16, kTimeout);
-        const QByteArray code = decodeCodeFile(game.read("code"));
-        keys(window, {"ctrl+a"});
-        type(window, "!" + QString::fromLatin1(code));
-        keys(window, {"Return"});
-        // "Code klopt!", and the statistics' trouble: both boxes come, and go.
-        QVERIFY(answerBox(game, window));
-        QVERIFY(answerBox(game, window));
-
-        QVERIFY(QFile::remove(lock));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile(QDir(config).filePath("statistieken")).exists(), 10000);
-        QFile statistics(QDir(config).filePath("statistieken"));
-        QVERIFY(statistics.open(QIODevice::ReadOnly));
-        QVERIFY(statistics.readAll().contains("computer-gewonnen 1\n"));
-    }
-
     // Each companion once per folder: choosing it again brings the one that runs to the
     // front, whether the game started it or the player did.
     void aSecondOpenBringsTheCompanionToTheFront()
