@@ -20,21 +20,6 @@
 
 namespace {
 
-QString usage(const QString &program)
-{
-    return QCoreApplication::translate("Options",
-                                       "Usage: %1 [--new-code | --hint]\n"
-                                       "Kodarix Assistent %2: makes the \"code\" file for Kodarix and suggests the next try.\n\n"
-                                       "Without an option it opens its window. It works in the current directory.\n\n"
-                                       "Options:\n"
-                                       "  -h, --help    Show this help and exit.\n"
-                                       "  --new-code    Write a random code to \"code\", replacing one that is there.\n"
-                                       "  --hint        Print the suggested next try for the saved game (rewimode.txt and\n"
-                                       "                console.txt) as \"!\" and four colour letters. Exit status 1, with\n"
-                                       "                the reason on standard error, when there is none.\n")
-        .arg(program, QStringLiteral(KODARIX_VERSION));
-}
-
 int commandLine(bool newCode, const WorkingFiles &files)
 {
     const auto failed = [](const QString &reason) {
@@ -63,11 +48,18 @@ int commandLine(bool newCode, const WorkingFiles &files)
 
 int main(int argc, char *argv[])
 {
-    ProgramOptions options(ProgramOptions::arguments(argc, argv), usage);
-    const QCommandLineOption newCode(QStringLiteral("new-code"), QString());
-    const QCommandLineOption hint(QStringLiteral("hint"), QString());
-    options.add(newCode);
-    options.add(hint);
+    const QString newCode = QStringLiteral("new-code");
+    const QString hint = QStringLiteral("hint");
+    ProgramOptions options(
+        ProgramOptions::arguments(argc, argv), QStringLiteral("Kodarix Assistent"),
+        QT_TRANSLATE_NOOP("Options", "maakt het bestand \"code\" voor Kodarix en stelt de volgende poging voor. "
+                                     "Zonder optie opent het zijn venster; het werkt in de huidige map."),
+        {{{newCode}, QT_TRANSLATE_NOOP("Options", "Schrijf een willekeurige code naar \"code\", ook als daar al een "
+                                                  "staat.")},
+         {{hint},
+          QT_TRANSLATE_NOOP("Options", "Druk de voorgestelde volgende poging voor het opgeslagen spel "
+                                       "(rewimode.txt en console.txt) af als \"!\" en vier kleurletters. "
+                                       "Afsluitstatus 1, met de reden op standaardfout, als er geen is.")}});
     if (!options.parse())
         return options.print();
     if (options.isSet(newCode) && options.isSet(hint)) {

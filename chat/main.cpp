@@ -16,34 +16,24 @@
 #include <QDir>
 #include <QTimer>
 
-namespace {
-
-QString usage(const QString &program)
-{
-    return QCoreApplication::translate("Options",
-                                       "Usage: %1 [--port N] [--connect HOST[:PORT]] [--name NAME]\n"
-                                       "Kodarix Chat %2: two players talk while they play Kodarix over the network.\n\n"
-                                       "Options:\n"
-                                       "  -h, --help              Show this help and exit.\n"
-                                       "  --port N                Listen for the other player on TCP port N (1 to 65535,\n"
-                                       "                          default %3).\n"
-                                       "  --connect HOST[:PORT]   Connect to the other player's chat at once.\n"
-                                       "  --name NAME             The name the other player sees (default: the one used\n"
-                                       "                          last, else the login name).\n")
-        .arg(program, QStringLiteral(KODARIX_VERSION))
-        .arg(kChatPort);
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
-    ProgramOptions options(ProgramOptions::arguments(argc, argv), usage);
-    const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("N"));
-    const QCommandLineOption connectTo(QStringLiteral("connect"), QString(), QStringLiteral("HOST"));
-    const QCommandLineOption name(QStringLiteral("name"), QString(), QStringLiteral("NAME"));
-    for (const QCommandLineOption &option : {port, connectTo, name})
-        options.add(option);
+    const QString port = QStringLiteral("port");
+    const QString connectTo = QStringLiteral("connect");
+    const QString name = QStringLiteral("name");
+    ProgramOptions options(
+        ProgramOptions::arguments(argc, argv), QStringLiteral("Kodarix Chat"),
+        QT_TRANSLATE_NOOP("Options", "twee spelers praten terwijl ze Kodarix over het netwerk spelen."),
+        {{{port},
+          QT_TRANSLATE_NOOP("Options", "Luister naar de andere speler op TCP-poort N (1 tot 65535, standaard %1)."),
+          QT_TRANSLATE_NOOP("Options", "N"),
+          QString::number(kChatPort)},
+         {{connectTo}, QT_TRANSLATE_NOOP("Options", "Verbind meteen met de chat van de andere speler."),
+          QT_TRANSLATE_NOOP("Options", "HOST[:POORT]")},
+         {{name},
+          QT_TRANSLATE_NOOP("Options", "De naam die de andere speler ziet (standaard: de laatst gebruikte, anders "
+                                       "de inlognaam)."),
+          QT_TRANSLATE_NOOP("Options", "NAAM")}});
     std::optional<quint16> listenPort;
     if (!options.parse() || !options.readPort(port, listenPort))
         return options.print();

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include "version.h"
+
 namespace {
 
 struct Run
@@ -102,17 +104,21 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("--help") << QStringList{"--help"} << 0;
-        QTest::newRow("both") << QStringList{"--hint", "--new-code"} << 2;
-        QTest::newRow("unknown") << QStringList{"--colour"} << 2;
+        QTest::addColumn<QByteArray>("said"); // what its output holds: the help, or the version
+        const QByteArray help = "\n  --hint ";
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << help;
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << QByteArray("Kodarix Assistent " KODARIX_VERSION "\n");
+        QTest::newRow("both") << QStringList{"--hint", "--new-code"} << 2 << help;
+        QTest::newRow("unknown") << QStringList{"--colour"} << 2 << help;
     }
     void badOptions()
     {
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
+        QFETCH(QByteArray, said);
         const Run run = assistant(arguments);
         QCOMPARE(run.exitCode, exitCode);
-        QVERIFY((exitCode == 0 ? run.out : run.err).contains("Usage: "));
+        QVERIFY2((exitCode == 0 ? run.out : run.err).contains(said), (run.out + run.err).constData());
         QVERIFY(!QFile::exists(QDir(m_dir->path()).filePath("code")));
     }
 

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "version.h"
+
 #include <sys/resource.h>
 
 namespace {
@@ -63,21 +65,25 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("--help") << QStringList{"--help"} << 0;
-        QTest::newRow("an unknown option") << QStringList{"--colour"} << 2;
-        QTest::newRow("a port out of range") << QStringList{"--port", "70000"} << 2;
-        QTest::newRow("a stray argument") << QStringList{"chat.exe"} << 2;
+        QTest::addColumn<QByteArray>("said"); // what its output holds: the help, or the version
+        const QByteArray help = "\n  --connect <";
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << help;
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << QByteArray("Kodarix Chat " KODARIX_VERSION "\n");
+        QTest::newRow("an unknown option") << QStringList{"--colour"} << 2 << help;
+        QTest::newRow("a port out of range") << QStringList{"--port", "70000"} << 2 << help;
+        QTest::newRow("a stray argument") << QStringList{"chat.exe"} << 2 << help;
     }
     void theCommandLine()
     {
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
+        QFETCH(QByteArray, said);
         QProcess chat;
         chat.start(QStringLiteral(KODARIX_CHAT), arguments);
         QVERIFY(chat.waitForFinished(kTimeout));
         QCOMPARE(chat.exitCode(), exitCode);
         const QByteArray out = exitCode == 0 ? chat.readAllStandardOutput() : chat.readAllStandardError();
-        QVERIFY2(out.contains("Usage: ") && out.contains("--connect HOST[:PORT]"), out.constData());
+        QVERIFY2(out.contains(said), out.constData());
     }
 
     void twoChatsTalkBothWays_data()

@@ -6,6 +6,7 @@
 
 #include "platform/application.h"
 #include "window/cells.h"
+#include "window/startup.h"
 
 #include <QDialogButtonBox>
 #include <QMenu>
@@ -66,6 +67,17 @@ private slots:
         // What goes on the wire stays as it is.
         f.link.acceptPeer();
         QCOMPARE(f.link.sent, QList<QByteArray>{"gbbs"});
+    }
+
+    // The options' help: Qt's parser's own words in Qt's translation, ours in ours.
+    void theGamesHelp()
+    {
+        const QString help = parseCommandLine({QStringLiteral("kodarix"), QStringLiteral("--help")}).output;
+        QVERIFY2(help.startsWith(expected("Gebruik: kodarix [opties]", "Usage: kodarix [options]")), qPrintable(help));
+        QVERIFY2(help.contains(expected("--bind <ADRES>", "--bind <ADDRESS>")), qPrintable(help));
+        QVERIFY2(help.contains(expected("Luister naar de andere speler op TCP-poort N",
+                                        "Listen for the other player on TCP port N")),
+                 qPrintable(help));
     }
 
     // Qt's own texts follow: Dutch from Qt's translation, English built in.

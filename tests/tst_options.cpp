@@ -24,6 +24,9 @@ private slots:
         QTest::newRow("--port=") << QStringList{"--port=1201"} << true << 0 << 1201 << "";
         QTest::newRow("--help") << QStringList{"--help"} << false << 0 << 1200 << "Usage: kodarix";
         QTest::newRow("-h") << QStringList{"-h"} << false << 0 << 1200 << "Usage: kodarix";
+        QTest::newRow("--version") << QStringList{"--version"} << false << 0 << 1200
+                                   << QStringLiteral("Kodarix " KODARIX_VERSION "\n");
+        QTest::newRow("-v") << QStringList{"-v"} << false << 0 << 1200 << QStringLiteral("Kodarix " KODARIX_VERSION "\n");
         QTest::newRow("unknown option") << QStringList{"--colour"} << false << 2 << 1200
                                         << "kodarix: Unknown option 'colour'.";
         QTest::newRow("port not a number") << QStringList{"--port", "abc"} << false << 2 << 1200

@@ -526,86 +526,68 @@ You win!</translation>
         <translation>--%1 needs a number from 1 to 65535, not &apos;%2&apos;</translation>
     </message>
     <message>
-        <source>Usage: %1 [--port N] [--bind ADDRESS] [--open-port] [--user-data]
-Kodarix %2: a two-player code-breaking game.
-
-Options:
-  -h, --help        Show this help and exit.
-  --port N          Listen for the other player on TCP port N (1 to 65535, default %3).
-  --bind ADDRESS    Listen on this address only (default: every address).
-  --open-port       Ask the router (UPnP or NAT-PMP) to forward the port while
-                    listening, for this run: anyone who knows the address can
-                    then connect from the internet.
-  --user-data       Keep the game&apos;s files (code, host.txt, the saved game) in
-                    $XDG_DATA_HOME/kodarix instead of the current directory.
-</source>
-        <translation>Usage: %1 [--port N] [--bind ADDRESS] [--open-port] [--user-data]
-Kodarix %2: a two-player code-breaking game.
-
-Options:
-  -h, --help        Show this help and exit.
-  --port N          Listen for the other player on TCP port N (1 to 65535, default %3).
-  --bind ADDRESS    Listen on this address only (default: every address).
-  --open-port       Ask the router (UPnP or NAT-PMP) to forward the port while
-                    listening, for this run: anyone who knows the address can
-                    then connect from the internet.
-  --user-data       Keep the game&apos;s files (code, host.txt, the saved game) in
-                    $XDG_DATA_HOME/kodarix instead of the current directory.
-</translation>
-    </message>
-    <message>
-        <source>Usage: %1 [--new-code | --hint]
-Kodarix Assistent %2: makes the &quot;code&quot; file for Kodarix and suggests the next try.
-
-Without an option it opens its window. It works in the current directory.
-
-Options:
-  -h, --help    Show this help and exit.
-  --new-code    Write a random code to &quot;code&quot;, replacing one that is there.
-  --hint        Print the suggested next try for the saved game (rewimode.txt and
-                console.txt) as &quot;!&quot; and four colour letters. Exit status 1, with
-                the reason on standard error, when there is none.
-</source>
-        <translation>Usage: %1 [--new-code | --hint]
-Kodarix Assistent %2: makes the &quot;code&quot; file for Kodarix and suggests the next try.
-
-Without an option it opens its window. It works in the current directory.
-
-Options:
-  -h, --help    Show this help and exit.
-  --new-code    Write a random code to &quot;code&quot;, replacing one that is there.
-  --hint        Print the suggested next try for the saved game (rewimode.txt and
-                console.txt) as &quot;!&quot; and four colour letters. Exit status 1, with
-                the reason on standard error, when there is none.
-</translation>
-    </message>
-    <message>
         <source>choose one option</source>
         <translation>choose one option</translation>
     </message>
     <message>
-        <source>Usage: %1 [--port N] [--connect HOST[:PORT]] [--name NAME]
-Kodarix Chat %2: two players talk while they play Kodarix over the network.
-
-Options:
-  -h, --help              Show this help and exit.
-  --port N                Listen for the other player on TCP port N (1 to 65535,
-                          default %3).
-  --connect HOST[:PORT]   Connect to the other player&apos;s chat at once.
-  --name NAME             The name the other player sees (default: the one used
-                          last, else the login name).
-</source>
-        <translation>Usage: %1 [--port N] [--connect HOST[:PORT]] [--name NAME]
-Kodarix Chat %2: two players talk while they play Kodarix over the network.
-
-Options:
-  -h, --help              Show this help and exit.
-  --port N                Listen for the other player on TCP port N (1 to 65535,
-                          default %3).
-  --connect HOST[:PORT]   Connect to the other player&apos;s chat at once.
-  --name NAME             The name the other player sees (default: the one used
-                          last, else the login name).
-</translation>
+        <source>een codekraakspel voor twee spelers.</source>
+        <translation>a two-player code-breaking game.</translation>
+    </message>
+    <message>
+        <source>Luister naar de andere speler op TCP-poort N (1 tot 65535, standaard %1).</source>
+        <translation>Listen for the other player on TCP port N (1 to 65535, default %1).</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>Luister alleen op dit adres (standaard: op elk adres).</source>
+        <translation>Listen on this address only (default: every address).</translation>
+    </message>
+    <message>
+        <source>ADRES</source>
+        <translation>ADDRESS</translation>
+    </message>
+    <message>
+        <source>Vraag de router (UPnP of NAT-PMP) de poort door te sturen zolang het spel luistert, voor deze keer: wie het adres kent, kan dan vanaf internet verbinden.</source>
+        <translation>Ask the router (UPnP or NAT-PMP) to forward the port while the game listens, for this run: anyone who knows the address can then connect from the internet.</translation>
+    </message>
+    <message>
+        <source>Bewaar de bestanden van het spel (code, host.txt, het opgeslagen spel) in $XDG_DATA_HOME/kodarix in plaats van in de huidige map.</source>
+        <translation>Keep the game&apos;s files (code, host.txt, the saved game) in $XDG_DATA_HOME/kodarix instead of the current directory.</translation>
+    </message>
+    <message>
+        <source>maakt het bestand &quot;code&quot; voor Kodarix en stelt de volgende poging voor. Zonder optie opent het zijn venster; het werkt in de huidige map.</source>
+        <translation>makes the &quot;code&quot; file for Kodarix and suggests the next try. Without an option it opens its window; it works in the current directory.</translation>
+    </message>
+    <message>
+        <source>Schrijf een willekeurige code naar &quot;code&quot;, ook als daar al een staat.</source>
+        <translation>Write a random code to &quot;code&quot;, replacing one that is there.</translation>
+    </message>
+    <message>
+        <source>Druk de voorgestelde volgende poging voor het opgeslagen spel (rewimode.txt en console.txt) af als &quot;!&quot; en vier kleurletters. Afsluitstatus 1, met de reden op standaardfout, als er geen is.</source>
+        <translation>Print the suggested next try for the saved game (rewimode.txt and console.txt) as &quot;!&quot; and four colour letters. Exit status 1, with the reason on standard error, when there is none.</translation>
+    </message>
+    <message>
+        <source>twee spelers praten terwijl ze Kodarix over het netwerk spelen.</source>
+        <translation>two players talk while they play Kodarix over the network.</translation>
+    </message>
+    <message>
+        <source>Verbind meteen met de chat van de andere speler.</source>
+        <translation>Connect to the other player&apos;s chat at once.</translation>
+    </message>
+    <message>
+        <source>HOST[:POORT]</source>
+        <translation>HOST[:PORT]</translation>
+    </message>
+    <message>
+        <source>De naam die de andere speler ziet (standaard: de laatst gebruikte, anders de inlognaam).</source>
+        <translation>The name the other player sees (default: the one used last, else the login name).</translation>
+    </message>
+    <message>
+        <source>NAAM</source>
+        <translation>NAME</translation>
     </message>
 </context>
 <context>

@@ -16,50 +16,36 @@
 #include <QSessionManager>
 #include <QStandardPaths>
 
-namespace {
-
-QString usage(const QString &program)
-{
-    return QCoreApplication::translate("Options",
-                                       "Usage: %1 [--port N] [--bind ADDRESS] [--open-port] [--user-data]\n"
-                                       "Kodarix %2: a two-player code-breaking game.\n\n"
-                                       "Options:\n"
-                                       "  -h, --help        Show this help and exit.\n"
-                                       "  --port N          Listen for the other player on TCP port N "
-                                       "(1 to 65535, default %3).\n"
-                                       "  --bind ADDRESS    Listen on this address only (default: every "
-                                       "address).\n"
-                                       "  --open-port       Ask the router (UPnP or NAT-PMP) to forward the port while\n"
-                                       "                    listening, for this run: anyone who knows the address can\n"
-                                       "                    then connect from the internet.\n"
-                                       "  --user-data       Keep the game's files (code, host.txt, the saved game) in\n"
-                                       "                    $XDG_DATA_HOME/kodarix instead of the current directory.\n")
-        .arg(program, QStringLiteral(KODARIX_VERSION)).arg(kGamePort);
-}
-
-} // namespace
-
 CommandLine parseCommandLine(const QStringList &arguments)
 {
     CommandLine result;
-    ProgramOptions options(arguments, usage);
-    const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("N"));
-    const QCommandLineOption bind(QStringLiteral("bind"), QString(), QStringLiteral("ADDRESS"));
-    const QCommandLineOption userData(QStringLiteral("user-data"), QString());
-    const QCommandLineOption openPort(QStringLiteral("open-port"), QString());
-    for (const QCommandLineOption &option : {port, bind, userData, openPort})
-        options.add(option);
+    ProgramOptions options(
+        arguments, QStringLiteral("Kodarix"), QT_TRANSLATE_NOOP("Options", "een codekraakspel voor twee spelers."),
+        {{{QStringLiteral("port")},
+          QT_TRANSLATE_NOOP("Options", "Luister naar de andere speler op TCP-poort N (1 tot 65535, standaard %1)."),
+          QT_TRANSLATE_NOOP("Options", "N"),
+          QString::number(kGamePort)},
+         {{QStringLiteral("bind")},
+          QT_TRANSLATE_NOOP("Options", "Luister alleen op dit adres (standaard: op elk adres)."),
+          QT_TRANSLATE_NOOP("Options", "ADRES")},
+         {{QStringLiteral("open-port")},
+          QT_TRANSLATE_NOOP("Options", "Vraag de router (UPnP of NAT-PMP) de poort door te sturen zolang het spel "
+                                       "luistert, voor deze keer: wie het adres kent, kan dan vanaf internet "
+                                       "verbinden.")},
+         {{QStringLiteral("user-data")},
+          QT_TRANSLATE_NOOP("Options", "Bewaar de bestanden van het spel (code, host.txt, het opgeslagen spel) in "
+                                       "$XDG_DATA_HOME/kodarix in plaats van in de huidige map.")}});
     std::optional<quint16> portNumber;
-    if (!options.parse() || !options.readPort(port, portNumber)) {
+    if (!options.parse() || !options.readPort(QStringLiteral("port"), portNumber)) {
         result.run = false;
         result.exitCode = options.exitCode();
         result.output = options.output();
         return result;
     }
     result.peer.port = portNumber.value_or(kGamePort);
-    result.peer.bindAddress = options.value(bind);
-    result.userData = options.isSet(userData);
-    result.openPort = options.isSet(openPort);
+    result.peer.bindAddress = options.value(QStringLiteral("bind"));
+    result.userData = options.isSet(QStringLiteral("user-data"));
+    result.openPort = options.isSet(QStringLiteral("open-port"));
     return result;
 }
 
