@@ -2,7 +2,7 @@
 
 #include "lan/avahidbus.h"
 
-#include "platform/descriptors.h"
+#include "limits/descriptors.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>

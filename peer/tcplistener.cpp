@@ -1,6 +1,6 @@
 #include "peer/tcplistener.h"
 
-#include "platform/descriptors.h"
+#include "limits/descriptors.h"
 
 #include <QTcpSocket>
 

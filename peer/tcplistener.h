@@ -6,7 +6,7 @@
 // A listening socket that keeps taking connections through a shortage of descriptors.
 // Where the system has none to give, Qt stops accepting and says so once; this tries
 // again shortly, neither never nor in a spin. A newcomer that would leave the program
-// short of descriptors (platform/descriptors.h) is closed as it comes. The game's peer
+// short of descriptors (limits/descriptors.h) is closed as it comes. The game's peer
 // link and the chat both listen with it.
 class TcpListener : public QTcpServer
 {

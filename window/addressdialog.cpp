@@ -1,6 +1,6 @@
 #include "window/addressdialog.h"
 
-#include "platform/descriptors.h"
+#include "limits/descriptors.h"
 #include "router/portmapping.h"
 #include "rules/hostaddress.h"
 
