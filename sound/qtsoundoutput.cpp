@@ -256,9 +256,10 @@ private:
     std::array<QByteArray, kClips.size()> m_pcm;
     QAudioFormat m_format;
     QMediaDevices *m_devices = nullptr;
-    std::unique_ptr<QAudioSink> m_sink;
-    // Children, so that they move to the sound thread with the worker.
+    // Children, so that they move to the sound thread with the worker. The stream is
+    // declared before the output that reads it, which therefore goes first.
     ClipStream m_stream{this};
+    std::unique_ptr<QAudioSink> m_sink;
     QTimer m_idle{this};
     QTimer m_syncTimer{this};
     bool m_syncing = false;
