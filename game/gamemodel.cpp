@@ -24,7 +24,7 @@ GameModel::GameModel(Dialogs &dialogs, Sound &sound, WorkingFiles &files, PeerLi
 void GameModel::setState(const GameState &state)
 {
     m_state = state;
-    emit changed();
+    notifyChanged();
 }
 
 std::optional<int> GameModel::tryCounterValue() const
@@ -49,11 +49,13 @@ Code GameModel::ReadCodeFile() const
 
 void GameModel::show()
 {
+    highlight(m_state.CurrentTry, true);
     emit showNow();
 }
 
 // The counter's text changes as the player's edits do: a "0" becomes "1", and every
-// change takes the highlight off all rows until the next repaint marks the current one.
+// change takes the highlight off all rows until the board is next shown, with the current
+// one marked.
 void GameModel::setCounterText(const QString &text)
 {
     if (text == m_state.tryCounter)
@@ -69,7 +71,7 @@ void GameModel::setCounter(int value)
 
 void GameModel::setTryCounter(const QString &text)
 {
-    const auto done = qScopeGuard([this] { emit changed(); });
+    const auto done = qScopeGuard([this] { notifyChanged(); });
     setCounterText(text);
 }
 
@@ -79,12 +81,12 @@ void GameModel::highlight(int row, bool on)
         m_state.highlightedRows[row] = on;
 }
 
-void GameModel::markCurrentRow()
+// Whatever is shown next, the current row stands out: the board is never shown between a
+// command's change of the counter and this mark.
+void GameModel::notifyChanged()
 {
-    if (isRow(m_state.CurrentTry) && !m_state.highlightedRows[m_state.CurrentTry]) {
-        highlight(m_state.CurrentTry, true);
-        emit changed();
-    }
+    highlight(m_state.CurrentTry, true);
+    emit changed();
 }
 
 // The board of a new game: no pegs, no tries, every cell black, row 1 current.
@@ -98,14 +100,14 @@ void GameModel::clearBoard()
 
 void GameModel::create()
 {
-    const auto done = qScopeGuard([this] { emit changed(); });
+    const auto done = qScopeGuard([this] { notifyChanged(); });
     m_link.resetPending();
     m_state.CellColors = GameState::firstColors();
 }
 
 void GameModel::activate()
 {
-    const auto done = qScopeGuard([this] { emit changed(); });
+    const auto done = qScopeGuard([this] { notifyChanged(); });
     clearBoard();
 }
 
@@ -134,7 +136,7 @@ void GameModel::beginRound()
 
 void GameModel::clearAll()
 {
-    const auto done = qScopeGuard([this] { emit changed(); });
+    const auto done = qScopeGuard([this] { notifyChanged(); });
     beginGame();
     clearBoard();
     setCounter(1);
@@ -150,7 +152,7 @@ void GameModel::addTry()
 
 void GameModel::addRow(Sending sending)
 {
-    const auto done = qScopeGuard([this] { emit changed(); });
+    const auto done = qScopeGuard([this] { notifyChanged(); });
     const QByteArray line = m_state.codeLine;
 
     // The line leaves before the board is drawn; the code maker's own tries stay here.
@@ -195,7 +197,7 @@ void GameModel::addRow(Sending sending)
 void GameModel::pasted()
 {
     if (!m_state.marks.pasteWithAdding) {
-        emit changed();
+        notifyChanged();
         return;
     }
     const int n = readTryCounter();
@@ -210,12 +212,12 @@ void GameModel::pasted()
 void GameModel::togglePasteWithAdding()
 {
     m_state.marks.pasteWithAdding = !m_state.marks.pasteWithAdding;
-    emit changed();
+    notifyChanged();
 }
 
 void GameModel::clearTry()
 {
-    const auto done = qScopeGuard([this] { emit changed(); });
+    const auto done = qScopeGuard([this] { notifyChanged(); });
     const int n = readTryCounter();
     m_state.CurrentTry = n;
     if (isRow(n))
@@ -240,7 +242,7 @@ void GameModel::clearRowColors()
 
 std::optional<QByteArray> GameModel::composeClick(int tag, const QByteArray &clipboard)
 {
-    const auto done = qScopeGuard([this] { emit changed(); });
+    const auto done = qScopeGuard([this] { notifyChanged(); });
     m_state.CellColors[0] = tag;
     const int t = m_state.CurrentTry;
     if (tag < 4 * t - 3 || tag > 4 * t)
@@ -276,7 +278,7 @@ std::optional<QByteArray> GameModel::showTip(const Code &code)
     const int t = m_state.CurrentTry;
     if (!isRow(t) || code.size() != kColumns)
         return std::nullopt;
-    const auto done = qScopeGuard([this] { emit changed(); });
+    const auto done = qScopeGuard([this] { notifyChanged(); });
     QByteArray line = "!";
     for (int column = 1; column <= kColumns; ++column) {
         const int tag = 4 * (t - 1) + column;
@@ -308,7 +310,7 @@ void GameModel::scoreCellClick(int number)
     default:
         return;
     }
-    emit changed();
+    notifyChanged();
 }
 
 void GameModel::compare()
@@ -318,7 +320,7 @@ void GameModel::compare()
 
 void GameModel::scoreRow(const std::optional<Code> &makerCode)
 {
-    const auto done = qScopeGuard([this] { emit changed(); });
+    const auto done = qScopeGuard([this] { notifyChanged(); });
     const int t = readTryCounter();
     m_state.CurrentTry = t;
     if (!isRow(t))
@@ -349,7 +351,7 @@ void GameModel::scoreRow(const std::optional<Code> &makerCode)
         m_dialogs.message(QCoreApplication::translate(
             "GameModel", "Spel is afgelopen!\nJe verliest!\nTegenspeler kraakt je code.\nProgramma gaat sluiten."));
         m_state.historyChanged = true;
-        emit changed();
+        notifyChanged();
         emit closeRequested();
         break;
     case Outcome::MakerWinsThenGoOn:
@@ -401,12 +403,12 @@ void GameModel::count(Outcome outcome, int row)
 void GameModel::hidePanel()
 {
     m_state.panelCode.reset();
-    emit changed();
+    notifyChanged();
 }
 
 void GameModel::codeMakerClick()
 {
-    const auto done = qScopeGuard([this] { emit changed(); });
+    const auto done = qScopeGuard([this] { notifyChanged(); });
     m_state.marks.codeMaker = true;
     m_state.marks.codeBreaker = false;
     m_link.setPending(ReadCodeFile());
@@ -421,7 +423,7 @@ void GameModel::codeBreakerClick()
 {
     m_state.marks.codeMaker = false;
     m_state.marks.codeBreaker = true;
-    emit changed();
+    notifyChanged();
 }
 
 void GameModel::computerClick()
@@ -435,12 +437,12 @@ void GameModel::computerClick()
         m.codeMaker = true;
         m.codeBreaker = true;
     }
-    emit changed();
+    notifyChanged();
 }
 
 void GameModel::newComputerGame()
 {
-    const auto done = qScopeGuard([this] { emit changed(); });
+    const auto done = qScopeGuard([this] { notifyChanged(); });
     writeCodeFile(m_files, randomCode());
     // A game alone starts on an empty board, whatever the board held.
     clearAll();
@@ -492,7 +494,7 @@ void GameModel::receiveLine(const QByteArray &line)
 void GameModel::setListening(bool listening)
 {
     m_state.marks.listening = listening;
-    emit changed();
+    notifyChanged();
 }
 
 QString GameModel::setHostAddress(const QString &address)

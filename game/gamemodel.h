@@ -60,8 +60,6 @@ public:
     std::optional<QByteArray> showTip(const Code &code);
     // Pegs by hand: a click on score cell Edit51 to Edit98.
     void scoreCellClick(int number);
-    // The repaint marks the current row.
-    void markCurrentRow();
 
     // Scoring and roles.
     void compare();
@@ -100,6 +98,8 @@ signals:
     void closeRequested();
 
 private:
+    // Marks the current row and tells the view.
+    void notifyChanged();
     enum class Sending { ToPeer, Nothing };
 
     // "Toevoegen": the code line goes to the row the counter names.

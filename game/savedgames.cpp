@@ -12,7 +12,7 @@ SavedGame GameModel::savedGame() const
 void GameModel::markSaved()
 {
     m_state.historyChanged = false;
-    emit changed();
+    notifyChanged();
 }
 
 void GameModel::load(const SavedGame &game)
@@ -24,7 +24,7 @@ void GameModel::load(const SavedGame &game)
     if (game.modes.automatic && game.modes.codeMaker && last > 0)
         makerCode = ReadCodeFile();
 
-    const auto done = qScopeGuard([this] { emit changed(); });
+    const auto done = qScopeGuard([this] { notifyChanged(); });
     const QScopedValueRollback replaying(m_replaying, true);
     m_state.marks.automatic = false;
     clearAll();

@@ -115,34 +115,42 @@ std::optional<Contents> recoverSave(const WorkingFiles &files)
 
 } // namespace
 
+SavedGameLook lookAtSavedGame(const WorkingFiles &files, const QElapsedTimer &since)
+{
+    // A journal is a save under way, or, once it has been left alone a while, one that
+    // was cut off.
+    qint64 wait = 0;
+    if (const std::optional<FileStamp> journal = files.stamp(QString::fromLatin1(kSaveJournalFile))) {
+        const qint64 ageMs = QDateTime::currentMSecsSinceEpoch() - journal->modifiedNs / 1000000;
+        if (ageMs >= 0 && ageMs < kSaveJournalStaleMs) {
+            wait = kSaveJournalStaleMs - ageMs;
+        } else if (const std::optional<Contents> saved = recoverSave(files)) {
+            return {parseSavedGame(saved->rewimode, saved->console), 0};
+        }
+    }
+    const Stamps before = stamps(files);
+    wait = std::max(wait, msUntilQuiet(before));
+    if (wait == 0) {
+        const Contents first = readBoth(files);
+        const Contents second = readBoth(files);
+        if (first == second && stamps(files) == before)
+            return {parseSavedGame(first.rewimode, first.console), 0};
+    }
+    if (since.elapsed() >= kSavedGameSettleLimitMs)
+        throw IoError(
+            QCoreApplication::translate("Files", "Het opgeslagen spel verandert steeds; probeer het zo nog eens."));
+    return {std::nullopt, int(std::clamp<qint64>(wait, 10, kSavedGameSettleLimitMs))};
+}
+
 SavedGame readSavedGame(const WorkingFiles &files)
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
+    QElapsedTimer since;
+    since.start();
     for (;;) {
-        // A journal is a save under way, or, once it has been left alone a while, one
-        // that was cut off.
-        qint64 wait = 0;
-        if (const std::optional<FileStamp> journal = files.stamp(QString::fromLatin1(kSaveJournalFile))) {
-            const qint64 ageMs = QDateTime::currentMSecsSinceEpoch() - journal->modifiedNs / 1000000;
-            if (ageMs >= 0 && ageMs < kSaveJournalStaleMs) {
-                wait = kSaveJournalStaleMs - ageMs;
-            } else if (const std::optional<Contents> saved = recoverSave(files)) {
-                return parseSavedGame(saved->rewimode, saved->console);
-            }
-        }
-        const Stamps before = stamps(files);
-        wait = std::max(wait, msUntilQuiet(before));
-        if (wait == 0) {
-            const Contents first = readBoth(files);
-            const Contents second = readBoth(files);
-            if (first == second && stamps(files) == before)
-                return parseSavedGame(first.rewimode, first.console);
-        }
-        if (elapsed.elapsed() >= kSavedGameSettleLimitMs)
-            throw IoError(
-                QCoreApplication::translate("Files", "Het opgeslagen spel verandert steeds; probeer het zo nog eens."));
-        QThread::msleep(std::max<qint64>(wait, 10));
+        const SavedGameLook look = lookAtSavedGame(files, since);
+        if (look.game)
+            return *look.game;
+        QThread::msleep(look.waitMs);
     }
 }
 

@@ -2,6 +2,10 @@
 
 #include "rules/savedgame.h"
 
+#include <QElapsedTimer>
+
+#include <optional>
+
 class WorkingFiles;
 
 // The saved game in "rewimode.txt" and "console.txt" of the working directory.
@@ -18,12 +22,22 @@ inline constexpr const char *kSaveJournalFile = "opslaan.journal";
 // A journal this old belongs to no save under way any more.
 inline constexpr int kSaveJournalStaleMs = 1000;
 
-// Reads and parses both files whole before anything else happens, as one save wrote
-// them: once both have been quiet for a moment, both are read twice, and the reads are
-// taken only when they agree and neither file was replaced meanwhile. A save that was
-// cut off is completed from its journal first, or read from it when it cannot be.
-// Throws IoError for a file that is missing, unreadable, a directory, too large or no
-// regular file, and for files that keep changing.
+// One look at both files, for a reader that must not wait: the saved game, read and
+// parsed whole as one save wrote it, or how long to wait before looking again while a
+// save settles. Once both have been quiet for a moment, both are read twice, and the
+// reads are taken only when they agree and neither file was replaced meanwhile. A save
+// that was cut off is completed from its journal first, or read from it when it cannot
+// be. Throws IoError for a file that is missing, unreadable, a directory, too large or
+// no regular file, and for files that still change kSavedGameSettleLimitMs after
+// since.
+struct SavedGameLook
+{
+    std::optional<SavedGame> game;
+    int waitMs = 0; // without a game: when to look again
+};
+SavedGameLook lookAtSavedGame(const WorkingFiles &files, const QElapsedTimer &since);
+
+// The same, waiting on this thread until the files have settled; for a command line.
 SavedGame readSavedGame(const WorkingFiles &files);
 
 // Writes both files whole or not at all, through the journal: whenever it is cut off,

@@ -42,7 +42,7 @@ private slots:
         if (before == "save" || before == "load")
             form.Save1->trigger();
         if (before == "load")
-            form.Load1->trigger();
+            QVERIFY(m_f->load());
         if (before == "clear")
             form.Clear1->trigger();
         if (before == "pegs")

@@ -76,7 +76,9 @@ private slots:
         form.Edit2->setText(QString::number(counter));
         const int row = std::max(counter, 1);
         m_f->setState([&](GameState &s) {
-            s.CurrentTry = row; // as the program keeps them
+            s.CurrentTry = row; // as the program keeps them: the current row marked
+            s.highlightedRows.fill(false);
+            s.highlightedRows[row] = true;
             for (int column = 1; column <= 4; ++column)
                 s.shownLetters[4 * (row - 1) + column] = 'o';
         });

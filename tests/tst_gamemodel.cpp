@@ -73,10 +73,16 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, counter);
         QFETCH(QString, error);
+        m_f->model.setTryCounter(QStringLiteral("5"));
+        QCOMPARE(m_f->model.state().highlightedRows[1], true);
         m_f->model.setTryCounter(text);
         QCOMPARE(m_f->model.state().tryCounter, counter);
-        // Every change takes the highlight off until the next repaint marks the row.
-        QCOMPARE(m_f->model.state().highlightedRows[1], false);
+        // Every change takes the highlight off the rows, and the row the commands read
+        // last is marked again before anything is shown: the counter's text is read by
+        // the next command.
+        QCOMPARE(m_f->model.state().highlightedRows[1], true);
+        for (int other = 2; other <= 12; ++other)
+            QCOMPARE(m_f->model.state().highlightedRows[other], false);
         try {
             const int value = m_f->model.readTryCounter();
             QVERIFY(error.isEmpty());

@@ -1,5 +1,6 @@
 #include "examplegame.h"
 #include "formfixture.h"
+#include "timeout.h"
 #include "window/cells.h"
 
 #include <QAction>
@@ -68,7 +69,7 @@ private slots:
         const QByteArray pendingBefore = m_f->link.pendingText();
         const bool pendingWasSet = m_f->link.hasPending();
 
-        form.Load1->trigger();
+        QVERIFY(m_f->load());
 
         for (int row = 1; row <= 12; ++row) {
             QCOMPARE(m_f->rowLetters(row), letters[row - 1]);
@@ -90,6 +91,30 @@ private slots:
         QCOMPARE(m_f->link.hasPending(), pendingWasSet);
         QCOMPARE(m_f->link.pendingText(), pendingBefore);
         QCOMPARE(form.Edit1->text(), QStringLiteral("!----"));
+    }
+
+    // While another copy's save is under way (its journal is there, fresh), "La&den"
+    // waits for it greyed, and the window goes on answering meanwhile; the load follows
+    // once the save has settled.
+    void theWindowAnswersWhileALoadWaitsForASave()
+    {
+        playExample();
+        TForm19 &form = m_f->form();
+        form.Save1->trigger();
+        const QByteArray letters = m_f->rowLetters(3);
+        form.Clear1->trigger();
+        m_f->writeFile(QStringLiteral("opslaan.journal"), "a save under way");
+
+        form.Load1->trigger();
+        QVERIFY(!form.Load1->isEnabled());
+        QTest::keyClicks(form.Edit1, QStringLiteral("x"));
+        QCOMPARE(form.Edit1->text(), QStringLiteral("!----x"));
+        QVERIFY(!form.Load1->isEnabled()); // the keys were taken while the load waited
+
+        QVERIFY(QFile::remove(m_f->path(QStringLiteral("opslaan.journal"))));
+        QTRY_VERIFY_WITH_TIMEOUT(form.Load1->isEnabled(), kTimeout);
+        QCOMPARE(m_f->rowLetters(3), letters);
+        QCOMPARE(m_f->dialogs.messages, QStringList{});
     }
 
     // A load while connected: the peer gets none of the saved rows, and a line that was
@@ -124,7 +149,7 @@ private slots:
         }
         const QList<QByteArray> sentBefore = m_f->link.sent;
 
-        form.Load1->trigger();
+        QVERIFY(m_f->load());
 
         QCOMPARE(m_f->dialogs.messages, QStringList{});
         QCOMPARE(m_f->rowLetters(3), QByteArray("bgyr"));
@@ -200,7 +225,7 @@ private slots:
         m_f->writeFile("console.txt", consoleFile);
         m_f->log.takeAll();
 
-        form.Load1->trigger();
+        QVERIFY(m_f->load());
 
         QCOMPARE(m_f->dialogs.messages, QStringList{});
         for (int row = 1; row <= 12; ++row) {
@@ -238,7 +263,7 @@ private slots:
         form.Save1->trigger();
 
         m_f->log.takeAll();
-        form.Load1->trigger();
+        QVERIFY(m_f->load());
         QCOMPARE(m_f->log.events, (QStringList{"play videog2 async", "message: Code klopt!\nJij wint!"}));
         QCOMPARE(m_f->results.added, QStringList{"ComputerWon 2"});
         QVERIFY(!form.Tip1->isEnabled());
@@ -248,7 +273,7 @@ private slots:
         m_f->setCodeLine("!gbbo");
         m_f->clickToevoegen();
         form.Save1->trigger();
-        form.Load1->trigger();
+        QVERIFY(m_f->load());
         QCOMPARE(m_f->results.added, QStringList{"ComputerWon 2"});
         m_f->setCodeLine("!gbbs");
         m_f->clickToevoegen();
@@ -308,7 +333,7 @@ private slots:
                        "Automatic=true\r\nComputer Opponent=true\r\nCodeMaker=true\r\nCodeBreaker=true\r\n"));
         place("console.txt", consoleFile, "oooo\r\n");
 
-        form.Load1->trigger();
+        QVERIFY(m_f->load());
 
         QCOMPARE(m_f->dialogs.messages, QStringList{message});
         QVERIFY(m_f->state() == before);
@@ -359,7 +384,7 @@ private slots:
         m_f->dialogs.messages.clear();
         m_f->log.takeAll();
 
-        form.Load1->trigger();
+        QVERIFY(m_f->load());
 
         QCOMPARE(m_f->dialogs.messages, QStringList{message});
         QVERIFY(m_f->state() == before);
@@ -372,7 +397,7 @@ private slots:
         QFile::remove(m_f->path("code"));
         m_f->writeCodeFile({1, 3, 3, 8});
         m_f->dialogs.messages.clear();
-        form.Load1->trigger();
+        QVERIFY(m_f->load());
         QCOMPARE(m_f->dialogs.messages, QStringList{});
         QCOMPARE(m_f->rowLetters(2), QByteArray("ggbb"));
         QCOMPARE(m_f->rowPegColors(2), QByteArray("rrw-")); // ggbb against gbbs

@@ -31,7 +31,6 @@ bool TForm19::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_board) {
         switch (event->type()) {
         case QEvent::Paint:
-            FormPaint();
             if (!std::exchange(m_painted, true))
                 emit firstPainted();
             break;

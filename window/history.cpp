@@ -14,9 +14,22 @@ void TForm19::Save1Click()
 
 void TForm19::Load1Click()
 {
+    // While a save of another copy settles, the window goes on; "La&den" waits greyed.
+    m_loadSince.start();
+    loadOnceSettled();
+}
+
+void TForm19::loadOnceSettled()
+{
     // Both files are read and checked first: a failure leaves the game in hand as it is.
-    const SavedGame game = readSavedGame(m_services.files);
-    m_model.load(game);
+    Load1->setEnabled(true);
+    const SavedGameLook look = lookAtSavedGame(m_services.files, m_loadSince);
+    if (look.game) {
+        m_model.load(*look.game);
+        return;
+    }
+    Load1->setEnabled(false);
+    m_loadLater.start(look.waitMs);
 }
 
 bool TForm19::FormCloseQuery()

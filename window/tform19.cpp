@@ -82,6 +82,8 @@ TForm19::TForm19(const Services &services, QWidget *parent)
     });
     // The maker's loss closes the window once the rule step that found it has returned.
     connect(&m_model, &GameModel::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
+    m_loadLater.setSingleShot(true);
+    connect(&m_loadLater, &QTimer::timeout, this, [this] { guarded([this] { loadOnceSettled(); }); });
     connect(m_solver, &BackgroundSolver::answered, this,
             [this](const std::vector<PlayedRow> &rows, const Suggestion &suggestion) {
                 guarded([&] { showTip(rows, suggestion); });
@@ -151,6 +153,13 @@ void TForm19::buildBoard()
     }
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(8, 4, 118, 25);
+    // The code line writes 10 points, in black, whatever the window's font and palette.
+    QFont codeFont = Edit1->font();
+    codeFont.setPointSize(10);
+    Edit1->setFont(codeFont);
+    QPalette codePalette = Edit1->palette();
+    codePalette.setColor(QPalette::Text, Qt::black);
+    Edit1->setPalette(codePalette);
     Edit1->installEventFilter(this);
     // What the player types is the model's code line; no rule runs on it. It is one line,
     // which a pasted text with line breaks is cut to, as long as the peer can read.
@@ -410,23 +419,8 @@ void TForm19::showColourLetters(bool on)
         Frame231->codeCell(position)->setShowsLetter(on);
 }
 
-void TForm19::FormPaint()
-{
-    QFont font = Edit1->font();
-    font.setPointSize(10);
-    if (Edit1->font() != font)
-        Edit1->setFont(font);
-    if (Edit1->palette().color(QPalette::Text) != Qt::black) {
-        QPalette palette = Edit1->palette();
-        palette.setColor(QPalette::Text, Qt::black);
-        Edit1->setPalette(palette);
-    }
-    m_model.markCurrentRow();
-}
-
 void TForm19::repaintNow()
 {
-    FormPaint();
     // What is already on screen needs no new paint: flushing the pending updates paints
     // just the changed parts, synchronously.
     QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);

@@ -4,7 +4,9 @@
 #include "platform/guard.h"
 #include "window/cells.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QTimer>
 
 #include <array>
 #include <optional>
@@ -107,7 +109,6 @@ public:
     void FormActivate();
     void FormDeactivate();
     bool FormCloseQuery();
-    void FormPaint();
     // Repaints the window at once, before the command goes on: the paint handler runs,
     // and everything changed since the last paint is on screen when this returns.
     void repaintNow();
@@ -159,6 +160,7 @@ public:
     // Saved games and closing.
     void Save1Click();
     void Load1Click();
+    void loadOnceSettled();
     void Exit1Click();
 
     // Help.
@@ -241,4 +243,7 @@ private:
     // The clipboard's owner did not answer a cell click's read within its bound: it is
     // not read again until the clipboard changes owner.
     bool m_clipboardStalled = false;
+    // "La&den" waiting for a save to settle: since when, and the next look.
+    QElapsedTimer m_loadSince;
+    QTimer m_loadLater;
 };

@@ -144,6 +144,12 @@ void FormFixture::connectWindow()
         qWarning("the window did not connect");
 }
 
+bool FormFixture::load()
+{
+    form().Load1->trigger();
+    return QTest::qWaitFor([this] { return form().Load1->isEnabled(); }, kTimeout);
+}
+
 void FormFixture::setCodeLine(const QString &text)
 {
     m_form->Edit1->setText(text);

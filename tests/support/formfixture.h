@@ -62,6 +62,8 @@ public:
 
     // Connects the window with "Verbinden..." to the scripted peer.
     void connectWindow();
+    // "La&den", and the wait while the files settle: true once the load has ended.
+    bool load();
 
     void setCodeLine(const QString &text);
     void clickToevoegen();
