@@ -9,7 +9,7 @@
 #include "platform/workingfiles.h"
 #include "rules/gameerror.h"
 #include "rules/hostaddress.h"
-#include "rules/linkdefaults.h"
+#include "peer/linkdefaults.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "chat/qtchatlink.h"
 
 #include "peer/tcplistener.h"
-#include "rules/linkdefaults.h"
+#include "peer/linkdefaults.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>

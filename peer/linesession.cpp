@@ -1,6 +1,6 @@
 #include "peer/linesession.h"
 
-#include "rules/linkdefaults.h"
+#include "peer/linkdefaults.h"
 
 #include <QCoreApplication>
 #include <QTcpSocket>

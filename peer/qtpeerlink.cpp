@@ -3,7 +3,7 @@
 #include "peer/linesession.h"
 #include "peer/tcplistener.h"
 #include "rules/gameerror.h"
-#include "rules/linkdefaults.h"
+#include "peer/linkdefaults.h"
 
 #include <QCoreApplication>
 #include <QHostInfo>

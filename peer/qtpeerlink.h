@@ -1,7 +1,7 @@
 #pragma once
 
 #include "peer/peerlink.h"
-#include "rules/linkdefaults.h"
+#include "peer/linkdefaults.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -608,6 +608,10 @@ You win!</translation>
         <source>Could not bind socket. Address and port are already in use.</source>
         <translation>Could not bind socket. Address and port are already in use.</translation>
     </message>
+    <message>
+        <source>Geen verbinding binnen %1 seconden.</source>
+        <translation>No connection within %1 seconds.</translation>
+    </message>
 </context>
 <context>
     <name>PlayersDialog</name>
@@ -700,10 +704,6 @@ You win!</translation>
     <message>
         <source>Ongeldig adres: %1</source>
         <translation>Invalid address: %1</translation>
-    </message>
-    <message>
-        <source>Geen verbinding binnen %1 seconden.</source>
-        <translation>No connection within %1 seconds.</translation>
     </message>
 </context>
 <context>

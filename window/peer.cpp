@@ -6,7 +6,7 @@
 #include "platform/preferences.h"
 #include "platform/workingfiles.h"
 #include "rules/gameerror.h"
-#include "rules/linkdefaults.h"
+#include "peer/linkdefaults.h"
 #include "sound/sound.h"
 #include "window/addressdialog.h"
 #include "window/playersdialog.h"

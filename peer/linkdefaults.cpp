@@ -1,10 +1,10 @@
-#include "rules/linkdefaults.h"
+#include "peer/linkdefaults.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 
 QString LinkDefaults::connectLimitText(int limitMs)
 {
-    return QCoreApplication::translate("Rules", "Geen verbinding binnen %1 seconden.")
+    return QCoreApplication::translate("PeerLink", "Geen verbinding binnen %1 seconden.")
         .arg(QLocale().toString(limitMs / 1000.0));
 }
