@@ -40,7 +40,8 @@ public:
     void setHandler(Handler handler) { m_handler = std::move(handler); }
 
     // Starts listening; nothing happens when already listening. Throws GameError,
-    // leaving no socket open.
+    // leaving no socket open. Where the address to listen on is a name still being
+    // looked up, listening starts once it is found, or listeningFailed says why not.
     virtual void listen() = 0;
     // Stops listening and closes the accepted connection without a word to the peer;
     // its end is then reported quietly (no error, but ServerDisconnected).
@@ -73,6 +74,8 @@ signals:
     // port, or has stopped.
     void listeningStarted(const QString &address, quint16 port);
     void listeningStopped();
+    // Listening asked for earlier could not start.
+    void listeningFailed(const QString &reason);
 
 protected:
     // Queues an event and applies what waits, unless an event is being applied already.

@@ -14,26 +14,20 @@ namespace {
 // Peers that may wait to be taken.
 constexpr int kBacklog = 15;
 
-// The address to listen on: every IPv4 and IPv6 address, a literal (an IPv6 one with its
-// scope), or the first address of a host name.
-QHostAddress listeningAddress(const QString &bindAddress)
-{
-    if (bindAddress.isEmpty())
-        return QHostAddress::Any;
-    QHostAddress address(bindAddress);
-    if (!address.isNull())
-        return address;
-    const QList<QHostAddress> found = QHostInfo::fromName(bindAddress).addresses();
-    if (found.isEmpty())
-        throw GameError(QCoreApplication::translate("PeerLink", "Adres niet gevonden: %1").arg(bindAddress));
-    return found.first();
-}
 
 } // namespace
 
 QtPeerLink::QtPeerLink(quint16 port, const QString &bindAddress, int connectLimitMs, QObject *parent)
     : PeerLink(parent), m_port(port), m_bindAddress(bindAddress), m_connectLimitMs(connectLimitMs)
 {
+    // The address to listen on: every IPv4 and IPv6 address, a literal (an IPv6 one with
+    // its scope), or the first address of a host name, looked up off this thread.
+    if (m_bindAddress.isEmpty())
+        m_bindHost = QHostAddress(QHostAddress::Any);
+    else if (const QHostAddress literal(m_bindAddress); !literal.isNull())
+        m_bindHost = literal;
+    else
+        QHostInfo::lookupHost(m_bindAddress, this, [this](const QHostInfo &found) { bindAddressFound(found); });
     m_attemptLimit.setSingleShot(true);
     connect(&m_attemptLimit, &QTimer::timeout, this, [this] {
         endAttempt();
@@ -52,13 +46,34 @@ quint16 QtPeerLink::serverPort() const
     return m_server ? m_server->serverPort() : 0;
 }
 
+void QtPeerLink::bindAddressFound(const QHostInfo &found)
+{
+    if (found.addresses().isEmpty())
+        m_bindError = QCoreApplication::translate("PeerLink", "Adres niet gevonden: %1").arg(m_bindAddress);
+    else
+        m_bindHost = found.addresses().first();
+    if (!std::exchange(m_listenWanted, false))
+        return;
+    try {
+        listen();
+    } catch (const GameError &e) {
+        emit listeningFailed(e.message());
+    }
+}
+
 void QtPeerLink::listen()
 {
     if (m_server)
         return;
+    if (!m_bindHost) {
+        if (!m_bindError.isEmpty())
+            throw GameError(m_bindError);
+        m_listenWanted = true; // once the name is found
+        return;
+    }
     auto server = std::make_unique<TcpListener>(this);
     server->setListenBacklogSize(kBacklog);
-    if (!server->listen(listeningAddress(m_bindAddress), m_port)) {
+    if (!server->listen(*m_bindHost, m_port)) {
         // The one text players have always been shown for a port taken by another program.
         if (server->serverError() == QAbstractSocket::AddressInUseError)
             throw GameError(
@@ -74,6 +89,7 @@ void QtPeerLink::listen()
 
 void QtPeerLink::stopListening()
 {
+    m_listenWanted = false;
     if (!m_server)
         return;
     // Possibly called while the server's own signal is being handled.

@@ -3,11 +3,15 @@
 #include "peer/peerlink.h"
 #include "peer/linkdefaults.h"
 
+#include <QHostAddress>
 #include <QPointer>
 #include <QTimer>
 
+#include <optional>
+
 class LineSession;
 class TcpListener;
+class QHostInfo;
 class QTcpSocket;
 
 // The peer link on Qt Network, driven by the main thread's event loop.
@@ -51,8 +55,13 @@ private:
     LineSession *sendingSession() const;
     void sendPending();
 
+    void bindAddressFound(const QHostInfo &found);
+
     const quint16 m_port;
     const QString m_bindAddress;
+    std::optional<QHostAddress> m_bindHost; // none while its name is looked up
+    QString m_bindError;                    // why a name gave no address
+    bool m_listenWanted = false;            // listen() came before the name's address
     const int m_connectLimitMs;
     TcpListener *m_server = nullptr;
     QPointer<LineSession> m_serverSession;

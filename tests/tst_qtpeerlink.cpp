@@ -234,6 +234,24 @@ private slots:
         QVERIFY(!link.isListening());
     }
 
+    // A name to listen on is looked up off this thread: listen() returns at once, and
+    // listening starts on the name's address once it is found.
+    void aNameToListenOnIsLookedUpWithoutWaiting()
+    {
+        QtPeerLink link(0, QStringLiteral("localhost"));
+        QSignalSpy started(&link, &PeerLink::listeningStarted);
+        QSignalSpy failed(&link, &PeerLink::listeningFailed);
+        link.listen();
+        QTRY_COMPARE_WITH_TIMEOUT(started.size(), 1, kTimeout);
+        QVERIFY(link.isListening());
+        QVERIFY(failed.isEmpty());
+        const QHostAddress address(started.first().at(0).toString());
+        QVERIFY2(address.isLoopback(), qPrintable(address.toString()));
+        QTcpSocket peer;
+        peer.connectToHost(address, link.serverPort());
+        QVERIFY(peer.waitForConnected(kTimeout));
+    }
+
     void listensWhereItIsBound_data()
     {
         QTest::addColumn<QString>("bind");

@@ -122,6 +122,23 @@ private slots:
         QCOMPARE(game.process.exitCode(), 0);
     }
 
+    // A name to listen on whose lookup never ends holds up neither the window nor its end.
+    void aBindNameThatIsNeverFoundHoldsNothingUp()
+    {
+        Program game(Program::game(), m_x.display(), {"--port", QString::number(freePort()), "--bind", "slow.kodarix.test"},
+                     {QStringLiteral("LD_PRELOAD=" KODARIX_SLOW_LOOKUP)});
+        const QString window = m_x.waitForNewWindow(game.process, {});
+        QVERIFY(!window.isEmpty());
+        m_x.keys(window, {"alt+b"});
+        const QString menu = m_x.waitForNewWindow(game.process, {window});
+        QVERIFY(!menu.isEmpty());
+        m_x.keys(menu, {"Escape"});
+        QVERIFY(m_x.waitForGone(game.process, menu));
+        QVERIFY(actOnWindow(m_x.display(), window, WindowAction::Close));
+        QVERIFY2(game.waitForExit(5000), "the program did not end while the lookup went on");
+        QCOMPARE(game.process.exitCode(), 0);
+    }
+
     // A close request while "Verbinden..." waits for a name lookup that never ends:
     // the attempt ends, the window closes, and the program does not wait for the lookup.
     void aCloseDuringAConnectionAttemptEndsItAndThenTheProgram_data()

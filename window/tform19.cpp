@@ -97,6 +97,13 @@ TForm19::TForm19(const Services &services, QWidget *parent)
     connect(&m_services.results, &ResultStore::problem, this,
             [this](const QString &text) { guarded([&] { m_services.dialogs.message(text); }); }, Qt::QueuedConnection);
     // While this copy listens, the network knows it.
+    // Listening on an address whose name was still being looked up could not start.
+    connect(&m_services.link, &PeerLink::listeningFailed, this, [this](const QString &reason) {
+        guarded([&] {
+            m_model.setListening(false);
+            m_services.dialogs.message(reason);
+        });
+    });
     connect(&m_services.link, &PeerLink::listeningStarted, &m_services.players, &LanPlayers::publish);
     connect(&m_services.link, &PeerLink::listeningStopped, &m_services.players, &LanPlayers::withdraw);
     // The router forwards the port only while this copy listens.
