@@ -144,12 +144,10 @@ void ChatWindow::listeningFailed(const QString &error)
 void ChatWindow::connectClick()
 {
     // The game's last opponent is the likely partner.
+    // Without a readable "host.txt", nothing to suggest.
     QString suggestion;
-    try {
-        suggestion = parseHostAddress(hostFileAddress(m_files.read(QString::fromLatin1(kHostFile)))).host;
-    } catch (const IoError &) {
-        // No "host.txt": nothing to suggest.
-    }
+    if (const std::optional<QByteArray> bytes = m_files.readIfReadable(QString::fromLatin1(kHostFile)))
+        suggestion = parseHostAddress(hostFileAddress(*bytes)).host;
     const std::optional<QString> address =
         m_dialogs.inputText(tr("Verbinden"), tr("Adres van de andere speler:"), suggestion, 255);
     if (address)

@@ -80,11 +80,7 @@ std::optional<Contents> parseJournal(const QByteArray &bytes)
 // The save's first file is in place already.
 bool firstReplaced(const WorkingFiles &files, const Contents &contents)
 {
-    try {
-        return files.read(QString::fromLatin1(kRewimodeFile)) == contents.rewimode;
-    } catch (const IoError &) {
-        return false;
-    }
+    return files.readIfReadable(QString::fromLatin1(kRewimodeFile)) == contents.rewimode;
 }
 
 // A save cut off after its journal: completed now, or, where the files cannot be written,
@@ -92,13 +88,10 @@ bool firstReplaced(const WorkingFiles &files, const Contents &contents)
 std::optional<Contents> recoverSave(const WorkingFiles &files)
 {
     const QString name = QString::fromLatin1(kSaveJournalFile);
-    QByteArray bytes;
-    try {
-        bytes = files.read(name);
-    } catch (const IoError &) {
+    const std::optional<QByteArray> bytes = files.readIfReadable(name);
+    if (!bytes)
         return std::nullopt; // something else in its place: no journal of a save
-    }
-    const std::optional<Contents> saved = parseJournal(bytes);
+    const std::optional<Contents> saved = parseJournal(*bytes);
     if (!saved) {
         files.remove(name);
         return std::nullopt;

@@ -86,37 +86,49 @@ std::optional<FileStamp> WorkingFiles::stamp(const QString &name) const
 
 QByteArray WorkingFiles::read(const QString &name, qint64 maxBytes) const
 {
-    return readBounded(name, maxBytes, true);
+    FileRead read = readBounded(name, maxBytes, true);
+    if (!read.bytes)
+        throw IoError(read.error);
+    return *read.bytes;
+}
+
+std::optional<QByteArray> WorkingFiles::readIfReadable(const QString &name, qint64 maxBytes) const
+{
+    return readBounded(name, maxBytes, true).bytes;
 }
 
 QByteArray WorkingFiles::readStart(const QString &name, qint64 count) const
 {
-    return readBounded(name, count, false);
+    FileRead read = readBounded(name, count, false);
+    if (!read.bytes)
+        throw IoError(read.error);
+    return *read.bytes;
 }
 
-QByteArray WorkingFiles::readBounded(const QString &name, qint64 maxBytes, bool refuseLarger) const
+WorkingFiles::FileRead WorkingFiles::readBounded(const QString &name, qint64 maxBytes, bool refuseLarger) const
 {
+    const auto failed = [](const QString &error) { return FileRead{std::nullopt, error}; };
     // Opened first, then checked: the descriptor is what gets read, whatever replaces the
     // name meanwhile. O_NONBLOCK keeps a pipe without a writer from holding up open().
     const QByteArray encoded = QFile::encodeName(path(name));
     const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        throw IoError(ioMessage(errno));
+        return failed(ioMessage(errno));
     const auto closeFd = qScopeGuard([fd] { ::close(fd); });
 
     struct stat info {};
     if (::fstat(fd, &info) != 0)
-        throw IoError(ioMessage(errno));
+        return failed(ioMessage(errno));
     if (S_ISDIR(info.st_mode))
-        throw IoError(ioMessage(EISDIR));
+        return failed(ioMessage(EISDIR));
     // A pipe or a device could block or never end.
     if (!S_ISREG(info.st_mode))
-        throw IoError(QCoreApplication::translate("Files", "Het bestand \"%1\" is geen gewoon bestand.").arg(name));
+        return failed(QCoreApplication::translate("Files", "Het bestand \"%1\" is geen gewoon bestand.").arg(name));
     const QString tooLarge = QCoreApplication::translate("Files", "Het bestand \"%1\" is te groot: meer dan %2 bytes.")
                                  .arg(name)
                                  .arg(maxBytes);
     if (refuseLarger && info.st_size > maxBytes)
-        throw IoError(tooLarge);
+        return failed(tooLarge);
 
     // One byte more than allowed tells a file that grew meanwhile.
     const qint64 wanted = refuseLarger ? maxBytes + 1 : maxBytes;
@@ -127,15 +139,15 @@ QByteArray WorkingFiles::readBounded(const QString &name, qint64 maxBytes, bool 
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw IoError(ioMessage(errno));
+            return failed(ioMessage(errno));
         if (n == 0)
             break;
         got += n;
     }
     data.truncate(got);
     if (data.size() > maxBytes)
-        throw IoError(tooLarge);
-    return data;
+        return failed(tooLarge);
+    return {data, {}};
 }
 
 void WorkingFiles::remove(const QString &name) const

@@ -27,6 +27,43 @@ class TestWorkingFiles : public QObject
     Q_OBJECT
 
 private slots:
+    // What read() refuses with a reason, readIfReadable() answers with nothing.
+    void aFileThatCannotBeReadIsAnAnswer_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing" << "File not found";
+        QTest::newRow("a folder") << "folder" << "File access denied";
+        QTest::newRow("a pipe") << "pipe" << "Het bestand \"host.txt\" is geen gewoon bestand.";
+        QTest::newRow("too large") << "large" << "Het bestand \"host.txt\" is te groot: meer dan 65536 bytes.";
+        QTest::newRow("readable") << "text" << "";
+    }
+    void aFileThatCannotBeReadIsAnAnswer()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const WorkingFiles files(dir.path());
+        const QString path = files.path("host.txt");
+        if (kind == "folder")
+            QVERIFY(QDir().mkdir(path));
+        if (kind == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (kind == "large" || kind == "text") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(kind == "large" ? QByteArray(WorkingFiles::kMaxFileSize + 1, 'x') : QByteArray("::1\r\n"));
+        }
+        const std::optional<QByteArray> answer = files.readIfReadable("host.txt");
+        QCOMPARE(answer.has_value(), reason.isEmpty());
+        try {
+            QCOMPARE(files.read("host.txt"), answer.value_or(QByteArray()));
+            QVERIFY(reason.isEmpty());
+        } catch (const IoError &e) {
+            QCOMPARE(e.message(), reason);
+        }
+    }
+
     void aPipeOrDeviceSwappedInMeanwhileIsRefusedNeverWaitedOn_data()
     {
         QTest::addColumn<QString>("other");

@@ -58,12 +58,11 @@ bool TForm19::isPlainTextFile(const QString &name) const
 {
     if (QFileInfo(m_services.files.path(name)).isSymLink())
         return false;
-    QByteArray text;
-    try {
-        text = m_services.files.read(name); // a regular file of a bounded size, or an error
-    } catch (const IoError &) {
+    // A regular file of a bounded size, or none.
+    const std::optional<QByteArray> read = m_services.files.readIfReadable(name);
+    if (!read)
         return false;
-    }
+    const QByteArray &text = *read;
     // Text: no control characters but tabs, line ends and form feeds; any other byte is
     // a character of some encoding.
     return std::all_of(text.cbegin(), text.cend(), [](char c) {

@@ -27,13 +27,10 @@ void TForm19::FileConnectItemClick()
     stopListeningToConnect();
 
     const QString hostFile = QString::fromLatin1(kHostFile);
-    try {
-        const QString stored = hostFileAddress(m_services.files.read(hostFile));
-        if (!stored.isEmpty())
+    // Without a readable "host.txt" the last address entered stands.
+    if (const std::optional<QByteArray> bytes = m_services.files.readIfReadable(hostFile))
+        if (const QString stored = hostFileAddress(*bytes); !stored.isEmpty())
             m_model.setHostAddress(stored);
-    } catch (const IoError &) {
-        // Without a readable "host.txt" the last address entered stands.
-    }
 
     const std::optional<QString> answer = m_services.dialogs.inputText(
         tr("IP-adres"), tr("Server adres om naar te verbinden: "), m_model.state().HostAddress, 255);
