@@ -1,34 +1,13 @@
 #include "chat/chatcodec.h"
 
+#include "net/networktext.h"
+
 
 namespace ChatCodec {
 
-namespace {
-
-bool isLineBreak(char16_t c)
-{
-    return c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r' || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
-
-// The explicit embeddings, overrides and isolates, and their ends.
-bool isBidiControl(char16_t c)
-{
-    return (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
-}
-
-} // namespace
-
 QString cleanText(const QString &text)
 {
-    QString clean;
-    clean.reserve(text.size());
-    for (const QChar c : text) {
-        if (isLineBreak(c.unicode()))
-            clean.append(u' ');
-        else if (c.category() != QChar::Other_Control && !isBidiControl(c.unicode()))
-            clean.append(c);
-    }
-    return clean;
+    return flattenedNetworkText(text);
 }
 
 QString cleanText(const QByteArray &utf8)
