@@ -1,5 +1,7 @@
 #include "platform/clipboardtext.h"
 
+#include "platform/windowwatch.h"
+
 #include <QGuiApplication>
 
 #include <cstdlib>
@@ -17,14 +19,6 @@ constexpr uint32_t kMaxLongs = 64 * 1024 / 4;
 
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
-{
-    const Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 // A connection of our own, with a window to receive the text on; made at the first read.
 class Requestor

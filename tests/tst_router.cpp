@@ -130,8 +130,7 @@ private slots:
         const auto stop = qScopeGuard([this] { endProcess(m_daemon); });
 
         const quint16 port = freePort();
-        Program game(Program::game(), m_x.display(),
-                     {"--port", QString::number(port), "--bind", "0.0.0.0", "--open-port"});
+        Program game(Program::game(), m_x.display(), openPortArguments(port));
         const QString window = m_x.waitForNewWindow(game.process, {});
         QVERIFY(!window.isEmpty());
 
@@ -175,9 +174,7 @@ private slots:
     // before the forwarding has been taken back.
     void twoSignalsDuringTheSaveQuestionLeaveNoForwarding_data()
     {
-        QTest::addColumn<bool>("upnp");
-        QTest::newRow("UPnP") << true;
-        QTest::newRow("NAT-PMP alone") << false;
+        theRouterForwardsThePortWhileTheCopyListens_data();
     }
     void twoSignalsDuringTheSaveQuestionLeaveNoForwarding()
     {
@@ -188,8 +185,7 @@ private slots:
         const auto stop = qScopeGuard([this] { endProcess(m_daemon); });
 
         const quint16 port = freePort();
-        Program game(Program::game(), m_x.display(),
-                     {"--port", QString::number(port), "--bind", "0.0.0.0", "--open-port"});
+        Program game(Program::game(), m_x.display(), openPortArguments(port));
         const QString window = m_x.playOneTry(game.process);
         QVERIFY(!window.isEmpty());
         const QString rule = forwardingRule(port);
@@ -206,6 +202,11 @@ private slots:
     }
 
 private:
+    static QStringList openPortArguments(quint16 port)
+    {
+        return {"--port", QString::number(port), "--bind", "0.0.0.0", "--open-port"};
+    }
+
     // Starts miniupnpd on a table of its own; with upnp false it speaks NAT-PMP alone.
     bool startRouter(bool upnp, QString *why)
     {
