@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/workingfiles.h"
 #include "sound/sound.h"
+#include "startingposition.h"
 #include "window/tform19.h"
 
 #include <QAction>
@@ -218,7 +219,7 @@ int main(int argc, char *argv[])
     GameState state = form.model().state();
     state.marks.automatic = false;
     state.marks.codeMaker = true;
-    form.model().setState(state);
+    StartingPosition::set(form.model(), state);
     const int lines = 10000;
     QByteArray burst;
     for (int i = 0; i < lines; ++i)
@@ -242,7 +243,7 @@ int main(int argc, char *argv[])
     // 4. A flood while a message box stays open for 10 s: hidden codes, each numbered.
     state = form.model().state();
     state.marks.codeMaker = false;
-    form.model().setState(state);
+    StartingPosition::set(form.model(), state);
     const long residentBefore = residentKiB();
     long residentPeak = residentBefore;
     std::atomic<long> sent{0};

@@ -25,9 +25,6 @@ public:
               QObject *parent = nullptr);
 
     const GameState &state() const { return m_state; }
-    // Sets every part of the state at once: a position to start from, as the tests and
-    // the peer link's benchmark set it.
-    void setState(const GameState &state);
 
     // The try counter's value; throws GameError "'x' is not a valid integer value".
     int readTryCounter() const;
@@ -98,6 +95,12 @@ signals:
     void closeRequested();
 
 private:
+    // A position to start from, set whole; no command of the program does this. The
+    // tests and the peer link's benchmark reach it through their own door
+    // (tests/support/startingposition.h).
+    friend struct StartingPosition;
+    void setState(const GameState &state);
+
     // Marks the current row and tells the view.
     void notifyChanged();
     enum class Sending { ToPeer, Nothing };

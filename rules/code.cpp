@@ -1,6 +1,5 @@
 #include "rules/code.h"
 
-#include "rules/gameerror.h"
 
 #include <QCoreApplication>
 
@@ -45,9 +44,3 @@ Code makeCode(const QByteArray &text)
     return text.left(kCodeLength);
 }
 
-char StrToChr(const QByteArray &text, int position)
-{
-    if (position < 1 || position > text.size())
-        throw GameError(QCoreApplication::translate("Rules", "Positie %1 ligt buiten de tekst").arg(position));
-    return text.at(position - 1);
-}

@@ -61,10 +61,6 @@ QString pegName(char peg);
 // A code taken from a text: its first four characters, fewer when it is shorter.
 Code makeCode(const QByteArray &text);
 
-// The character of text at a 1-based position; a position outside the text throws
-// GameError.
-char StrToChr(const QByteArray &text, int position);
-
 // Board numbering: guess cell Edit(4t+c-2) with tag 4(t-1)+c; score cell Edit(4t+c+46)
 // with peg index 4(t-1)+c-1.
 inline constexpr int guessCellNumber(int row, int column) { return 4 * row + column - 2; }

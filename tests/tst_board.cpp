@@ -1,5 +1,4 @@
 #include "rules/code.h"
-#include "rules/gameerror.h"
 
 #include <QTest>
 
@@ -79,15 +78,6 @@ private slots:
         QFETCH(QByteArray, code);
         QCOMPARE(makeCode(text), code);
         QVERIFY(makeCode(text).size() < 4 ? makeCode(text) != kEmptyCode : true);
-    }
-
-    void strToChrOutsideTheTextIsAnError()
-    {
-        QCOMPARE(StrToChr("!rg", 2), 'r');
-        QCOMPARE(StrToChr("!rg", 3), 'g');
-        QVERIFY_THROWS_EXCEPTION(GameError, StrToChr("!rg", 4));
-        QVERIFY_THROWS_EXCEPTION(GameError, StrToChr("!rg", 0));
-        QVERIFY_THROWS_EXCEPTION(GameError, StrToChr(QByteArray(), 1));
     }
 };
 

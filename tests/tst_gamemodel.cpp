@@ -1,6 +1,7 @@
 // The game model on its own: no window, scripted dialogs, sound and peer link.
 #include "codefilebytes.h"
 #include "modelfixture.h"
+#include "startingposition.h"
 #include "rules/gameerror.h"
 
 #include <QFile>
@@ -26,7 +27,7 @@ private slots:
         GameState s = m_f->model.state();
         s.HiddenCode = "rgyb";
         s.codeLine = "!rrgg";
-        m_f->model.setState(s);
+        StartingPosition::set(m_f->model, s);
         QSignalSpy changed(&m_f->model, &GameModel::changed);
 
         m_f->model.addTry();
@@ -52,7 +53,7 @@ private slots:
         GameState s = m_f->model.state();
         s.marks.codeMaker = true;
         s.codeLine = "!rbgs";
-        m_f->model.setState(s);
+        StartingPosition::set(m_f->model, s);
         m_f->model.addTry();
         QVERIFY(!m_f->link.hasPending());
         QCOMPARE(QByteArray(m_f->model.state().ScorePegs.data(), 4), QByteArray("rrrr"));
@@ -108,7 +109,7 @@ private slots:
     {
         GameState s = m_f->model.state();
         s.HiddenCode = "rgyb";
-        m_f->model.setState(s);
+        StartingPosition::set(m_f->model, s);
         m_f->model.load(parseSavedGame(kExampleRewimode, kExampleConsole));
         const GameState &after = m_f->model.state();
         QCOMPARE(after.TryCodes[3], QByteArray("bgyr"));

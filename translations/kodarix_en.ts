@@ -678,10 +678,6 @@ You win!</translation>
 <context>
     <name>Rules</name>
     <message>
-        <source>Positie %1 ligt buiten de tekst</source>
-        <translation>Position %1 lies outside the text</translation>
-    </message>
-    <message>
         <source>Read beyond end of file</source>
         <translation>Read beyond end of file</translation>
     </message>

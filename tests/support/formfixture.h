@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fakes.h"
+#include "startingposition.h"
 #include "platform/workingfiles.h"
 #include "window/tform19.h"
 
@@ -32,7 +33,7 @@ public:
     {
         GameState s = state();
         change(s);
-        model().setState(s);
+        StartingPosition::set(model(), s);
     }
     template <typename F>
     void setMarks(F &&change)
