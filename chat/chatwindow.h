@@ -40,7 +40,6 @@ public:
     void connectTo(const QString &address);
     void disconnectClick();
     void sendClick();
-    int unread() const { return m_unread; }
 
 protected:
     void changeEvent(QEvent *event) override;
