@@ -1,5 +1,7 @@
 #include "history/resultfile.h"
 
+#include "platform/workingfiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -69,20 +71,16 @@ std::vector<Waiting> decodeWaiting(const QByteArray &bytes)
     return games;
 }
 
-// The first bytes of a regular file; nothing else is opened, so that a pipe or a device
-// in its place holds nothing up.
+// A regular file read whole, as the working files are: opened without waiting and then
+// checked, so that a pipe or a device in its place, even one put there meanwhile, holds
+// nothing up.
 std::optional<QByteArray> readRegular(const QString &path, QString *error)
 {
-    if (!QFileInfo(path).isFile()) {
-        *error = statistics("%1 is geen gewoon bestand.").arg(QDir::toNativeSeparators(path));
-        return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return std::nullopt;
-    }
-    return file.read(kMaxRead);
+    const QFileInfo file(path);
+    WorkingFiles::FileRead read = WorkingFiles(file.absolutePath()).tryRead(file.fileName(), kMaxRead);
+    if (!read.bytes)
+        *error = read.error;
+    return read.bytes;
 }
 
 } // namespace

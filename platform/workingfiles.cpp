@@ -92,9 +92,9 @@ QByteArray WorkingFiles::read(const QString &name, qint64 maxBytes) const
     return *read.bytes;
 }
 
-std::optional<QByteArray> WorkingFiles::readIfReadable(const QString &name, qint64 maxBytes) const
+WorkingFiles::FileRead WorkingFiles::tryRead(const QString &name, qint64 maxBytes) const
 {
-    return readBounded(name, maxBytes, true).bytes;
+    return readBounded(name, maxBytes, true);
 }
 
 QByteArray WorkingFiles::readStart(const QString &name, qint64 count) const

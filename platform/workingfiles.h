@@ -43,9 +43,19 @@ public:
     // directory), or a message of its own for a file larger than maxBytes or one that is
     // no regular file (a pipe, a device).
     QByteArray read(const QString &name, qint64 maxBytes = kMaxFileSize) const;
-    // The same without a reason: nothing where read() would throw, for a caller to whom a
-    // missing or unreadable file is an answer, not a failure.
-    std::optional<QByteArray> readIfReadable(const QString &name, qint64 maxBytes = kMaxFileSize) const;
+    // The same without an exception: the bytes, or why there are none.
+    struct FileRead
+    {
+        std::optional<QByteArray> bytes;
+        QString error; // without bytes: why, as IoError says it
+    };
+    FileRead tryRead(const QString &name, qint64 maxBytes = kMaxFileSize) const;
+    // Nothing where read() would throw, for a caller to whom a missing or unreadable file
+    // is an answer, not a failure.
+    std::optional<QByteArray> readIfReadable(const QString &name, qint64 maxBytes = kMaxFileSize) const
+    {
+        return tryRead(name, maxBytes).bytes;
+    }
     // The first bytes of the file, at most count; the rest is not read.
     QByteArray readStart(const QString &name, qint64 count) const;
 
@@ -60,11 +70,6 @@ public:
     void remove(const QString &name) const;
 
 private:
-    struct FileRead
-    {
-        std::optional<QByteArray> bytes;
-        QString error; // without bytes: why, as IoError says it
-    };
     FileRead readBounded(const QString &name, qint64 maxBytes, bool refuseLarger) const;
 
     QString m_directory;

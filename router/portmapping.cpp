@@ -19,6 +19,18 @@ struct PortMapping::Shared
     bool permanent = false; // what is forwarded has no lease
     PortMapping *owner = nullptr; // null once the window's side has gone
 
+    // Tells the thread to take the forwarding back and end, and waits at most limit for
+    // it: true once it has ended.
+    bool end(std::chrono::milliseconds limit)
+    {
+        std::unique_lock lock(mutex);
+        wantedPort = 0;
+        ending = true;
+        ++generation;
+        wake.notify_one();
+        return settled.wait_for(lock, limit, [this] { return ended; });
+    }
+
     void report(const PortMappingStatus &status)
     {
         const std::lock_guard lock(mutex);
@@ -127,13 +139,7 @@ bool PortMapping::finish(std::chrono::milliseconds limit)
     m_finished = true;
     if (!m_thread.joinable())
         return true;
-    std::unique_lock lock(m_shared->mutex);
-    m_shared->wantedPort = 0;
-    m_shared->ending = true;
-    ++m_shared->generation;
-    m_shared->wake.notify_one();
-    const bool ended = m_shared->settled.wait_for(lock, limit, [this] { return m_shared->ended; });
-    lock.unlock();
+    const bool ended = m_shared->end(limit);
     // A router that does not answer keeps the thread past the limit; it ends on its own,
     // holding what it shares, and the lease ends the forwarding.
     if (ended)
@@ -146,15 +152,15 @@ bool PortMapping::finish(std::chrono::milliseconds limit)
 std::function<void()> PortMapping::finisherForAnyThread() const
 {
     return [shared = m_shared] {
-        std::unique_lock lock(shared->mutex);
-        if (!shared->started)
-            return;
-        shared->wantedPort = 0;
-        shared->ending = true;
-        ++shared->generation;
-        shared->wake.notify_one();
-        shared->settled.wait_for(lock, shared->permanent ? kPermanentEndWait : kEndWait,
-                                 [&shared] { return shared->ended; });
+        bool started = false;
+        bool permanent = false;
+        {
+            const std::lock_guard lock(shared->mutex);
+            started = shared->started;
+            permanent = shared->permanent;
+        }
+        if (started)
+            shared->end(permanent ? kPermanentEndWait : kEndWait);
     };
 }
 
