@@ -676,6 +676,45 @@ You win!</translation>
     </message>
 </context>
 <context>
+    <name>Router</name>
+    <message>
+        <source>%1 (UPnP-fout %2)</source>
+        <translation>%1 (UPnP error %2)</translation>
+    </message>
+    <message>
+        <source>onbekende fout</source>
+        <translation>unknown error</translation>
+    </message>
+    <message>
+        <source>versie niet ondersteund (NAT-PMP-code 1)</source>
+        <translation>version not supported (NAT-PMP code 1)</translation>
+    </message>
+    <message>
+        <source>niet toegestaan (NAT-PMP-code 2)</source>
+        <translation>not allowed (NAT-PMP code 2)</translation>
+    </message>
+    <message>
+        <source>geen verbinding met internet (NAT-PMP-code 3)</source>
+        <translation>no connection to the internet (NAT-PMP code 3)</translation>
+    </message>
+    <message>
+        <source>geen plaats voor meer poorten (NAT-PMP-code 4)</source>
+        <translation>no room for more ports (NAT-PMP code 4)</translation>
+    </message>
+    <message>
+        <source>opdracht niet ondersteund (NAT-PMP-code 5)</source>
+        <translation>request not supported (NAT-PMP code 5)</translation>
+    </message>
+    <message>
+        <source>NAT-PMP-fout %1</source>
+        <translation>NAT-PMP error %1</translation>
+    </message>
+    <message>
+        <source>de poort is al in gebruik</source>
+        <translation>the port is already in use</translation>
+    </message>
+</context>
+<context>
     <name>Rules</name>
     <message>
         <source>Read beyond end of file</source>
