@@ -21,13 +21,13 @@ std::optional<QByteArray> messageLine(const QString &text)
     const QByteArray utf8 = cleanText(text).toUtf8();
     if (utf8.isEmpty() || utf8.size() > kMaxLine)
         return std::nullopt;
-    return utf8 + "\r\n";
+    return utf8;
 }
 
 QByteArray greetingLine(const QString &name)
 {
     QString clean = cleanText(name).simplified().left(kMaxName);
-    return "KODARIX-CHAT " + QByteArray::number(kVersion) + ' ' + clean.toUtf8() + "\r\n";
+    return "KODARIX-CHAT " + QByteArray::number(kVersion) + ' ' + clean.toUtf8();
 }
 
 std::optional<Greeting> parseGreeting(const QByteArray &line)

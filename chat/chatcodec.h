@@ -23,7 +23,7 @@ inline constexpr const char *kBusyLine = "KODARIX-CHAT BEZET";
 QString cleanText(const QByteArray &utf8);
 QString cleanText(const QString &text);
 
-// A message as it goes on the wire, CR LF included; nothing when it is empty after
+// A message as it goes on the wire, before its CR LF; nothing when it is empty after
 // cleaning or longer than kMaxLine bytes.
 std::optional<QByteArray> messageLine(const QString &text);
 
@@ -32,6 +32,7 @@ struct Greeting
     int version = kVersion;
     QString name;
 };
+// The greeting, before its CR LF.
 QByteArray greetingLine(const QString &name);
 // Nothing when the line is no greeting.
 std::optional<Greeting> parseGreeting(const QByteArray &line);

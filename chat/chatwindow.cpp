@@ -3,13 +3,14 @@
 #include "chat/chatcodec.h"
 #include "chat/chatlink.h"
 #include "chat/notifications.h"
+#include "net/hostfile.h"
+#include "net/linkdefaults.h"
 #include "platform/dialogs.h"
 #include "platform/guard.h"
 #include "platform/preferences.h"
 #include "platform/workingfiles.h"
 #include "rules/gameerror.h"
 #include "rules/hostaddress.h"
-#include "peer/linkdefaults.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -144,10 +145,7 @@ void ChatWindow::listeningFailed(const QString &error)
 void ChatWindow::connectClick()
 {
     // The game's last opponent is the likely partner.
-    // Without a readable "host.txt", nothing to suggest.
-    QString suggestion;
-    if (const std::optional<QByteArray> bytes = m_files.readIfReadable(QString::fromLatin1(kHostFile)))
-        suggestion = parseHostAddress(hostFileAddress(*bytes)).host;
+    const QString suggestion = parseHostAddress(storedHostAddress(m_files)).host;
     const std::optional<QString> address =
         m_dialogs.inputText(tr("Verbinden"), tr("Adres van de andere speler:"), suggestion, 255);
     if (address)

@@ -1,7 +1,7 @@
 #include "chat/qtchatlink.h"
 
-#include "peer/tcplistener.h"
-#include "peer/linkdefaults.h"
+#include "net/linesession.h"
+#include "net/tcplistener.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -18,18 +18,18 @@ QtChatLink::QtChatLink(quint16 port, QObject *parent) : ChatLink(parent), m_port
                                          "De verbinding is verbroken: de andere kant zei binnen %1 seconden niets.")
                  .arg(kGreetingLimitMs / 1000));
     });
-    m_attemptLimit.setSingleShot(true);
-    connect(&m_attemptLimit, &QTimer::timeout, this, [this] {
-        endAttempt();
-        emit attemptFinished(LinkDefaults::connectLimitText(LinkDefaults::kConnectLimitMs));
+    connect(&m_attempt, &ConnectionAttempt::connected, this, [this](QTcpSocket *socket) {
+        adopt(socket);
+        emit attemptFinished(QString());
     });
+    connect(&m_attempt, &ConnectionAttempt::failed, this, &ChatLink::attemptFinished);
 }
 
 QtChatLink::~QtChatLink()
 {
-    endAttempt();
+    m_attempt.cancel();
     if (m_partner)
-        m_partner->abort();
+        m_partner->close();
 }
 
 bool QtChatLink::listen(QString *error)
@@ -55,7 +55,7 @@ void QtChatLink::accept()
     while (QTcpSocket *socket = m_server->nextConnection()) {
         if (m_partner) {
             // One partner at a time: the newcomer hears why, and the conversation goes on.
-            socket->write(QByteArray(ChatCodec::kBusyLine) + "\r\n");
+            socket->write(ChatCodec::kBusyLine + QByteArray("\r\n"));
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             socket->disconnectFromHost();
             continue;
@@ -66,21 +66,14 @@ void QtChatLink::accept()
 
 void QtChatLink::adopt(QTcpSocket *socket)
 {
-    m_partner = socket;
-    socket->setParent(this);
-    socket->setReadBufferSize(LinkDefaults::kReadBuffer);
-    m_reader = LineBuffer(ChatCodec::kMaxLine);
+    m_partner = new LineSession(socket, ChatCodec::kMaxLine, this);
     m_greeted = false;
     m_greetingLimit.start();
-    connect(socket, &QTcpSocket::readyRead, this, [this] {
+    connect(m_partner, &LineSession::activity, this, [this] {
         if (!m_nextRound.isActive())
             readRound();
     });
-    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-        if (socket == m_partner)
-            drop(QCoreApplication::translate("ChatLink", "De andere speler is weg."));
-    });
-    socket->write(ChatCodec::greetingLine(m_name));
+    m_partner->send(ChatCodec::greetingLine(m_name));
     readRound();
 }
 
@@ -88,100 +81,77 @@ void QtChatLink::readRound()
 {
     for (int lines = 0; m_partner && lines < kLinesPerRound; ++lines) {
         QByteArray line;
-        LineBuffer::Result result = m_reader.next(line);
-        while (result == LineBuffer::Result::NeedMore && m_partner->bytesAvailable() > 0) {
-            m_reader.append(m_partner->read(m_reader.maxLine() + 2));
-            result = m_reader.next(line);
-        }
-        if (result == LineBuffer::Result::NeedMore)
+        switch (m_partner->next(line)) {
+        case LineSession::Step::Nothing:
             return;
-        if (result == LineBuffer::Result::TooLong) {
+        case LineSession::Step::Line:
+            if (!take(line))
+                return;
+            break;
+        case LineSession::Step::TooLong:
             drop(QCoreApplication::translate(
                      "ChatLink", "De verbinding is verbroken: de andere kant stuurde een regel van meer dan %1 bytes.")
                      .arg(ChatCodec::kMaxLine));
             return;
+        case LineSession::Step::Closed:
+        case LineSession::Step::Failed:
+            drop(QCoreApplication::translate("ChatLink", "De andere speler is weg."));
+            return;
         }
-        if (!m_greeted) {
-            if (line == ChatCodec::kBusyLine) {
-                drop(QCoreApplication::translate("ChatLink", "Bezet: de andere speler chat al met iemand anders."));
-                return;
-            }
-            const std::optional<ChatCodec::Greeting> greeting = ChatCodec::parseGreeting(line);
-            if (!greeting) {
-                drop(QCoreApplication::translate(
-                    "ChatLink", "De verbinding is verbroken: aan de andere kant is geen Kodarix Chat."));
-                return;
-            }
-            m_greeted = true;
-            m_greetingLimit.stop();
-            QHostAddress address = m_partner->peerAddress();
-            if (const auto v4 = address.toIPv4Address(); address.protocol() == QAbstractSocket::IPv6Protocol && v4)
-                address = QHostAddress(v4);
-            emit partnerJoined(greeting->name, address.toString());
-            continue;
-        }
-        const QString text = ChatCodec::cleanText(line);
-        if (!text.isEmpty())
-            emit messageReceived(text);
     }
     // More may wait: the window gets its turn first.
     if (m_partner)
         m_nextRound.start(0);
 }
 
+bool QtChatLink::take(const QByteArray &line)
+{
+    if (m_greeted) {
+        if (const QString text = ChatCodec::cleanText(line); !text.isEmpty())
+            emit messageReceived(text);
+        return true;
+    }
+    if (line == ChatCodec::kBusyLine) {
+        drop(QCoreApplication::translate("ChatLink", "Bezet: de andere speler chat al met iemand anders."));
+        return false;
+    }
+    const std::optional<ChatCodec::Greeting> greeting = ChatCodec::parseGreeting(line);
+    if (!greeting) {
+        drop(QCoreApplication::translate("ChatLink",
+                                         "De verbinding is verbroken: aan de andere kant is geen Kodarix Chat."));
+        return false;
+    }
+    m_greeted = true;
+    m_greetingLimit.stop();
+    emit partnerJoined(greeting->name, m_partner->peerAddress().toString());
+    return true;
+}
+
 void QtChatLink::drop(const QString &reason)
 {
     if (!m_partner)
         return;
-    QTcpSocket *socket = m_partner;
+    LineSession *session = m_partner;
     m_partner = nullptr;
     m_nextRound.stop();
     m_greetingLimit.stop();
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
-    m_reader = LineBuffer(ChatCodec::kMaxLine);
+    session->disconnect(this);
+    session->close();
+    session->deleteLater();
     emit partnerLeft(reason);
 }
 
 void QtChatLink::connectTo(const QString &host, quint16 port)
 {
-    endAttempt();
+    m_attempt.cancel();
     if (m_partner)
         drop(QCoreApplication::translate("ChatLink", "Niet verbonden"));
-    m_attempt = new QTcpSocket(this);
-    connect(m_attempt, &QTcpSocket::connected, this, [this] {
-        m_attemptLimit.stop();
-        QTcpSocket *socket = m_attempt;
-        m_attempt = nullptr;
-        socket->disconnect(this);
-        adopt(socket);
-        emit attemptFinished(QString());
-    });
-    connect(m_attempt, &QTcpSocket::errorOccurred, this, [this] {
-        const QString error = m_attempt->errorString();
-        endAttempt();
-        emit attemptFinished(error);
-    });
-    m_attemptLimit.start(LinkDefaults::kConnectLimitMs);
-    m_attempt->connectToHost(host, port);
+    m_attempt.start(host, port);
 }
 
 void QtChatLink::cancelAttempt()
 {
-    endAttempt();
-}
-
-void QtChatLink::endAttempt()
-{
-    m_attemptLimit.stop();
-    if (!m_attempt)
-        return;
-    QTcpSocket *socket = m_attempt;
-    m_attempt = nullptr;
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
+    m_attempt.cancel();
 }
 
 void QtChatLink::disconnectPartner()
@@ -194,6 +164,6 @@ bool QtChatLink::send(const QString &text)
     const std::optional<QByteArray> line = ChatCodec::messageLine(text);
     if (!m_partner || !m_greeted || !line)
         return false;
-    m_partner->write(*line);
+    m_partner->send(*line);
     return true;
 }

@@ -2,12 +2,13 @@
 
 #include "chat/chatcodec.h"
 #include "chat/chatlink.h"
-#include "rules/linebuffer.h"
+#include "net/connectionattempt.h"
+#include "net/linesession.h"
 
 #include <QPointer>
-#include <QTcpSocket>
 #include <QTimer>
 
+class QTcpSocket;
 class TcpListener;
 
 // The chat link on Qt Network, in the main thread. Reading is bounded: the socket holds
@@ -39,17 +40,16 @@ private:
     void accept();
     void adopt(QTcpSocket *socket);
     void readRound();
+    // One line of the partner's; false when the partner is gone with it.
+    bool take(const QByteArray &line);
     void drop(const QString &reason);
-    void endAttempt();
 
     const quint16 m_port;
     QString m_name;
     TcpListener *m_server = nullptr;
-    QPointer<QTcpSocket> m_partner;
-    LineBuffer m_reader{ChatCodec::kMaxLine};
+    QPointer<LineSession> m_partner;
     bool m_greeted = false;
     QTimer m_greetingLimit;
     QTimer m_nextRound;
-    QPointer<QTcpSocket> m_attempt;
-    QTimer m_attemptLimit;
+    ConnectionAttempt m_attempt;
 };

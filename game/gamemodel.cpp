@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/workingfiles.h"
 #include "rules/codefile.h"
+#include "rules/gamewire.h"
 #include "rules/gameerror.h"
 #include "rules/scoring.h"
 #include "sound/sound.h"
@@ -157,7 +158,7 @@ void GameModel::addRow(Sending sending)
 
     // The line leaves before the board is drawn; the code maker's own tries stay here.
     if (sending == Sending::ToPeer && !m_state.marks.codeMaker)
-        m_link.setPending(line);
+        m_link.setPending(GameWire::tryLine(line));
 
     m_state.CurrentTry = readTryCounter();
     setCounter(m_state.CurrentTry);
@@ -411,7 +412,7 @@ void GameModel::codeMakerClick()
     const auto done = qScopeGuard([this] { notifyChanged(); });
     m_state.marks.codeMaker = true;
     m_state.marks.codeBreaker = false;
-    m_link.setPending(ReadCodeFile());
+    m_link.setPending(GameWire::hiddenCodeLine(ReadCodeFile()));
     beginRound();
     beginGame(); // also where the board held no tries
     m_state.marks.computer = false;
@@ -471,20 +472,20 @@ void GameModel::peerLeft()
 
 void GameModel::receiveLine(const QByteArray &line)
 {
-    // An empty line carries nothing: it is neither a try nor a code.
-    if (line.isEmpty())
+    const GameWire::Received received = GameWire::read(line, m_state.marks.codeMaker);
+    if (received.kind == GameWire::Received::Kind::Nothing)
         return;
     // A line comes from a peer: the game in hand has one.
     m_peerPresent = true;
-    if (line.front() == '!' && m_state.marks.codeMaker) {
+    if (received.kind == GameWire::Received::Kind::Try) {
         m_peerInGame = true;
-        m_state.codeLine = line;
+        m_state.codeLine = received.text;
         addTry();
         return;
     }
     m_state.marks.computer = false;
     beginRound();
-    m_state.HiddenCode = makeCode(line);
+    m_state.HiddenCode = received.text;
     beginGame();
     show();
     m_sound.beep();

@@ -1,13 +1,14 @@
-#include "peer/linesession.h"
+#include "net/linesession.h"
 
-#include "peer/linkdefaults.h"
+#include "net/linkdefaults.h"
 
 #include <QCoreApplication>
 #include <QTcpSocket>
 
 #include <algorithm>
 
-LineSession::LineSession(QTcpSocket *socket, QObject *parent) : QObject(parent), m_socket(socket)
+LineSession::LineSession(QTcpSocket *socket, qsizetype maxLine, QObject *parent)
+    : QObject(parent), m_socket(socket), m_buffer(maxLine)
 {
     m_socket->setParent(this);
     m_socket->setReadBufferSize(LinkDefaults::kReadBuffer);
@@ -27,7 +28,7 @@ void LineSession::send(const QByteArray &line)
         return;
     // One line, as the peer reads it: up to its first line break, and within the limit.
     const qsizetype lineBreak = firstLineBreak(line);
-    m_socket->write(line.left(std::min(lineBreak >= 0 ? lineBreak : line.size(), LineBuffer::kMaxLine)) + "\r\n");
+    m_socket->write(line.left(std::min(lineBreak >= 0 ? lineBreak : line.size(), m_buffer.maxLine())) + "\r\n");
     // Out at once, not on the next pass of the event loop.
     m_socket->flush();
 }
@@ -36,10 +37,10 @@ LineSession::Step LineSession::next(QByteArray &text)
 {
     if (m_finished)
         return Step::Nothing;
-    const auto fail = [&](const QString &error) {
+    const auto fail = [&](const QString &error, Step step = Step::Failed) {
         text = error.toUtf8();
         finish();
-        return Step::Failed;
+        return step;
     };
     LineBuffer::Result result = m_buffer.next(text);
     while (result == LineBuffer::Result::NeedMore && m_socket->bytesAvailable() > 0) {
@@ -49,7 +50,8 @@ LineSession::Step LineSession::next(QByteArray &text)
     if (result == LineBuffer::Result::Line)
         return Step::Line;
     if (result == LineBuffer::Result::TooLong)
-        return fail(QCoreApplication::translate("PeerLink", "Regel langer dan %1 bytes.").arg(m_buffer.maxLine()));
+        return fail(QCoreApplication::translate("PeerLink", "Regel langer dan %1 bytes.").arg(m_buffer.maxLine()),
+                    Step::TooLong);
     if (!m_error.isEmpty())
         return fail(m_error);
     if (m_socket->state() == QAbstractSocket::ConnectedState)
@@ -58,6 +60,14 @@ LineSession::Step LineSession::next(QByteArray &text)
         return fail(QCoreApplication::translate("PeerLink", "Verbinding gesloten midden in een regel."));
     finish();
     return Step::Closed;
+}
+
+QHostAddress LineSession::peerAddress() const
+{
+    QHostAddress address = m_socket->peerAddress();
+    if (const auto v4 = address.toIPv4Address(); address.protocol() == QAbstractSocket::IPv6Protocol && v4)
+        address = QHostAddress(v4);
+    return address;
 }
 
 void LineSession::close()

@@ -2,14 +2,15 @@
 
 #include "rules/linebuffer.h"
 
+#include <QHostAddress>
 #include <QObject>
 
 class QTcpSocket;
 
-// One TCP connection to the peer, cut into lines. Bytes are read from the socket only
-// when the next line is asked for, and the socket buffers no more than
-// LinkDefaults::kReadBuffer bytes, so a peer that sends faster than the game applies is
-// held back by TCP.
+// One TCP connection, cut into lines of at most a given length: the game's peer link and
+// the chat each read theirs with it. Bytes are read from the socket only when the next
+// line is asked for, and the socket buffers no more than LinkDefaults::kReadBuffer bytes,
+// so a peer that sends faster than its lines are taken is held back by TCP.
 class LineSession : public QObject
 {
     Q_OBJECT
@@ -19,11 +20,12 @@ public:
         Nothing, // no complete line yet
         Line,    // text is the next line
         Closed,  // the peer closed the connection, and every complete line was taken
+        TooLong, // the next line is longer than the limit; the connection is closed, and text says so
         Failed   // the connection failed; text is the error
     };
 
     // Takes over the connected socket.
-    explicit LineSession(QTcpSocket *socket, QObject *parent = nullptr);
+    explicit LineSession(QTcpSocket *socket, qsizetype maxLine = LineBuffer::kMaxLine, QObject *parent = nullptr);
 
     // Writes a line and its CR LF: the line up to a CR or LF in it, and at most as long
     // as the peer reads.
@@ -34,6 +36,8 @@ public:
     void close();
     // Neither side has closed it yet, nor has it failed.
     bool isOpen() const { return !m_finished; }
+    // The other side's address, an IPv4 one as such also where it came over IPv6.
+    QHostAddress peerAddress() const;
 
 signals:
     // Bytes arrived or the connection changed: next() may have something.

@@ -1,4 +1,4 @@
-#include "peer/linkdefaults.h"
+#include "net/linkdefaults.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "peer/tcplistener.h"
+#include "net/tcplistener.h"
 
 #include "limits/descriptors.h"
 

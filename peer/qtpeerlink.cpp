@@ -1,9 +1,8 @@
 #include "peer/qtpeerlink.h"
 
-#include "peer/linesession.h"
-#include "peer/tcplistener.h"
+#include "net/linesession.h"
+#include "net/tcplistener.h"
 #include "rules/gameerror.h"
-#include "peer/linkdefaults.h"
 
 #include <QCoreApplication>
 #include <QHostInfo>
@@ -18,7 +17,7 @@ constexpr int kBacklog = 15;
 } // namespace
 
 QtPeerLink::QtPeerLink(quint16 port, const QString &bindAddress, int connectLimitMs, QObject *parent)
-    : PeerLink(parent), m_port(port), m_bindAddress(bindAddress), m_connectLimitMs(connectLimitMs)
+    : PeerLink(parent), m_port(port), m_bindAddress(bindAddress), m_attempt(connectLimitMs)
 {
     // The address to listen on: every IPv4 and IPv6 address, a literal (an IPv6 one with
     // its scope), or the first address of a host name, looked up off this thread.
@@ -28,11 +27,8 @@ QtPeerLink::QtPeerLink(quint16 port, const QString &bindAddress, int connectLimi
         m_bindHost = literal;
     else
         QHostInfo::lookupHost(m_bindAddress, this, [this](const QHostInfo &found) { bindAddressFound(found); });
-    m_attemptLimit.setSingleShot(true);
-    connect(&m_attemptLimit, &QTimer::timeout, this, [this] {
-        endAttempt();
-        emit attemptFinished(LinkDefaults::connectLimitText(m_connectLimitMs));
-    });
+    connect(&m_attempt, &ConnectionAttempt::connected, this, &QtPeerLink::attemptConnected);
+    connect(&m_attempt, &ConnectionAttempt::failed, this, &PeerLink::attemptFinished);
 }
 
 QtPeerLink::~QtPeerLink()
@@ -120,7 +116,7 @@ void QtPeerLink::acceptConnections()
             socket->deleteLater();
             continue;
         }
-        m_serverSession = new LineSession(socket, this);
+        m_serverSession = new LineSession(socket, LineBuffer::kMaxLine, this);
         connect(m_serverSession, &LineSession::activity, this, &QtPeerLink::applyEvents);
         // The connect event comes before any line of this connection.
         queue({PeerEvent::Kind::ServerConnected, {}});
@@ -131,44 +127,19 @@ void QtPeerLink::acceptConnections()
 
 void QtPeerLink::connectToHost(const QString &host, quint16 port)
 {
-    abortConnect();
-    m_attempt = new QTcpSocket(this);
-    connect(m_attempt, &QTcpSocket::connected, this, &QtPeerLink::attemptConnected);
-    connect(m_attempt, &QTcpSocket::errorOccurred, this, [this] {
-        const QString error = m_attempt->errorString();
-        endAttempt();
-        emit attemptFinished(error);
-    });
-    m_attemptLimit.start(m_connectLimitMs);
-    // A name is resolved, and its addresses are tried one after another.
-    m_attempt->connectToHost(host, port);
+    m_attempt.start(host, port);
 }
 
-void QtPeerLink::attemptConnected()
+void QtPeerLink::attemptConnected(QTcpSocket *socket)
 {
-    m_attemptLimit.stop();
-    QTcpSocket *socket = m_attempt;
-    m_attempt = nullptr;
-    socket->disconnect(this);
     m_clientReceiving = false;
-    m_clientSession = new LineSession(socket, this);
+    m_clientSession = new LineSession(socket, LineBuffer::kMaxLine, this);
     emit attemptFinished(QString());
 }
 
 void QtPeerLink::abortConnect()
 {
-    if (m_attempt)
-        endAttempt();
-}
-
-void QtPeerLink::endAttempt()
-{
-    m_attemptLimit.stop();
-    QTcpSocket *socket = m_attempt;
-    m_attempt = nullptr;
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
+    m_attempt.cancel();
 }
 
 void QtPeerLink::startReceiving()
@@ -241,7 +212,7 @@ bool QtPeerLink::pullFrom(QPointer<LineSession> &session, bool listening)
     // serves. Only the listening side reports its errors.
     session->deleteLater();
     session = nullptr;
-    if (listening && step == LineSession::Step::Failed)
+    if (listening && step != LineSession::Step::Closed)
         queue({PeerEvent::Kind::ServerError, text});
     queue({listening ? PeerEvent::Kind::ServerDisconnected : PeerEvent::Kind::ClientEnded, {}});
     return true;

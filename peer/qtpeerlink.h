@@ -1,11 +1,10 @@
 #pragma once
 
+#include "net/connectionattempt.h"
 #include "peer/peerlink.h"
-#include "peer/linkdefaults.h"
 
 #include <QHostAddress>
 #include <QPointer>
-#include <QTimer>
 
 #include <optional>
 
@@ -48,8 +47,7 @@ private:
     // The next event of one connection; false when it has none yet.
     bool pullFrom(QPointer<LineSession> &session, bool listening);
     void acceptConnections();
-    void attemptConnected();
-    void endAttempt();
+    void attemptConnected(QTcpSocket *socket);
     // The connection that takes the pending line: the one this copy made, else the
     // accepted one.
     LineSession *sendingSession() const;
@@ -62,13 +60,11 @@ private:
     std::optional<QHostAddress> m_bindHost; // none while its name is looked up
     QString m_bindError;                    // why a name gave no address
     bool m_listenWanted = false;            // listen() came before the name's address
-    const int m_connectLimitMs;
     TcpListener *m_server = nullptr;
     QPointer<LineSession> m_serverSession;
     QPointer<LineSession> m_clientSession;
     bool m_clientReceiving = false;
-    QTcpSocket *m_attempt = nullptr;
-    QTimer m_attemptLimit;
+    ConnectionAttempt m_attempt;
     QByteArray m_pendingText;
     bool m_sendPending = false;
 };

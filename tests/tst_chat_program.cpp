@@ -196,6 +196,30 @@ private slots:
         QVERIFY(waitForConversation(window, "Bob doet mee."));
     }
 
+    // A partner that says more than one round of lines and leaves at once is heard to
+    // the end before it is gone.
+    void aPartnerIsHeardToItsLastLine()
+    {
+        const quint16 port = freePort();
+        Chat chat(m_x.display(), port, {"--name", "Anna"});
+        const QString window = m_x.waitForNewWindow(chat.process, {});
+        QVERIFY(!window.isEmpty());
+
+        RawPeer bob;
+        QVERIFY(bob.connectTo(QStringLiteral("127.0.0.1"), port));
+        QCOMPARE(bob.nextLine(), QByteArray("KODARIX-CHAT 1 Anna\r\n"));
+        QByteArray words = "KODARIX-CHAT 1 Bob\r\n";
+        for (int i = 1; i <= 250; ++i)
+            words += "regel " + QByteArray::number(i) + "\r\n";
+        bob.socket.write(words);
+        QVERIFY(bob.socket.waitForBytesWritten(kTimeout));
+        bob.socket.disconnectFromHost();
+        QVERIFY(waitForConversation(window, "Bob is weg."));
+        const QString conversation = QString::fromUtf8(m_x.clipboard());
+        QVERIFY2(conversation.contains(QLatin1String("Bob: regel 250")), qPrintable(conversation.right(300)));
+        QVERIFY(conversation.indexOf(QLatin1String("Bob: regel 250")) < conversation.indexOf(QLatin1String("Bob is weg.")));
+    }
+
     // Nothing a partner sends makes a line of its own or turns the text around: a
     // separator is a space, and an override is dropped.
     void aPartnerCannotShapeTheConversation()

@@ -13,10 +13,10 @@ class TestChatCodec : public QObject
 private slots:
     void aMessageGoesAsTypedWithCrLf()
     {
-        QCOMPARE(messageLine(QStringLiteral("jouw beurt")), std::optional<QByteArray>("jouw beurt\r\n"));
-        QCOMPARE(messageLine(QStringLiteral("één <b>code</b>")), std::optional<QByteArray>("\xc3\xa9\xc3\xa9n <b>code</b>\r\n"));
+        QCOMPARE(messageLine(QStringLiteral("jouw beurt")), std::optional<QByteArray>("jouw beurt"));
+        QCOMPARE(messageLine(QStringLiteral("één <b>code</b>")), std::optional<QByteArray>("\xc3\xa9\xc3\xa9n <b>code</b>"));
         QCOMPARE(messageLine(QString()), std::nullopt);
-        QCOMPARE(messageLine(QString(kMaxLine, u'a')), std::optional<QByteArray>(QByteArray(kMaxLine, 'a') + "\r\n"));
+        QCOMPARE(messageLine(QString(kMaxLine, u'a')), std::optional<QByteArray>(QByteArray(kMaxLine, 'a')));
         QCOMPARE(messageLine(QString(kMaxLine + 1, u'a')), std::nullopt);
         // Four thousand bytes are fewer characters when they are not ASCII.
         QCOMPARE(messageLine(QString(kMaxLine / 2 + 1, QChar(0xe9))), std::nullopt);
@@ -75,8 +75,8 @@ private slots:
         QCOMPARE(greeting.has_value(), valid);
         if (valid)
             QCOMPARE(greeting->name, name);
-        QCOMPARE(greetingLine(QStringLiteral("Anna\nde Vries")), QByteArray("KODARIX-CHAT 1 Anna de Vries\r\n"));
-        QCOMPARE(parseGreeting(greetingLine(QString(200, u'x')).chopped(2))->name.size(), kMaxName);
+        QCOMPARE(greetingLine(QStringLiteral("Anna\nde Vries")), QByteArray("KODARIX-CHAT 1 Anna de Vries"));
+        QCOMPARE(parseGreeting(greetingLine(QString(200, u'x')))->name.size(), kMaxName);
     }
 
     // The chat reads its lines with its own limit: they come in pieces, in any cut, and

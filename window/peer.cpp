@@ -1,12 +1,14 @@
 // The window's side of the peer link: listening, connecting and received lines.
 #include "lan/lanplayers.h"
+#include "net/hostfile.h"
+#include "net/linkdefaults.h"
 #include "router/portmapping.h"
 #include "peer/peerlink.h"
 #include "platform/dialogs.h"
 #include "platform/preferences.h"
 #include "platform/workingfiles.h"
 #include "rules/gameerror.h"
-#include "peer/linkdefaults.h"
+#include "rules/hostaddress.h"
 #include "sound/sound.h"
 #include "window/addressdialog.h"
 #include "window/playersdialog.h"
@@ -26,11 +28,9 @@ void TForm19::FileConnectItemClick()
 {
     stopListeningToConnect();
 
-    const QString hostFile = QString::fromLatin1(kHostFile);
-    // Without a readable "host.txt" the last address entered stands.
-    if (const std::optional<QByteArray> bytes = m_services.files.readIfReadable(hostFile))
-        if (const QString stored = hostFileAddress(*bytes); !stored.isEmpty())
-            m_model.setHostAddress(stored);
+    // Without an address kept in "host.txt" the last address entered stands.
+    if (const QString stored = storedHostAddress(m_services.files); !stored.isEmpty())
+        m_model.setHostAddress(stored);
 
     const std::optional<QString> answer = m_services.dialogs.inputText(
         tr("IP-adres"), tr("Server adres om naar te verbinden: "), m_model.state().HostAddress, 255);
@@ -59,13 +59,12 @@ void TForm19::stopListeningToConnect()
 void TForm19::connectToChosen(const QString &address)
 {
     const QString addressError = m_model.setHostAddress(address);
-    const QString hostFile = QString::fromLatin1(kHostFile);
     try {
-        m_services.files.writeWhole({{hostFile, address.toLatin1()}});
+        storeHostAddress(m_services.files, address);
     } catch (const IoError &e) {
         // Only a convenience for the next time; but a link in its place, which is never
         // written through, is worth a word.
-        if (QFileInfo(m_services.files.path(hostFile)).isSymLink())
+        if (QFileInfo(m_services.files.path(QString::fromLatin1(kHostFile))).isSymLink())
             m_services.dialogs.message(e.message());
     }
 
