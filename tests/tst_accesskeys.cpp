@@ -128,7 +128,7 @@ private slots:
         VERIFY_NONE_SHARED(menuClashes(&f.form()));
         VERIFY_NONE_SHARED(shared(windowCaptions(&f.form())));
         // The game-over panel's button, when it shows.
-        f.form().Frame231->show();
+        ui(f.form()).Frame231->show();
         VERIFY_NONE_SHARED(shared(windowCaptions(&f.form())));
     }
 

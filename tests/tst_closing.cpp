@@ -40,13 +40,13 @@ private slots:
             m_f->clickToevoegen();
         }
         if (before == "save" || before == "load")
-            form.Save1->trigger();
+            ui(form).Save1->trigger();
         if (before == "load")
             QVERIFY(m_f->load());
         if (before == "clear")
-            form.Clear1->trigger();
+            ui(form).Clear1->trigger();
         if (before == "pegs")
-            m_f->leftClick(form.scoreCell(1, 1));
+            m_f->leftClick(ui(form).scoreCell(1, 1));
 
         QVERIFY(form.close());
         QVERIFY(m_f->dialogs.questions.isEmpty());
@@ -83,7 +83,7 @@ private slots:
             QVERIFY(m_f->readFile("console.txt").startsWith("rgby\r\n----\r\n"));
         if (!closes) {
             QCOMPARE(m_f->state().TryCodes[1], QByteArray("rgby"));
-            QVERIFY(form.Save1->isEnabled());
+            QVERIFY(ui(form).Save1->isEnabled());
         }
     }
 
@@ -100,7 +100,7 @@ private slots:
 
         QCOMPARE(m_f->dialogs.messages, QStringList{"File access denied"});
         QVERIFY(form.isVisible());
-        QVERIFY(form.Save1->isEnabled());
+        QVERIFY(ui(form).Save1->isEnabled());
         QCOMPARE(m_f->readFile("rewimode.txt"), QByteArray("old pegs\r\n"));
         QVERIFY(!QFile::exists(m_f->path("console.txt")));
         QCOMPARE(QDir(m_f->dir()).entryList(QDir::Files | QDir::Hidden), QStringList{"rewimode.txt"});
@@ -113,26 +113,26 @@ private slots:
     {
         TForm19 &form = m_f->form();
         m_f->connectWindow();
-        form.FileListenItem->trigger();
+        ui(form).FileListenItem->trigger();
         QVERIFY(m_f->link.isClientConnected() && m_f->link.isListening());
         m_f->setCodeLine("!rgby");
         m_f->clickToevoegen();
         const int beeps = m_f->sound.beeps;
         m_f->dialogs.answers.push_back(Dialogs::Answer::Cancel);
 
-        form.Exit1->trigger();
+        ui(form).Exit1->trigger();
 
         QVERIFY(form.isVisible());
         QVERIFY(!m_f->link.isClientConnected());
         QVERIFY(!m_f->link.isListening());
-        QVERIFY(form.FileListenItem->isChecked()); // the mark is left as it was
+        QVERIFY(ui(form).FileListenItem->isChecked()); // the mark is left as it was
         QCOMPARE(m_f->sound.beeps, beeps + 1);      // the client's disconnect
     }
 
     void afsluitenWithoutChangesClosesAtOnce()
     {
         TForm19 &form = m_f->form();
-        form.Exit1->trigger();
+        ui(form).Exit1->trigger();
         QVERIFY(!form.isVisible());
         QVERIFY(m_f->dialogs.questions.isEmpty());
         QVERIFY(!m_f->link.isListening());
@@ -202,12 +202,12 @@ private slots:
         m_f->dialogs.answers.push_back(Dialogs::Answer::Cancel);
         m_f->dialogs.whileQuestionShown = [&](const QString &) { form.requestClose(); };
 
-        form.Exit1->trigger();
+        ui(form).Exit1->trigger();
 
         QCOMPARE(m_f->dialogs.questions.size(), 1);
         QVERIFY(form.isVisible());
         // Nothing waits: the next command that shows a box closes nothing.
-        form.About1->trigger();
+        ui(form).About1->trigger();
         QCOMPARE(m_f->dialogs.questions.size(), 1);
         QVERIFY(form.isVisible());
     }
@@ -219,7 +219,7 @@ private slots:
         m_f->dialogs.inputs.push_back(QStringLiteral("kodarix-peer:1201"));
         m_f->dialogs.whileWaiting = [&] { form.requestClose(); };
 
-        form.FileConnectItem->trigger();
+        ui(form).FileConnectItem->trigger();
 
         const QStringList events = m_f->log.takeAll();
         QVERIFY2(events.contains("connect aborted"), qPrintable(events.join(u'|')));

@@ -24,12 +24,12 @@ private slots:
         TForm19 &form = m_f->form();
         m_f->leftClick(m_f->guessCell(1, 2));
         QCOMPARE(m_f->guessColor(1, 2), getColor('g'));
-        QCOMPARE(form.Edit1->text(), QStringLiteral("!-g--"));
+        QCOMPARE(ui(form).Edit1->text(), QStringLiteral("!-g--"));
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("!-g--"));
         QCOMPARE(m_f->state().CellColors[0], 2);
         QCOMPARE(m_f->state().CellColors[2], 2);
-        QVERIFY(!form.Edit1->hasSelectedText());
-        QCOMPARE(QApplication::focusWidget(), form.Edit1);
+        QVERIFY(!ui(form).Edit1->hasSelectedText());
+        QCOMPARE(QApplication::focusWidget(), ui(form).Edit1);
         QVERIFY(m_f->guessCell(1, 2)->text().isEmpty());
     }
 
@@ -42,7 +42,7 @@ private slots:
             m_f->leftClick(m_f->guessCell(1, 4));
             QCOMPARE(letterOf(m_f->guessColor(1, 4)), colours[i]);
             QCOMPARE(m_f->state().CellColors[4], next[i]);
-            QCOMPARE(form.Edit1->text().at(4).toLatin1(), colours[i]);
+            QCOMPARE(ui(form).Edit1->text().at(4).toLatin1(), colours[i]);
         }
     }
 
@@ -52,35 +52,35 @@ private slots:
         m_f->doubleClick(m_f->guessCell(1, 1));
         QCOMPARE(m_f->guessColor(1, 1), getColor('r'));
         QCOMPARE(m_f->state().CellColors[1], 3);
-        QCOMPARE(form.Edit1->text(), QStringLiteral("!r---"));
+        QCOMPARE(ui(form).Edit1->text(), QStringLiteral("!r---"));
     }
 
     void cellsOfOtherRowsAreRefused()
     {
         TForm19 &form = m_f->form();
-        form.Edit1->setText("!rg--");
+        ui(form).Edit1->setText("!rg--");
         QApplication::clipboard()->setText("clip");
         m_f->leftClick(m_f->guessCell(2, 1)); // tag 5
         QCOMPARE(m_f->guessColor(2, 1), getColor('-'));
-        QCOMPARE(form.Edit1->text(), QStringLiteral("!rg--"));
+        QCOMPARE(ui(form).Edit1->text(), QStringLiteral("!rg--"));
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("clip"));
         QCOMPARE(m_f->state().CellColors[0], 5);
         QCOMPARE(m_f->state().CellColors[5], 1);
-        QCOMPARE(QApplication::focusWidget(), form.Edit1);
+        QCOMPARE(QApplication::focusWidget(), ui(form).Edit1);
     }
 
     void theComposableRowFollowsToevoegen()
     {
         TForm19 &form = m_f->form();
         for (int i = 0; i < 3; ++i) {
-            form.Edit1->setText("!rgby");
+            ui(form).Edit1->setText("!rgby");
             m_f->clickToevoegen();
         }
         m_f->leftClick(m_f->guessCell(3, 1));
         QCOMPARE(m_f->guessColor(3, 1), getColor('r')); // row 3 keeps its try
         m_f->leftClick(m_f->guessCell(4, 1));
         QCOMPARE(m_f->guessColor(4, 1), getColor('g'));
-        QCOMPARE(form.Edit1->text(), QStringLiteral("!g---"));
+        QCOMPARE(ui(form).Edit1->text(), QStringLiteral("!g---"));
     }
 
     void sixCharacterClipboardPicksTheColour_data()
@@ -107,7 +107,7 @@ private slots:
         m_f->leftClick(m_f->guessCell(1, 1));
         QCOMPARE(letterOf(m_f->guessColor(1, 1)), shown);
         QCOMPARE(m_f->state().CellColors[1], nextIndex);
-        QCOMPARE(form.Edit1->text(), line);
+        QCOMPARE(ui(form).Edit1->text(), line);
         QCOMPARE(QApplication::clipboard()->text(), line);
     }
 
@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(m_f->guessColor(1, 1), getColor('o'));
         m_f->leftClick(m_f->guessCell(1, 2));
         QCOMPARE(m_f->guessColor(1, 2), getColor('g')); // the clipboard now holds five
-        QCOMPARE(form.Edit1->text(), QStringLiteral("!og--"));
+        QCOMPARE(ui(form).Edit1->text(), QStringLiteral("!og--"));
     }
 
     void theLineIsCutOrFilledToFiveCharacters_data()
@@ -135,9 +135,9 @@ private slots:
         QFETCH(QString, before);
         QFETCH(QString, after);
         TForm19 &form = m_f->form();
-        form.Edit1->setText(before);
+        ui(form).Edit1->setText(before);
         m_f->leftClick(m_f->guessCell(1, before == "!r" ? 2 : 1));
-        QCOMPARE(form.Edit1->text(), after == "!g--" ? QStringLiteral("!rg--") : after);
+        QCOMPARE(ui(form).Edit1->text(), after == "!g--" ? QStringLiteral("!rg--") : after);
     }
 
     void composedLineIsAddedWithToevoegen()
@@ -146,7 +146,7 @@ private slots:
         for (int column = 1; column <= 4; ++column)
             for (int clicks = 0; clicks < column; ++clicks)
                 m_f->leftClick(m_f->guessCell(1, column));
-        QCOMPARE(form.Edit1->text(), QStringLiteral("!grby"));
+        QCOMPARE(ui(form).Edit1->text(), QStringLiteral("!grby"));
         m_f->clickToevoegen();
         QCOMPARE(m_f->state().TryCodes[1], QByteArray("grby"));
         QCOMPARE(m_f->link.takePending(), std::optional<QByteArray>("!grby"));

@@ -73,7 +73,7 @@ private slots:
         TForm19 &form = m_f->form();
         m_f->setMarks([&](ModeMarks &m) { m.codeMaker = maker; });
         m_f->setMarks([&](ModeMarks &m) { m.computer = computer; });
-        form.Edit2->setText(QString::number(counter));
+        ui(form).Edit2->setText(QString::number(counter));
         const int row = std::max(counter, 1);
         m_f->setState([&](GameState &s) {
             s.CurrentTry = row; // as the program keeps them: the current row marked
@@ -94,10 +94,10 @@ private slots:
             QVERIFY(!sent);
         else
             QCOMPARE(sent, std::optional<QByteArray>(pending.toLatin1()));
-        QCOMPARE(form.Edit2->text(), QString::number(nextCounter));
+        QCOMPARE(ui(form).Edit2->text(), QString::number(nextCounter));
         QCOMPARE(m_f->state().CurrentTry, nextCounter);
-        QCOMPARE(form.Edit1->text(), lineAfter);
-        QVERIFY(form.Save1->isEnabled());
+        QCOMPARE(ui(form).Edit1->text(), lineAfter);
+        QVERIFY(ui(form).Save1->isEnabled());
         QCOMPARE(m_f->highlightedRows(), QList<int>{nextCounter});
         for (int other = 1; other <= 12; ++other)
             if (other != row)
@@ -117,46 +117,46 @@ private slots:
             QCOMPARE(m_f->state().TryCodes[row], QByteArray(tries[row - 1]));
         QCOMPARE(m_f->state().TryCodes[12], QByteArray("opws")); // the thirteenth replaced the twelfth
         QCOMPARE(m_f->rowLetters(12), QByteArray("opws"));
-        QCOMPARE(form.Edit2->text(), QStringLiteral("12"));
+        QCOMPARE(ui(form).Edit2->text(), QStringLiteral("12"));
         QCOMPARE(m_f->highlightedRows(), QList<int>{12});
     }
 
     void enterInTheCodeLineAddsTheTry()
     {
         TForm19 &form = m_f->form();
-        form.Edit1->setFocus();
-        form.Edit1->setText("!gbbs");
+        ui(form).Edit1->setFocus();
+        ui(form).Edit1->setText("!gbbs");
         bool returnPressed = false;
-        connect(form.Edit1, &QLineEdit::returnPressed, this, [&] { returnPressed = true; });
-        QTest::keyClick(form.Edit1, Qt::Key_Return);
+        connect(ui(form).Edit1, &QLineEdit::returnPressed, this, [&] { returnPressed = true; });
+        QTest::keyClick(ui(form).Edit1, Qt::Key_Return);
         QCOMPARE(m_f->state().TryCodes[1], QByteArray("gbbs"));
-        QCOMPARE(form.Edit2->text(), QStringLiteral("2"));
+        QCOMPARE(ui(form).Edit2->text(), QStringLiteral("2"));
         QVERIFY(!returnPressed); // the key is consumed
-        QTest::keyClick(form.Edit1, Qt::Key_Enter); // keypad Enter too
+        QTest::keyClick(ui(form).Edit1, Qt::Key_Enter); // keypad Enter too
         QCOMPARE(m_f->state().TryCodes[2], QByteArray("----"));
-        QCOMPARE(form.Edit2->text(), QStringLiteral("3"));
+        QCOMPARE(ui(form).Edit2->text(), QStringLiteral("3"));
     }
 
     void tryCounterTakesDigitsAndAddsOnEnter()
     {
         TForm19 &form = m_f->form();
-        form.Edit2->clear();
-        QTest::keyClicks(form.Edit2, "a5-x");
-        QCOMPARE(form.Edit2->text(), QStringLiteral("5")); // letters and signs are discarded
-        QTest::keyClick(form.Edit2, Qt::Key_Backspace);
-        QCOMPARE(form.Edit2->text(), QString());
-        QTest::keyClicks(form.Edit2, "7");
+        ui(form).Edit2->clear();
+        QTest::keyClicks(ui(form).Edit2, "a5-x");
+        QCOMPARE(ui(form).Edit2->text(), QStringLiteral("5")); // letters and signs are discarded
+        QTest::keyClick(ui(form).Edit2, Qt::Key_Backspace);
+        QCOMPARE(ui(form).Edit2->text(), QString());
+        QTest::keyClicks(ui(form).Edit2, "7");
         m_f->setCodeLine("!pppp");
-        QTest::keyClick(form.Edit2, Qt::Key_Return);
+        QTest::keyClick(ui(form).Edit2, Qt::Key_Return);
         QCOMPARE(m_f->state().TryCodes[7], QByteArray("pppp"));
-        QCOMPARE(form.Edit2->text(), QStringLiteral("8"));
+        QCOMPARE(ui(form).Edit2->text(), QStringLiteral("8"));
     }
 
     void counterZeroBecomesOne()
     {
         TForm19 &form = m_f->form();
-        form.Edit2->setText("0");
-        QCOMPARE(form.Edit2->text(), QStringLiteral("1"));
+        ui(form).Edit2->setText("0");
+        QCOMPARE(ui(form).Edit2->text(), QStringLiteral("1"));
     }
 
     void rightButtonAddsOnTheBoardOnly_data()
@@ -177,9 +177,9 @@ private slots:
         QFETCH(QString, target);
         QFETCH(bool, adds);
         TForm19 &form = m_f->form();
-        form.Frame231->show();
-        QWidget *widget = target == "Board" ? form.board()
-                                            : form.board()->findChild<QWidget *>(target, Qt::FindDirectChildrenOnly);
+        ui(form).Frame231->show();
+        QWidget *widget = target == "Board" ? ui(form).board
+                                            : ui(form).board->findChild<QWidget *>(target, Qt::FindDirectChildrenOnly);
         QVERIFY(widget);
         // On the background, a point between the guess and the score columns.
         const QPoint at = target == "Board" ? QPoint(190, 100) : QPoint(3, 3);
@@ -189,7 +189,7 @@ private slots:
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
         QCOMPARE(m_f->state().TryCodes[1] == "rgby", adds);
-        QCOMPARE(form.Edit2->text(), adds ? QStringLiteral("2") : QStringLiteral("1"));
+        QCOMPARE(ui(form).Edit2->text(), adds ? QStringLiteral("2") : QStringLiteral("1"));
     }
 
     void aRightDoubleClickAddsTwoTries()
@@ -197,67 +197,67 @@ private slots:
         TForm19 &form = m_f->form();
         m_f->setCodeLine("!rgby");
         m_f->setMarks([&](ModeMarks &m) { m.computer = true; }); // the code line keeps the try
-        m_f->doubleClick(form.cell(30), Qt::RightButton);
+        m_f->doubleClick(ui(form).cell(30), Qt::RightButton);
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
         QCOMPARE(m_f->state().TryCodes[2], QByteArray("rgby"));
         QCOMPARE(m_f->state().TryCodes[3], QByteArray("----"));
-        QCOMPARE(form.Edit2->text(), QStringLiteral("3"));
+        QCOMPARE(ui(form).Edit2->text(), QStringLiteral("3"));
     }
 
     void leftButtonOnTheBackgroundAddsNothing()
     {
         TForm19 &form = m_f->form();
         m_f->setCodeLine("!rgby");
-        QTest::mouseClick(form.board(), Qt::LeftButton, {}, QPoint(190, 100));
+        QTest::mouseClick(ui(form).board, Qt::LeftButton, {}, QPoint(190, 100));
         QCOMPARE(m_f->state().TryCodes[1], QByteArray("----"));
     }
 
     void contextMenuIsSuppressedOnTheBoardOnly()
     {
         TForm19 &form = m_f->form();
-        QContextMenuEvent onCell(QContextMenuEvent::Keyboard, QPoint(3, 3), form.cell(20)->mapToGlobal(QPoint(3, 3)));
-        QApplication::sendEvent(form.cell(20), &onCell);
+        QContextMenuEvent onCell(QContextMenuEvent::Keyboard, QPoint(3, 3), ui(form).cell(20)->mapToGlobal(QPoint(3, 3)));
+        QApplication::sendEvent(ui(form).cell(20), &onCell);
         QVERIFY(!QApplication::activePopupWidget());
-        QContextMenuEvent onLine(QContextMenuEvent::Keyboard, QPoint(3, 3), form.Edit1->mapToGlobal(QPoint(3, 3)));
-        QApplication::sendEvent(form.Edit1, &onLine);
+        QContextMenuEvent onLine(QContextMenuEvent::Keyboard, QPoint(3, 3), ui(form).Edit1->mapToGlobal(QPoint(3, 3)));
+        QApplication::sendEvent(ui(form).Edit1, &onLine);
         QVERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
     }
 
     void plakkenWithAddingClearsTheRowAndAddsFiveCharacters()
     {
         TForm19 &form = m_f->form();
-        form.Edit2->setText("3");
+        ui(form).Edit2->setText("3");
         for (int column = 1; column <= 4; ++column) {
             m_f->guessCell(3, column)->setContent(getColor('p'), 'p');
-            form.scoreCell(3, column)->setContent(pegColor('w'), 'w');
+            ui(form).scoreCell(3, column)->setContent(pegColor('w'), 'w');
             m_f->setState([&](GameState &s) { s.ScorePegs[pegIndex(3, column)] = 'w'; });
         }
         QApplication::clipboard()->setText("!oooorgb");
-        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        QTest::mouseClick(ui(form).Button3, Qt::LeftButton);
 
         QCOMPARE(m_f->rowLetters(3), QByteArray("oooo"));
         QCOMPARE(m_f->rowPegColors(3), QByteArray("----"));
         QCOMPARE(m_f->pegs(3), QByteArray("----"));
         QCOMPARE(m_f->state().TryCodes[3], QByteArray("oooo"));
         QCOMPARE(m_f->link.takePending(), std::optional<QByteArray>("!oooo"));
-        QCOMPARE(form.Edit2->text(), QStringLiteral("4"));
-        QCOMPARE(form.Edit1->text(), QStringLiteral("!----"));
+        QCOMPARE(ui(form).Edit2->text(), QStringLiteral("4"));
+        QCOMPARE(ui(form).Edit1->text(), QStringLiteral("!----"));
     }
 
     void plakkenWithoutAddingOnlyFillsTheCodeLine()
     {
         TForm19 &form = m_f->form();
-        form.Pastewithadding1->trigger();
-        QVERIFY(!form.Pastewithadding1->isChecked());
+        ui(form).Pastewithadding1->trigger();
+        QVERIFY(!ui(form).Pastewithadding1->isChecked());
         QApplication::clipboard()->setText("!oooorgb");
-        QTest::mouseClick(form.Button3, Qt::LeftButton);
-        QCOMPARE(form.Edit1->text(), QStringLiteral("!oooorgb"));
+        QTest::mouseClick(ui(form).Button3, Qt::LeftButton);
+        QCOMPARE(ui(form).Edit1->text(), QStringLiteral("!oooorgb"));
         QCOMPARE(m_f->state().TryCodes[1], QByteArray("----"));
         QVERIFY(!m_f->link.hasPending());
-        QVERIFY(!form.Save1->isEnabled());
-        form.Pastewithadding1->trigger();
-        QVERIFY(form.Pastewithadding1->isChecked());
+        QVERIFY(!ui(form).Save1->isEnabled());
+        ui(form).Pastewithadding1->trigger();
+        QVERIFY(ui(form).Pastewithadding1->isChecked());
     }
 
     // A pasted text is cut at its first line break: the peer gets one line.
@@ -272,12 +272,12 @@ private slots:
     {
         QFETCH(QString, clipboard);
         TForm19 &form = m_f->form();
-        form.Pastewithadding1->trigger();
+        ui(form).Pastewithadding1->trigger();
         QApplication::clipboard()->setText(clipboard);
-        QTest::mouseClick(form.Button3, Qt::LeftButton);
-        QCOMPARE(form.Edit1->text(), QStringLiteral("!rgby"));
+        QTest::mouseClick(ui(form).Button3, Qt::LeftButton);
+        QCOMPARE(ui(form).Edit1->text(), QStringLiteral("!rgby"));
         QCOMPARE(m_f->state().codeLine, QByteArray("!rgby"));
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QTest::mouseClick(ui(form).Button1, Qt::LeftButton);
         QCOMPARE(m_f->link.takePending(), std::optional<QByteArray>("!rgby"));
         QCOMPARE(m_f->state().TryCodes[1], QByteArray("rgby"));
     }
@@ -287,22 +287,22 @@ private slots:
         TForm19 &form = m_f->form();
         m_f->setCodeLine("!rgby");
         m_f->clickToevoegen(); // row 1; the counter now names row 2
-        form.Edit2->setText("1");
+        ui(form).Edit2->setText("1");
         m_f->setState([&](GameState &s) { s.ScorePegs[pegIndex(1, 2)] = 'r'; });
-        form.Save1->setEnabled(false);
-        form.ClearTry1Click();
+        ui(form).Save1->setEnabled(false);
+        ui(form).ClearTry1->trigger();
         QCOMPARE(m_f->state().TryCodes[1], QByteArray("----"));
         QCOMPARE(m_f->rowLetters(1), QByteArray("----"));
         QCOMPARE(m_f->pegs(1), QByteArray("----"));
-        QCOMPARE(form.Edit1->text(), QString());
-        QVERIFY(form.Save1->isEnabled());
+        QCOMPARE(ui(form).Edit1->text(), QString());
+        QVERIFY(ui(form).Save1->isEnabled());
         QCOMPARE(m_f->state().CurrentTry, 1);
     }
 
     void aCounterThatIsNoNumberStopsWithAMessage()
     {
         TForm19 &form = m_f->form();
-        form.Edit2->setText("x");
+        ui(form).Edit2->setText("x");
         m_f->setCodeLine("!rgby");
         m_f->clickToevoegen();
         QCOMPARE(m_f->dialogs.messages, QStringList{"'x' is not a valid integer value"});
@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(m_f->link.takePending(), std::optional<QByteArray>("!rgby"));
         for (int row = 1; row <= 12; ++row)
             QCOMPARE(m_f->state().TryCodes[row], QByteArray("----"));
-        QVERIFY(!form.Save1->isEnabled());
+        QVERIFY(!ui(form).Save1->isEnabled());
     }
 
 private:

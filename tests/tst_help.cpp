@@ -26,8 +26,8 @@ private slots:
         m_f->setCodeLine("!rgby");
         m_f->clickToevoegen();
 
-        form.About1->trigger();
-        form.About1->trigger();
+        ui(form).About1->trigger();
+        ui(form).About1->trigger();
 
         QCOMPARE(m_f->dialogs.dialogs.size(), 2);
         const QStringList texts = m_f->dialogs.dialogs.first();
@@ -39,7 +39,7 @@ private slots:
         QCOMPARE(m_f->dialogs.dialogs.last(), texts);
         // The board and the game are unchanged.
         QCOMPARE(m_f->state().TryCodes[1], QByteArray("rgby"));
-        QCOMPARE(form.Edit2->text(), QStringLiteral("2"));
+        QCOMPARE(ui(form).Edit2->text(), QStringLiteral("2"));
     }
 
     void aboutBoxLayout()
@@ -61,11 +61,11 @@ private slots:
 
     void theReadmeOfTheWorkingDirectoryComesFirst()
     {
-        m_f->form().Help2->trigger();
+        ui(m_f->form()).Help2->trigger();
         QCOMPARE(m_f->desktop.opened, QStringList{}); // none here, none installed beside the test
         m_f->writeFile("readme.txt", "leesmij");
-        m_f->form().Help2->trigger();
-        m_f->form().Help2->trigger();
+        ui(m_f->form()).Help2->trigger();
+        ui(m_f->form()).Help2->trigger();
         QCOMPARE(m_f->desktop.opened, (QStringList{"readme.txt", "readme.txt"})); // a new request each time
         QVERIFY(m_f->dialogs.messages.isEmpty());
     }
@@ -76,7 +76,7 @@ private slots:
     {
         m_f->desktop.hasLauncher = false;
         m_f->writeFile("readme.txt", "KODARIX - LEESMIJ\nDe kleuren: g groen, s zilver.\n");
-        m_f->form().Help2->trigger();
+        ui(m_f->form()).Help2->trigger();
         auto *window = m_f->form().findChild<ReadmeWindow *>();
         QVERIFY(window);
         QVERIFY(window->isVisible());
@@ -87,7 +87,7 @@ private slots:
         QTRY_VERIFY(!m_f->form().findChild<ReadmeWindow *>());
 
         QFile::remove(m_f->path("readme.txt"));
-        m_f->form().Help2->trigger(); // none here, none installed beside the test
+        ui(m_f->form()).Help2->trigger(); // none here, none installed beside the test
         QVERIFY(!m_f->form().findChild<ReadmeWindow *>());
         QVERIFY(m_f->dialogs.messages.isEmpty());
     }
@@ -97,7 +97,7 @@ private slots:
     {
         m_f->desktop.openerGivesUp = true;
         m_f->writeFile("readme.txt", "KODARIX - LEESMIJ\n");
-        m_f->form().Help2->trigger();
+        ui(m_f->form()).Help2->trigger();
         QCOMPARE(m_f->desktop.opened, QStringList{"readme.txt"});
         QVERIFY(!m_f->form().findChild<ReadmeWindow *>());
         QCOMPARE(m_f->desktop.givingUp.size(), size_t(1));
@@ -193,14 +193,14 @@ private slots:
         m_f->writeFile(name, bytes);
         if (link)
             QVERIFY(QFile::link(m_f->path(name), m_f->path("readme.txt")));
-        m_f->form().Help2->trigger();
+        ui(m_f->form()).Help2->trigger();
         QCOMPARE(m_f->desktop.opened, QStringList{});
         // None is installed beside the test: nothing is shown either.
         QVERIFY(!m_f->form().findChild<ReadmeWindow *>());
         // A plain one is opened again.
         QVERIFY(QFile::remove(m_f->path("readme.txt")));
         m_f->writeFile("readme.txt", "Leesmij\tvoor Kodarix\r\n\xe9\n");
-        m_f->form().Help2->trigger();
+        ui(m_f->form()).Help2->trigger();
         QCOMPARE(m_f->desktop.opened, QStringList{"readme.txt"});
     }
 

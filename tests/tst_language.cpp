@@ -53,14 +53,14 @@ private slots:
     {
         FormFixture f;
         QCOMPARE(f.form().menuBar()->actions().first()->text(), expected("&Bestand", "&File"));
-        QCOMPARE(f.form().NewComputerGame1->text(), expected("&Nieuw spel tegen de computer", "&New game against the computer"));
-        QCOMPARE(f.form().CodeMaker1->text(), expected("Code&maker/ Zend Nieuw Spel", "Code &maker/ Send New Game"));
-        QCOMPARE(f.form().Button1->text(), expected("Toevoegen", "Add"));
-        QVERIFY2(f.form().Button1->toolTip().startsWith(expected("Voegt de code uit de coderegel toe", "Adds the code of the code line")),
-                 qPrintable(f.form().Button1->toolTip()));
+        QCOMPARE(ui(f.form()).NewComputerGame1->text(), expected("&Nieuw spel tegen de computer", "&New game against the computer"));
+        QCOMPARE(ui(f.form()).CodeMaker1->text(), expected("Code&maker/ Zend Nieuw Spel", "Code &maker/ Send New Game"));
+        QCOMPARE(ui(f.form()).Button1->text(), expected("Toevoegen", "Add"));
+        QVERIFY2(ui(f.form()).Button1->toolTip().startsWith(expected("Voegt de code uit de coderegel toe", "Adds the code of the code line")),
+                 qPrintable(ui(f.form()).Button1->toolTip()));
         QVERIFY(f.guessCell(1, 1)->toolTip().contains(expected("zeven klikken", "seven clicks")));
         f.writeCodeFile({1, 3, 3, 8});
-        f.form().CodeMaker1->trigger();
+        ui(f.form()).CodeMaker1->trigger();
         QCOMPARE(f.dialogs.messages, QStringList{expected("Spel Verzonden...", "Game Sent...")});
         f.link.receive("rgby");
         QCOMPARE(f.dialogs.messages.last(), expected("Verborgen code ontvangen", "Hidden code received"));

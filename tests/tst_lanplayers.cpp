@@ -63,14 +63,14 @@ private slots:
         TForm19 &form = m_f->form();
         QCOMPARE(m_f->players.published, QStringLiteral(" 1200"));
 
-        form.Disconnect1->trigger();
+        ui(form).Disconnect1->trigger();
         QCOMPARE(m_f->players.published, QString());
-        form.FileListenItem->trigger();
+        ui(form).FileListenItem->trigger();
         QCOMPARE(m_f->players.published, QStringLiteral(" 1200"));
 
         // "Verbinden..." stops listening before it asks for the address.
         m_f->dialogs.inputs.push_back(std::nullopt);
-        form.FileConnectItem->trigger();
+        ui(form).FileConnectItem->trigger();
         QCOMPARE(m_f->players.published, QString());
         QCOMPARE(m_f->players.history, (QStringList{" 1200", "withdrawn", " 1200", "withdrawn"}));
     }
@@ -110,7 +110,7 @@ private slots:
             button(dialog, "CloseButton")->click();
             checked = true;
         };
-        m_f->form().FileNetworkItem->trigger();
+        ui(m_f->form()).FileNetworkItem->trigger();
         QVERIFY(checked);
         QCOMPARE(m_f->dialogs.dialogs.value(0).value(0), QStringLiteral("Spelers in het netwerk"));
         // Closed: nothing looks any more, and the copy still listens and is published.
@@ -152,7 +152,7 @@ private slots:
                 QTest::mouseClick(button(dialog, "ConnectButton"), Qt::LeftButton);
             }
         };
-        m_f->form().FileNetworkItem->trigger();
+        ui(m_f->form()).FileNetworkItem->trigger();
 
         QFETCH(QString, attempt);
         QCOMPARE(m_f->link.attempts, QStringList{attempt});
@@ -171,7 +171,7 @@ private slots:
             m_f->players.appear(kAnnV4);
             button(dialog, "ConnectButton")->click();
         };
-        m_f->form().FileNetworkItem->trigger();
+        ui(m_f->form()).FileNetworkItem->trigger();
         QCOMPARE(m_f->dialogs.messages, QStringList{">>>kon niet verbinden: Connection refused"});
         QVERIFY(!m_f->link.clientConnected);
     }
@@ -185,7 +185,7 @@ private slots:
             QCOMPARE(rows(dialog), QStringList());
             button(dialog, "CloseButton")->click();
         };
-        m_f->form().FileNetworkItem->trigger();
+        ui(m_f->form()).FileNetworkItem->trigger();
         // The game goes on as it was.
         QVERIFY(m_f->link.listening);
         QVERIFY(m_f->dialogs.messages.isEmpty());
@@ -222,7 +222,7 @@ private slots:
             m_f->players.appear(player);
             button(dialog, "ConnectButton")->click();
         };
-        m_f->form().FileNetworkItem->trigger();
+        ui(m_f->form()).FileNetworkItem->trigger();
         QCOMPARE(m_f->link.attempts, QStringList{"192.0.2.9 1300"});
     }
 
@@ -237,7 +237,7 @@ private slots:
                                                    "<h1>Kop</h1><img src=\"x\"><a href=\"y\">z</a>."));
             button(dialog, "CloseButton")->click();
         };
-        m_f->form().FileNetworkItem->trigger();
+        ui(m_f->form()).FileNetworkItem->trigger();
     }
 
     // The list holds a bound, and says when more were found; a copy found again at
@@ -258,7 +258,7 @@ private slots:
             QCOMPARE(rows(dialog), listed);
             button(dialog, "CloseButton")->click();
         };
-        m_f->form().FileNetworkItem->trigger();
+        ui(m_f->form()).FileNetworkItem->trigger();
     }
 
     void aCloseRequestedMeanwhileComesFirst()
@@ -269,7 +269,7 @@ private slots:
             QVERIFY(m_f->form().isVisible());
             button(dialog, "ConnectButton")->click();
         };
-        m_f->form().FileNetworkItem->trigger();
+        ui(m_f->form()).FileNetworkItem->trigger();
         QVERIFY(m_f->link.attempts.isEmpty());
         QVERIFY(!m_f->form().isVisible());
     }

@@ -45,7 +45,7 @@ private slots:
     void theWindowFollowsAtMostOnceASecond()
     {
         m_f->router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 40000));
-        m_f->form().Bereikbaar1->trigger();
+        ui(m_f->form()).Bereikbaar1->trigger();
         QElapsedTimer sinceOpened;
         AddressDialog dialog(m_f->mapping, {QHostAddress(QStringLiteral("192.168.1.5"))});
         sinceOpened.start();
@@ -86,7 +86,7 @@ private slots:
         QFETCH(QString, address);
         QFETCH(QString, meaning);
         m_f->router->setStanding(ScriptedRouter::opened(address, 40000));
-        m_f->form().Bereikbaar1->trigger();
+        ui(m_f->form()).Bereikbaar1->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(m_f->mapping.status().state, PortMappingStatus::State::Open, kTimeout);
         AddressDialog dialog(m_f->mapping, {QHostAddress(QStringLiteral("192.168.1.5"))});
         auto *copy = dialog.findChild<QPushButton *>(QStringLiteral("KopieerInternet"));
@@ -106,7 +106,7 @@ private slots:
     {
         QCOMPARE(m_f->mapping.endWait(), PortMapping::kEndWait);
         m_f->router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 40000, 0));
-        m_f->form().Bereikbaar1->trigger();
+        ui(m_f->form()).Bereikbaar1->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(m_f->mapping.status().state, PortMappingStatus::State::Open, kTimeout);
         AddressDialog dialog(m_f->mapping, {QHostAddress(QStringLiteral("192.168.1.5"))});
         QVERIFY2(text(dialog, "VoorAltijd").contains("voor altijd"), qPrintable(text(dialog, "VoorAltijd")));
@@ -117,10 +117,10 @@ private slots:
     void theConsentIsAskedForAndRemembered()
     {
         TForm19 &form = m_f->form();
-        QVERIFY(!form.Bereikbaar1->isChecked());
+        QVERIFY(!ui(form).Bereikbaar1->isChecked());
         m_f->router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 1200));
-        form.Bereikbaar1->trigger();
-        QVERIFY(form.Bereikbaar1->isChecked());
+        ui(form).Bereikbaar1->trigger();
+        QVERIFY(ui(form).Bereikbaar1->isChecked());
         QVERIFY(Preferences::openPort());
         QTRY_COMPARE_WITH_TIMEOUT(m_f->mapping.status().state, PortMappingStatus::State::Open, kTimeout);
         QCOMPARE(m_f->router->calls(), QStringList{kOpen});
@@ -128,11 +128,11 @@ private slots:
         // The next start asks the router at once.
         m_f.reset();
         m_f = std::make_unique<FormFixture>(false);
-        QVERIFY(m_f->form().Bereikbaar1->isChecked());
+        QVERIFY(ui(m_f->form()).Bereikbaar1->isChecked());
         QTRY_COMPARE_WITH_TIMEOUT(m_f->router->calls(), QStringList{kOpen}, kTimeout);
 
-        m_f->form().Bereikbaar1->trigger();
-        QVERIFY(!m_f->form().Bereikbaar1->isChecked());
+        ui(m_f->form()).Bereikbaar1->trigger();
+        QVERIFY(!ui(m_f->form()).Bereikbaar1->isChecked());
         QVERIFY(!Preferences::openPort());
         QCOMPARE(m_f->mapping.status().state, PortMappingStatus::State::Off);
     }
@@ -140,12 +140,12 @@ private slots:
     void disconnectingTakesTheForwardingBack()
     {
         m_f->router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 1200));
-        m_f->form().Bereikbaar1->trigger();
+        ui(m_f->form()).Bereikbaar1->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(m_f->mapping.status().state, PortMappingStatus::State::Open, kTimeout);
-        m_f->form().Disconnect1->trigger();
+        ui(m_f->form()).Disconnect1->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(m_f->router->calls(), (QStringList{kOpen, QStringLiteral("close 1200 1200")}),
                                   kTimeout);
-        m_f->form().FileListenItem->trigger();
+        ui(m_f->form()).FileListenItem->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(m_f->router->calls().size(), 3, kTimeout);
         QCOMPARE(m_f->router->calls().last(), kOpen);
     }
@@ -154,7 +154,7 @@ private slots:
     {
         m_f->router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 40000));
         m_f->router->hold();
-        m_f->form().Bereikbaar1->trigger();
+        ui(m_f->form()).Bereikbaar1->trigger();
         AddressDialog dialog(m_f->mapping, {QHostAddress(QStringLiteral("192.168.1.5")),
                                             QHostAddress(QStringLiteral("2001:db8::5"))});
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Mijn adres"));
@@ -179,7 +179,7 @@ private slots:
         }
 
         // The window follows at most once a second.
-        m_f->form().Disconnect1->trigger();
+        ui(m_f->form()).Disconnect1->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(text(dialog, "Poort"), QStringLiteral("Deze kopie luistert niet: niemand kan nu verbinden."),
                                   kTimeout);
         QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("Netwerk1")), nullptr);
@@ -218,8 +218,8 @@ private slots:
             seen = true;
         };
         if (wanted)
-            m_f->form().Bereikbaar1->trigger();
-        m_f->form().MijnAdres1->trigger();
+            ui(m_f->form()).Bereikbaar1->trigger();
+        ui(m_f->form()).MijnAdres1->trigger();
         QVERIFY(seen);
         // A shortage is asked about again within seconds.
         QCOMPARE(m_f->router->calls().isEmpty(), !wanted);

@@ -94,7 +94,7 @@ private slots:
         m_f->setMarks([&](ModeMarks &m) { m.codeBreaker = marks[1] == '1'; });
         m_f->setMarks([&](ModeMarks &m) { m.computer = marks[2] == '1'; });
         m_f->setState([&](GameState &s) { s.HiddenCode = hidden; });
-        form.Edit2->setText(QString::number(row));
+        ui(form).Edit2->setText(QString::number(row));
         m_f->setState([&](GameState &s) { s.CurrentTry = row; });
         m_f->dialogs.answers.push_back(Dialogs::Answer::No);
         m_f->log.takeAll();
@@ -106,19 +106,19 @@ private slots:
         QTRY_COMPARE(m_f->log.events, events);
         QCOMPARE(m_f->rowPegColors(row), pegs);
         QCOMPARE(m_f->pegs(row), pegs);
-        QCOMPARE(form.Frame231->isVisible(), panel);
+        QCOMPARE(ui(form).Frame231->isVisible(), panel);
         QCOMPARE(form.isVisible(), open);
         // A game that ends is counted once, with the row that ended it.
         QCOMPARE(m_f->results.added, counted.isEmpty() ? QStringList() : QStringList{counted});
         if (panel) {
             const QByteArray reference = marks[0] == '1' ? QByteArray("gbbs") : hidden;
             for (int position = 1; position <= 4; ++position)
-                QCOMPARE(form.Frame231->codeCell(position)->color(), getColor(reference[position - 1]));
+                QCOMPARE(ui(form).Frame231->codeCell(position)->color(), getColor(reference[position - 1]));
         }
         if (open) {
             // The game goes on: the next try can still be added.
-            QCOMPARE(form.Edit2->text(), QString::number(std::min(row + 1, 12)));
-            QVERIFY(form.Save1->isEnabled());
+            QCOMPARE(ui(form).Edit2->text(), QString::number(std::min(row + 1, 12)));
+            QVERIFY(ui(form).Save1->isEnabled());
         }
     }
 
@@ -128,15 +128,15 @@ private slots:
     void aGameIsCountedOnce()
     {
         TForm19 &form = m_f->form();
-        form.Computer1->trigger();
+        ui(form).Computer1->trigger();
         m_f->setCodeLine("!gbbs");
         m_f->clickToevoegen();
         QCOMPARE(m_f->results.added, QStringList{"ComputerWon 1"});
-        form.Edit2->setText(QStringLiteral("1"));
-        form.Compare1->trigger();
+        ui(form).Edit2->setText(QStringLiteral("1"));
+        ui(form).Compare1->trigger();
         QCOMPARE(m_f->results.added, QStringList{"ComputerWon 1"});
 
-        form.Clear1->trigger();
+        ui(form).Clear1->trigger();
         m_f->results.problem = QStringLiteral("De statistieken konden niet worden bewaard: schijf vol");
         m_f->log.takeAll();
         m_f->setCodeLine("!gbbo");
@@ -147,15 +147,15 @@ private slots:
         // The store's trouble is told once the command has ended.
         QTRY_COMPARE(m_f->log.events, (QStringList{"play video sync", "play videog2 async", kBreakerWins,
                                                    "message: De statistieken konden niet worden bewaard: schijf vol"}));
-        QCOMPARE(form.Edit2->text(), QStringLiteral("3"));
+        QCOMPARE(ui(form).Edit2->text(), QStringLiteral("3"));
     }
 
     void theNewPegsArePaintedBeforeAnySound()
     {
         TForm19 &form = m_f->form();
-        form.Computer1->trigger();
+        ui(form).Computer1->trigger();
         QApplication::processEvents();
-        PaintCounter pegCell(form.scoreCell(1, 1));
+        PaintCounter pegCell(ui(form).scoreCell(1, 1));
         PaintCounter guessCell(m_f->guessCell(1, 4));
         int pegPaintsAtSound = -1, guessPaintsAtSound = -1;
         m_f->sound.onPlay = [&](Sound::Clip, Sound::Mode) {
@@ -163,7 +163,7 @@ private slots:
             guessPaintsAtSound = guessCell.paints;
         };
         m_f->setCodeLine("!gbbo");
-        form.Button1Click(); // no event loop runs before the sound
+        ui(form).Button1->click(); // no event loop runs before the sound
         QVERIFY(pegPaintsAtSound >= 1);
         QVERIFY(guessPaintsAtSound >= 1);
     }
@@ -171,16 +171,16 @@ private slots:
     void onlyOkHidesThePanel()
     {
         TForm19 &form = m_f->form();
-        form.Computer1->trigger();
-        form.Edit2->setText("12");
+        ui(form).Computer1->trigger();
+        ui(form).Edit2->setText("12");
         m_f->setState([&](GameState &s) { s.CurrentTry = 12; });
         m_f->setCodeLine("!rrrr");
         m_f->clickToevoegen();
-        QVERIFY(form.Frame231->isVisible());
-        form.Clear1->trigger();
-        QVERIFY(form.Frame231->isVisible());
-        QTest::mouseClick(form.Frame231->okButton(), Qt::LeftButton);
-        QVERIFY(!form.Frame231->isVisible());
+        QVERIFY(ui(form).Frame231->isVisible());
+        ui(form).Clear1->trigger();
+        QVERIFY(ui(form).Frame231->isVisible());
+        QTest::mouseClick(ui(form).Frame231->okButton(), Qt::LeftButton);
+        QVERIFY(!ui(form).Frame231->isVisible());
     }
 
     void makerLosingClosesAfterTheOfferToSave()
@@ -191,7 +191,7 @@ private slots:
         // The question comes once "Toevoegen" has finished its step: the counter is on
         // the next row by then.
         QString counterAtQuestion;
-        m_f->dialogs.whileQuestionShown = [&](const QString &) { counterAtQuestion = form.Edit2->text(); };
+        m_f->dialogs.whileQuestionShown = [&](const QString &) { counterAtQuestion = ui(form).Edit2->text(); };
         m_f->setCodeLine("!gbbs");
         m_f->clickToevoegen();
         QCOMPARE(m_f->dialogs.questions.size(), 0);
@@ -199,14 +199,14 @@ private slots:
         QCOMPARE(counterAtQuestion, QStringLiteral("2"));
         // Cancel keeps the window open, with the history marked changed.
         QVERIFY(form.isVisible());
-        QVERIFY(form.Save1->isEnabled());
+        QVERIFY(ui(form).Save1->isEnabled());
         QCOMPARE(m_f->dialogs.questions.first().topLeft, QPoint(200, 200));
     }
 
     void aMissingCodeFileStopsScoringAndTheRestOfToevoegen()
     {
         TForm19 &form = m_f->form();
-        form.Computer1->trigger();
+        ui(form).Computer1->trigger();
         QFile::remove(m_f->path("code"));
         m_f->log.takeAll();
         m_f->setCodeLine("!gbbs");
@@ -218,28 +218,28 @@ private slots:
         QCOMPARE(m_f->rowPegColors(1), QByteArray("----"));
         QCOMPARE(m_f->pegs(1), QByteArray("----"));
         // What comes after scoring did not run.
-        QVERIFY(!form.Save1->isEnabled());
-        QCOMPARE(form.Edit2->text(), QStringLiteral("1"));
+        QVERIFY(!ui(form).Save1->isEnabled());
+        QCOMPARE(ui(form).Edit2->text(), QStringLiteral("1"));
     }
 
     void aRescoredRowKeepsItsOlderPegsAfterTheNewOnes()
     {
         TForm19 &form = m_f->form();
-        form.Computer1->trigger();
+        ui(form).Computer1->trigger();
         for (int column = 1; column <= 4; ++column)
             for (int clicks = 0; clicks < 2; ++clicks)
-                m_f->leftClick(form.scoreCell(1, column)); // all red by hand
-        form.Edit1->setText("!gyyy");
+                m_f->leftClick(ui(form).scoreCell(1, column)); // all red by hand
+        ui(form).Edit1->setText("!gyyy");
         m_f->clickToevoegen(); // one red
         QCOMPARE(m_f->pegs(1), QByteArray("rrrr"));
         for (int column = 1; column <= 4; ++column)
-            m_f->leftClick(form.scoreCell(1, column)); // all black again
+            m_f->leftClick(ui(form).scoreCell(1, column)); // all black again
         QCOMPARE(m_f->pegs(1), QByteArray("----"));
         for (int column = 2; column <= 4; ++column)
-            m_f->leftClick(form.scoreCell(1, column));
-        form.Edit2->setText("1");
+            m_f->leftClick(ui(form).scoreCell(1, column));
+        ui(form).Edit2->setText("1");
         m_f->setState([&](GameState &s) { s.CurrentTry = 1; });
-        form.Edit1->setText("!bgyy"); // two white
+        ui(form).Edit1->setText("!bgyy"); // two white
         m_f->clickToevoegen();
         QCOMPARE(m_f->pegs(1), QByteArray("wwww"));
         QCOMPARE(m_f->rowPegColors(1), QByteArray("wwww"));
@@ -248,10 +248,10 @@ private slots:
     void aCounterAboveTwelveChangesOnlyCurrentTry()
     {
         TForm19 &form = m_f->form();
-        form.Computer1->trigger();
-        form.Edit2->setText("13");
+        ui(form).Computer1->trigger();
+        ui(form).Edit2->setText("13");
         m_f->log.takeAll();
-        form.Compare1Click();
+        ui(form).Compare1->trigger();
         QCOMPARE(m_f->state().CurrentTry, 13);
         QVERIFY(m_f->log.events.isEmpty());
         for (int row = 1; row <= 12; ++row)
@@ -261,7 +261,7 @@ private slots:
     void theCodeFileIsReadAtEveryScoring()
     {
         TForm19 &form = m_f->form();
-        form.Computer1->trigger();
+        ui(form).Computer1->trigger();
         m_f->setCodeLine("!rgby");
         m_f->clickToevoegen();
         QCOMPARE(m_f->pegs(1), QByteArray("rw--"));

@@ -31,20 +31,20 @@ private slots:
     void aPeerConnectsAndSendsAHiddenCode()
     {
         TForm19 &form = m_f->form();
-        form.Computer1->trigger();
-        QVERIFY(form.FileListenItem->isChecked());
+        ui(form).Computer1->trigger();
+        QVERIFY(ui(form).FileListenItem->isChecked());
         m_f->link.acceptPeer();
         QCOMPARE(m_f->dialogs.messages, QStringList{"verbonden.."});
-        QVERIFY(!form.FileListenItem->isChecked());
-        QVERIFY(!form.Computer1->isChecked());
+        QVERIFY(!ui(form).FileListenItem->isChecked());
+        QVERIFY(!ui(form).Computer1->isChecked());
         QCOMPARE(m_f->sound.beeps, 1);
 
-        form.Computer1->trigger();
+        ui(form).Computer1->trigger();
         m_f->link.receive("gbbs");
         QCOMPARE(m_f->state().HiddenCode, QByteArray("gbbs"));
         QCOMPARE(m_f->log.events.mid(m_f->log.events.size() - 2),
                  (QStringList{"beep", "message: Verborgen code ontvangen"}));
-        QVERIFY(!form.Computer1->isChecked());
+        QVERIFY(!ui(form).Computer1->isChecked());
         QCOMPARE(m_f->state().TryCodes[1], QByteArray("----"));
     }
 
@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(m_f->rowLetters(1), QByteArray("gbbo"));
         QCOMPARE(m_f->rowPegColors(1), QByteArray("rrr-"));
         QVERIFY(m_f->log.events.contains("play video sync"));
-        QVERIFY(form.Save1->isEnabled());
+        QVERIFY(ui(form).Save1->isEnabled());
     }
 
     void theBreakersTryGoesToThePeer()
@@ -103,7 +103,7 @@ private slots:
 
     void aCodeMadePendingEarlierLeavesWhenAPeerConnects()
     {
-        m_f->form().CodeMaker1->trigger();
+        ui(m_f->form()).CodeMaker1->trigger();
         QCOMPARE(m_f->dialogs.messages, QStringList{"Spel Verzonden..."});
         QCOMPARE(m_f->link.pendingText(), QByteArray("gbbs"));
         m_f->link.acceptPeer();
@@ -165,8 +165,8 @@ private slots:
     {
         TForm19 &form = m_f->form();
         m_f->setMarks([&](ModeMarks &m) { m.listening = false; });
-        form.FileListenItem->trigger();
-        QVERIFY(form.FileListenItem->isChecked());
+        ui(form).FileListenItem->trigger();
+        QVERIFY(ui(form).FileListenItem->isChecked());
         QVERIFY(m_f->link.isListening());
         QVERIFY(m_f->dialogs.messages.isEmpty());
     }
@@ -175,31 +175,31 @@ private slots:
     {
         TForm19 &form = m_f->form();
         m_f->link.setPending("!rgby");
-        form.Disconnect1->trigger();
+        ui(form).Disconnect1->trigger();
         QVERIFY(!m_f->link.isListening());
-        QVERIFY(form.FileListenItem->isChecked()); // the mark stays
+        QVERIFY(ui(form).FileListenItem->isChecked()); // the mark stays
         QVERIFY(!m_f->link.hasPending());
         QCOMPARE(m_f->sound.beeps, 0);
-        form.FileListenItem->trigger();
+        ui(form).FileListenItem->trigger();
         QVERIFY(m_f->link.isListening());
     }
 
     void luisterenThatFailsReportsAndKeepsTheMark()
     {
         TForm19 &form = m_f->form();
-        form.Disconnect1->trigger();
+        ui(form).Disconnect1->trigger();
         m_f->setMarks([&](ModeMarks &m) { m.listening = false; });
         m_f->link.listenError = QStringLiteral("Could not bind socket. Address and port are already in use.");
-        form.FileListenItem->trigger();
+        ui(form).FileListenItem->trigger();
         QCOMPARE(m_f->dialogs.messages,
                  QStringList{"Could not bind socket. Address and port are already in use."});
-        QVERIFY(!form.FileListenItem->isChecked());
+        QVERIFY(!ui(form).FileListenItem->isChecked());
         QVERIFY(!m_f->link.isListening());
 
         m_f->link.listenError.reset();
-        form.FileListenItem->trigger();
+        ui(form).FileListenItem->trigger();
         QVERIFY(m_f->link.isListening());
-        QVERIFY(form.FileListenItem->isChecked());
+        QVERIFY(ui(form).FileListenItem->isChecked());
     }
 
     // Connecting side.
@@ -223,7 +223,7 @@ private slots:
         m_f->setMarks([&](ModeMarks &m) { m.computer = true; });
         m_f->link.setPending("gbbs");
 
-        form.FileConnectItem->trigger();
+        ui(form).FileConnectItem->trigger();
 
         QCOMPARE(m_f->link.attempts, QStringList{attempt});
         QCOMPARE(m_f->dialogs.inputRequests.size(), 1);
@@ -235,8 +235,8 @@ private slots:
         QCOMPARE(m_f->state().HostAddress, typed);
         QCOMPARE(m_f->dialogs.messages, QStringList{"verbonden.."});
         QCOMPARE(m_f->sound.beeps, 1);
-        QVERIFY(!form.FileListenItem->isChecked());
-        QVERIFY(!form.Computer1->isChecked());
+        QVERIFY(!ui(form).FileListenItem->isChecked());
+        QVERIFY(!ui(form).Computer1->isChecked());
         QVERIFY(!m_f->link.isListening());
         QVERIFY(m_f->link.clientReceiving);
         // The code made pending before the connection is not sent on it.
@@ -251,7 +251,7 @@ private slots:
         TForm19 &form = m_f->form();
         m_f->connectWindow();
         m_f->dialogs.inputs.push_back(QStringLiteral("127.0.0.1:1201"));
-        form.FileConnectItem->trigger();
+        ui(form).FileConnectItem->trigger();
         QCOMPARE(m_f->dialogs.inputRequests.last().value, QStringLiteral("127.0.0.1:1201")); // from host.txt
         QCOMPARE(m_f->dialogs.messages.last(), QStringLiteral(">>>kon niet verbinden: Already connected."));
         QCOMPARE(m_f->link.attempts.size(), 1);
@@ -262,10 +262,10 @@ private slots:
 
         // "Verbinding Verbreken": one beep.
         const int beeps = m_f->sound.beeps;
-        form.Disconnect1->trigger();
+        ui(form).Disconnect1->trigger();
         QCOMPARE(m_f->sound.beeps, beeps + 1);
         QVERIFY(!m_f->link.isClientConnected());
-        form.Disconnect1->trigger();
+        ui(form).Disconnect1->trigger();
         QCOMPARE(m_f->sound.beeps, beeps + 1); // no connection was open
     }
 
@@ -273,7 +273,7 @@ private slots:
     {
         m_f->writeFile("host.txt", "127.0.0.1:1\r\nignored\r\n");
         m_f->dialogs.inputs.push_back(std::nullopt);
-        m_f->form().FileConnectItem->trigger();
+        ui(m_f->form()).FileConnectItem->trigger();
         QCOMPARE(m_f->dialogs.inputRequests.last().value, QStringLiteral("127.0.0.1:1"));
         QCOMPARE(m_f->readFile("host.txt"), QByteArray("127.0.0.1:1\r\nignored\r\n")); // Cancel writes nothing
     }
@@ -287,7 +287,7 @@ private slots:
         QVERIFY(QFile::link(target, m_f->path("host.txt")));
         m_f->dialogs.inputs.push_back(QStringLiteral("127.0.0.1:1201"));
         m_f->link.attemptResults.push_back(QString());
-        m_f->form().FileConnectItem->trigger();
+        ui(m_f->form()).FileConnectItem->trigger();
         QCOMPARE(m_f->dialogs.messages, (QStringList{"host.txt is een symbolische koppeling: Kodarix schrijft er niet doorheen.",
                                                      "verbonden.."}));
         QCOMPARE(m_f->link.attempts, QStringList{"127.0.0.1 1201"});
@@ -299,9 +299,9 @@ private slots:
         TForm19 &form = m_f->form();
         m_f->link.setPending("!rgby");
         m_f->dialogs.inputs.push_back(std::nullopt);
-        form.FileConnectItem->trigger();
+        ui(form).FileConnectItem->trigger();
         QVERIFY(!m_f->link.isListening());
-        QVERIFY(!form.FileListenItem->isChecked());
+        QVERIFY(!ui(form).FileListenItem->isChecked());
         QVERIFY(!m_f->link.hasPending());
         QVERIFY(m_f->link.attempts.isEmpty());
         QCOMPARE(m_f->readFile("host.txt"), QByteArray("<missing>"));
@@ -326,7 +326,7 @@ private slots:
         QFETCH(QString, message);
         m_f->dialogs.inputs.push_back(typed);
         m_f->link.attemptResults.push_back(error);
-        m_f->form().FileConnectItem->trigger();
+        ui(m_f->form()).FileConnectItem->trigger();
         QCOMPARE(m_f->dialogs.messages, QStringList{message});
         QVERIFY(!m_f->link.isClientConnected());
         QVERIFY(!m_f->link.isListening());
@@ -338,7 +338,7 @@ private slots:
         m_f->dialogs.inputs.push_back(QStringLiteral("[::1]:1201"));
         m_f->link.attemptResults.push_back(std::nullopt); // never ends by itself
         m_f->dialogs.waitAnswers.push_back(false);       // "Annuleren"
-        m_f->form().FileConnectItem->trigger();
+        ui(m_f->form()).FileConnectItem->trigger();
         QCOMPARE(m_f->log.events.mid(m_f->log.events.size() - 3),
                  (QStringList{"connect: ::1 1201", "wait: Verbinden met [::1]:1201... [Annuleren]",
                               "connect aborted"}));
@@ -357,7 +357,7 @@ private slots:
             m_f->link.clientConnected = true;
             emit m_f->link.attemptFinished(QString());
         };
-        m_f->form().FileConnectItem->trigger();
+        ui(m_f->form()).FileConnectItem->trigger();
         QCOMPARE(m_f->dialogs.messages, QStringList{"verbonden.."});
         QVERIFY(m_f->link.clientReceiving);
     }
@@ -370,7 +370,7 @@ private slots:
         m_f->dialogs.inputs.push_back(QStringLiteral("127.0.0.1"));
         m_f->link.attemptResults.push_back(std::nullopt);
         m_f->dialogs.whileWaiting = [&] { form.close(); };
-        form.FileConnectItem->trigger();
+        ui(form).FileConnectItem->trigger();
         QCOMPARE(m_f->log.events.mid(m_f->log.events.size() - 3),
                  (QStringList{"wait: Verbinden met 127.0.0.1... [Annuleren]", "connect aborted",
                               "question: Console geschiedenis is veranderd.\nWil je de gegevens opslaan?"}));

@@ -27,15 +27,15 @@ private slots:
         TForm19 &form = m_f->form();
         const char expected[] = {'w', 'r', '-', 'w'};
         for (char peg : expected) {
-            m_f->leftClick(form.scoreCell(row, column));
+            m_f->leftClick(ui(form).scoreCell(row, column));
             QCOMPARE(m_f->state().ScorePegs[pegIndex(row, column)], peg);
             QCOMPARE(m_f->scoreColor(row, column), pegColor(peg));
         }
         // Nothing else changes.
-        QVERIFY(!form.Save1->isEnabled());
+        QVERIFY(!ui(form).Save1->isEnabled());
         QVERIFY(!m_f->link.hasPending());
-        QCOMPARE(form.Edit2->text(), QStringLiteral("1"));
-        QVERIFY(form.scoreCell(row, column)->text().isEmpty());
+        QCOMPARE(ui(form).Edit2->text(), QStringLiteral("1"));
+        QVERIFY(ui(form).scoreCell(row, column)->text().isEmpty());
         int changed = 0;
         for (char peg : m_f->state().ScorePegs)
             changed += peg != '-';
@@ -45,7 +45,7 @@ private slots:
     void aDoubleClickAdvancesOnce()
     {
         TForm19 &form = m_f->form();
-        m_f->doubleClick(form.scoreCell(2, 2));
+        m_f->doubleClick(ui(form).scoreCell(2, 2));
         QCOMPARE(m_f->state().ScorePegs[pegIndex(2, 2)], 'w');
     }
 
@@ -53,8 +53,8 @@ private slots:
     {
         TForm19 &form = m_f->form();
         m_f->setState([&](GameState &s) { s.ScorePegs[pegIndex(1, 1)] = 'r'; });
-        form.scoreCell(1, 1)->setContent(pegColor('r'), 'r');
-        m_f->leftClick(form.scoreCell(1, 1));
+        ui(form).scoreCell(1, 1)->setContent(pegColor('r'), 'r');
+        m_f->leftClick(ui(form).scoreCell(1, 1));
         QCOMPARE(m_f->state().ScorePegs[pegIndex(1, 1)], '-');
         QCOMPARE(m_f->scoreColor(1, 1), pegColor('-'));
     }
@@ -64,7 +64,7 @@ private slots:
         TForm19 &form = m_f->form();
         m_f->setMarks([&](ModeMarks &m) { m.automatic = false; });
         m_f->setCodeLine("!rgby");
-        m_f->rightClick(form.scoreCell(5, 1));
+        m_f->rightClick(ui(form).scoreCell(5, 1));
         QCOMPARE(m_f->state().ScorePegs[pegIndex(5, 1)], '-');
         QCOMPARE(m_f->state().TryCodes[1], QByteArray("rgby"));
     }

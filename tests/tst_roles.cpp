@@ -38,28 +38,28 @@ private slots:
         for (const QString &name : commands)
             form.findChild<QAction *>(name)->trigger();
         const QString got = QString("%1%2%3")
-                                .arg(int(form.CodeMaker1->isChecked()))
-                                .arg(int(form.CodeBreaker1->isChecked()))
-                                .arg(int(form.Computer1->isChecked()));
+                                .arg(int(ui(form).CodeMaker1->isChecked()))
+                                .arg(int(ui(form).CodeBreaker1->isChecked()))
+                                .arg(int(ui(form).Computer1->isChecked()));
         QCOMPARE(got, marks);
-        QVERIFY(form.Auto1->isChecked());
+        QVERIFY(ui(form).Auto1->isChecked());
     }
 
     void codeMakerSendsTheCodeOfTheFile()
     {
         TForm19 &form = m_f->form();
-        form.Computer1->trigger();
+        ui(form).Computer1->trigger();
         m_f->link.dropPending();
-        form.CodeMaker1->trigger();
+        ui(form).CodeMaker1->trigger();
         QCOMPARE(m_f->link.takePending(), std::optional<QByteArray>("gbbs"));
         QCOMPARE(m_f->dialogs.messages, QStringList{"Spel Verzonden..."});
         QVERIFY(m_f->state().HiddenCode.isEmpty());
-        QVERIFY(!form.Save1->isEnabled());
+        QVERIFY(!ui(form).Save1->isEnabled());
 
         // Again: the file is read again and its code replaces a line not yet sent.
         m_f->writeCodeFile({2, 4, 5, 6});
         m_f->link.setPending("!old!");
-        form.CodeMaker1->trigger();
+        ui(form).CodeMaker1->trigger();
         QCOMPARE(m_f->link.takePending(), std::optional<QByteArray>("ryop"));
     }
 
@@ -67,23 +67,23 @@ private slots:
     {
         TForm19 &form = m_f->form();
         QFile::remove(m_f->path("code"));
-        form.Computer1->trigger();      // all three checked
-        form.CodeBreaker1->trigger();   // maker off, breaker and computer on
+        ui(form).Computer1->trigger();      // all three checked
+        ui(form).CodeBreaker1->trigger();   // maker off, breaker and computer on
         m_f->link.setPending("!rgby");
 
-        form.CodeMaker1->trigger();
+        ui(form).CodeMaker1->trigger();
 
         QCOMPARE(m_f->dialogs.messages, QStringList{"File not found"});
-        QVERIFY(form.CodeMaker1->isChecked());
-        QVERIFY(!form.CodeBreaker1->isChecked());
-        QVERIFY(form.Computer1->isChecked());
+        QVERIFY(ui(form).CodeMaker1->isChecked());
+        QVERIFY(!ui(form).CodeBreaker1->isChecked());
+        QVERIFY(ui(form).Computer1->isChecked());
         QCOMPARE(m_f->link.takePending(), std::optional<QByteArray>("!rgby"));
     }
 
     void anIndexOutsideTheTableIsRefusedByName()
     {
         m_f->writeCodeFile({1, 9, 3, 8});
-        m_f->form().CodeMaker1->trigger();
+        ui(m_f->form()).CodeMaker1->trigger();
         QCOMPARE(m_f->dialogs.messages.size(), 1);
         QVERIFY(m_f->dialogs.messages.first().contains("\"code\""));
         QVERIFY(!m_f->link.hasPending());

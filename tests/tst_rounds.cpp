@@ -32,28 +32,28 @@ private slots:
     {
         TForm19 &form = m_f->form();
         m_f->link.acceptPeer();
-        form.CodeBreaker1->trigger();
+        ui(form).CodeBreaker1->trigger();
         m_f->link.receive("gbbs");
         for (int row = 1; row <= 12; ++row)
             addTry("!yyyy");
-        QVERIFY(form.Frame231->isVisible());
+        QVERIFY(ui(form).Frame231->isVisible());
         QCOMPARE(m_f->results.added, QStringList{"BreakerLost 12"});
         m_f->link.sent.clear();
         m_f->link.setPending("!keep");
 
         m_f->link.receive("rgby");
 
-        QVERIFY(!form.Frame231->isVisible());
+        QVERIFY(!ui(form).Frame231->isVisible());
         for (int row = 1; row <= 12; ++row) {
             QCOMPARE(m_f->state().TryCodes[row], QByteArray("----"));
             QCOMPARE(m_f->rowLetters(row), QByteArray("----"));
             QCOMPARE(m_f->rowPegColors(row), QByteArray("----"));
         }
-        QCOMPARE(form.Edit2->text(), QStringLiteral("1"));
-        QCOMPARE(form.Edit1->text(), QStringLiteral("!----"));
+        QCOMPARE(ui(form).Edit2->text(), QStringLiteral("1"));
+        QCOMPARE(ui(form).Edit1->text(), QStringLiteral("!----"));
         QCOMPARE(m_f->state().HiddenCode, QByteArray("rgby"));
-        QVERIFY(form.CodeBreaker1->isChecked());
-        QVERIFY(!form.CodeMaker1->isChecked());
+        QVERIFY(ui(form).CodeBreaker1->isChecked());
+        QVERIFY(!ui(form).CodeMaker1->isChecked());
         QVERIFY(m_f->link.serverConnected);
         QCOMPARE(m_f->link.sent, QList<QByteArray>{"!keep"}); // the pending line was kept
 
@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(m_f->state().TryCodes[1], QByteArray("rgbo"));
         QCOMPARE(m_f->rowPegColors(1), QByteArray("rrr-"));
         QCOMPARE(m_f->link.sent.last(), QByteArray("!rgbo"));
-        QCOMPARE(form.Edit2->text(), QStringLiteral("2"));
+        QCOMPARE(ui(form).Edit2->text(), QStringLiteral("2"));
         addTry("!rgby");
         QCOMPARE(m_f->rowPegColors(2), QByteArray("rrrr"));
         QCOMPARE(m_f->results.added, (QStringList{"BreakerLost 12", "BreakerWon 2"}));
@@ -72,21 +72,21 @@ private slots:
         TForm19 &form = m_f->form();
         m_f->writeCodeFile({1, 3, 3, 8}); // gbbs
         m_f->link.acceptPeer();
-        form.CodeMaker1->trigger();
+        ui(form).CodeMaker1->trigger();
         for (int row = 1; row <= 12; ++row)
             m_f->link.receive("!yyyy");
         QCOMPARE(m_f->dialogs.messages.count(kMakerWins), 1);
         QCOMPARE(m_f->results.added, QStringList{"MakerWon 12"});
 
         m_f->writeCodeFile({2, 1, 3, 4}); // rgby
-        form.CodeMaker1->trigger();
+        ui(form).CodeMaker1->trigger();
 
         QCOMPARE(m_f->link.sent.last(), QByteArray("rgby"));
         for (int row = 1; row <= 12; ++row)
             QCOMPARE(m_f->state().TryCodes[row], QByteArray("----"));
-        QCOMPARE(form.Edit2->text(), QStringLiteral("1"));
-        QVERIFY(!form.Save1->isEnabled());
-        QVERIFY(form.CodeMaker1->isChecked());
+        QCOMPARE(ui(form).Edit2->text(), QStringLiteral("1"));
+        QVERIFY(!ui(form).Save1->isEnabled());
+        QVERIFY(ui(form).CodeMaker1->isChecked());
         QVERIFY(m_f->link.serverConnected);
 
         m_f->link.receive("!rgbo");
@@ -101,13 +101,13 @@ private slots:
     {
         TForm19 &form = m_f->form();
         m_f->link.acceptPeer();
-        form.CodeBreaker1->trigger();
+        ui(form).CodeBreaker1->trigger();
         m_f->leftClick(m_f->guessCell(1, 1));
         const QByteArray composed = m_f->rowLetters(1);
         QVERIFY(composed != "----");
         m_f->link.receive("gbbs");
         QCOMPARE(m_f->rowLetters(1), composed);
-        QCOMPARE(form.Edit1->text().left(2), QStringLiteral("!g"));
+        QCOMPARE(ui(form).Edit1->text().left(2), QStringLiteral("!g"));
     }
 
     void aNewGameAgainstTheComputerInOneStep_data()
@@ -122,11 +122,11 @@ private slots:
         TForm19 &form = m_f->form();
         if (afterAGame) {
             m_f->writeCodeFile({1, 3, 3, 8});
-            form.Computer1->trigger();
+            ui(form).Computer1->trigger();
             for (int row = 1; row <= 12; ++row)
                 addTry("!yyyy");
-            QVERIFY(form.Frame231->isVisible());
-            form.Computer1->trigger(); // the marks as a player may leave them
+            QVERIFY(ui(form).Frame231->isVisible());
+            ui(form).Computer1->trigger(); // the marks as a player may leave them
         }
         m_f->results.added.clear();
 
@@ -136,19 +136,19 @@ private slots:
         const QByteArray bytes = m_f->readFile("code");
         QCOMPARE(bytes.size(), 16);
         const Code code = decodeCodeFile(bytes);
-        QVERIFY(form.Computer1->isChecked());
-        QVERIFY(form.CodeMaker1->isChecked());
-        QVERIFY(form.CodeBreaker1->isChecked());
-        QVERIFY(!form.Frame231->isVisible());
+        QVERIFY(ui(form).Computer1->isChecked());
+        QVERIFY(ui(form).CodeMaker1->isChecked());
+        QVERIFY(ui(form).CodeBreaker1->isChecked());
+        QVERIFY(!ui(form).Frame231->isVisible());
         for (int row = 1; row <= 12; ++row)
             QCOMPARE(m_f->rowPegColors(row), QByteArray("----"));
-        QCOMPARE(form.Edit2->text(), QStringLiteral("1"));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.Edit1));
+        QCOMPARE(ui(form).Edit2->text(), QStringLiteral("1"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui(form).Edit1));
 
         // The player types the first try at once.
-        QTest::keyClick(form.Edit1, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(form.Edit1, "!grby");
-        QTest::keyClick(form.Edit1, Qt::Key_Return);
+        QTest::keyClick(ui(form).Edit1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(ui(form).Edit1, "!grby");
+        QTest::keyClick(ui(form).Edit1, Qt::Key_Return);
         const Score score = scoreTry(code, "grby");
         QCOMPARE(m_f->rowPegColors(1), QByteArray(score.reds, 'r') + QByteArray(score.whites, 'w')
                                            + QByteArray(4 - score.reds - score.whites, '-'));
@@ -170,7 +170,7 @@ private slots:
         QVERIFY(QFile::link(target, m_f->path("code")));
         addTry("!rgby");
 
-        form.NewComputerGame1->trigger();
+        ui(form).NewComputerGame1->trigger();
 
         QCOMPARE(m_f->dialogs.messages.size(), 1);
         QVERIFY2(m_f->dialogs.messages.first().startsWith("Het bestand \"code\" kon niet worden geschreven: "),
@@ -178,8 +178,8 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("not yours"));
         QCOMPARE(m_f->state().TryCodes[1], QByteArray("rgby"));
-        QVERIFY(!form.Computer1->isChecked());
-        QVERIFY(!form.CodeMaker1->isChecked());
+        QVERIFY(!ui(form).Computer1->isChecked());
+        QVERIFY(!ui(form).CodeMaker1->isChecked());
     }
 
     // A code maker's tries on its own board with nobody connected are no network game.
@@ -187,7 +187,7 @@ private slots:
     {
         TForm19 &form = m_f->form();
         m_f->writeCodeFile({1, 3, 3, 8}); // gbbs
-        form.CodeMaker1->trigger();
+        ui(form).CodeMaker1->trigger();
         for (int row = 1; row <= 12; ++row)
             addTry("!yyyy");
         QCOMPARE(m_f->dialogs.messages.count(kMakerWins), 1);
@@ -195,7 +195,7 @@ private slots:
 
         // A peer that connects makes the next round a network game.
         m_f->link.acceptPeer();
-        form.CodeMaker1->trigger();
+        ui(form).CodeMaker1->trigger();
         for (int row = 1; row <= 12; ++row)
             m_f->link.receive("!yyyy");
         QCOMPARE(m_f->results.added, QStringList{"MakerWon 12"});
@@ -207,7 +207,7 @@ private slots:
         m_f->writeCodeFile({1, 3, 3, 8});
         m_f->link.acceptPeer();
         m_f->link.deliver({PeerEvent::Kind::ServerDisconnected, {}});
-        form.CodeMaker1->trigger();
+        ui(form).CodeMaker1->trigger();
         for (int row = 1; row <= 12; ++row)
             addTry("!yyyy");
         QCOMPARE(m_f->results.added, QStringList{});
@@ -226,18 +226,18 @@ private slots:
         QFETCH(int, key);
         TForm19 &form = m_f->form();
         m_f->writeCodeFile({1, 3, 3, 8});
-        form.Computer1->trigger();
+        ui(form).Computer1->trigger();
         for (int row = 1; row <= 12; ++row)
             addTry("!yyyy");
-        QVERIFY(form.Frame231->isVisible());
-        const QRect place = form.Frame231->geometry();
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.Frame231->okButton()));
+        QVERIFY(ui(form).Frame231->isVisible());
+        const QRect place = ui(form).Frame231->geometry();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui(form).Frame231->okButton()));
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
 
-        QVERIFY(!form.Frame231->isVisible());
+        QVERIFY(!ui(form).Frame231->isVisible());
         QCOMPARE(place, QRect(74, 341, 218, 163));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.Edit1));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui(form).Edit1));
     }
 
 private:
@@ -245,7 +245,7 @@ private:
     void addTry(const QString &line)
     {
         m_f->setCodeLine(line);
-        QTest::keyClick(m_f->form().Edit1, Qt::Key_Return);
+        QTest::keyClick(ui(m_f->form()).Edit1, Qt::Key_Return);
     }
 
     std::unique_ptr<FormFixture> m_f;

@@ -37,7 +37,7 @@ private slots:
         rlimit small = old;
         small.rlim_cur = 100;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        m_f->form().Save1->trigger();
+        ui(m_f->form()).Save1->trigger();
         setrlimit(RLIMIT_FSIZE, &old);
 
         QCOMPARE(m_f->dialogs.messages, QStringList{"I/O error 27"});
@@ -49,7 +49,7 @@ private slots:
         // The new "rewimode.txt" is written to its temporary file before "console.txt"
         // turns out to be protected; the first file must not be replaced alone.
         QVERIFY(QFile::setPermissions(m_f->path("console.txt"), QFile::ReadOwner));
-        m_f->form().Save1->trigger();
+        ui(m_f->form()).Save1->trigger();
         QCOMPARE(m_f->dialogs.messages, QStringList{"File access denied"});
         checkOldGameIntact();
     }
@@ -58,7 +58,7 @@ private slots:
     {
         QVERIFY(QFile::remove(m_f->path("console.txt")));
         QVERIFY(QDir().mkdir(m_f->path("console.txt")));
-        m_f->form().Save1->trigger();
+        ui(m_f->form()).Save1->trigger();
         QCOMPARE(m_f->dialogs.messages, QStringList{"File access denied"});
         QCOMPARE(m_f->readFile("rewimode.txt"), kOldRewimode);
         QCOMPARE(QDir(m_f->dir()).entryList(QDir::Files | QDir::Hidden), QStringList{"rewimode.txt"});
@@ -83,7 +83,7 @@ private slots:
             QVERIFY(QFile(target).open(QIODevice::WriteOnly));
         QVERIFY(QFile::remove(m_f->path(name)));
         QVERIFY(QFile::link(target, m_f->path(name)));
-        m_f->form().Save1->trigger();
+        ui(m_f->form()).Save1->trigger();
         QCOMPARE(m_f->dialogs.messages,
                  QStringList{name + " is een symbolische koppeling: Kodarix schrijft er niet doorheen."});
         QCOMPARE(QFileInfo(target).exists(), !dangling);
@@ -101,7 +101,7 @@ private:
         QCOMPARE(m_f->readFile("console.txt"), kOldConsole);
         QCOMPARE(QDir(m_f->dir()).entryList(QDir::Files | QDir::Hidden | QDir::System),
                  (QStringList{"console.txt", "rewimode.txt"}));
-        QVERIFY(m_f->form().Save1->isEnabled());
+        QVERIFY(ui(m_f->form()).Save1->isEnabled());
     }
 
     const QByteArray kOldRewimode = QByteArray(48, 'w') + "\r\n[mode]\r\nAutomatic=true\r\n";

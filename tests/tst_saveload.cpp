@@ -43,11 +43,11 @@ private slots:
     {
         playExample();
         TForm19 &form = m_f->form();
-        QVERIFY(form.Save1->isEnabled());
-        form.Save1->trigger();
+        QVERIFY(ui(form).Save1->isEnabled());
+        ui(form).Save1->trigger();
         QCOMPARE(m_f->readFile("rewimode.txt"), kExampleRewimode);
         QCOMPARE(m_f->readFile("console.txt"), kExampleConsole);
-        QVERIFY(!form.Save1->isEnabled());
+        QVERIFY(!ui(form).Save1->isEnabled());
         QCOMPARE(QDir(m_f->dir()).entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary left
     }
 
@@ -55,14 +55,14 @@ private slots:
     {
         playExample();
         TForm19 &form = m_f->form();
-        m_f->leftClick(form.scoreCell(7, 2)); // a peg by hand, saved as it stands
-        form.Save1->trigger();
+        m_f->leftClick(ui(form).scoreCell(7, 2)); // a peg by hand, saved as it stands
+        ui(form).Save1->trigger();
         QList<QByteArray> letters, pegColours;
         for (int row = 1; row <= 12; ++row) {
             letters << m_f->rowLetters(row);
             pegColours << m_f->rowPegColors(row);
         }
-        form.Clear1->trigger();
+        ui(form).Clear1->trigger();
         m_f->setMarks([&](ModeMarks &m) { m.codeBreaker = false; });
         m_f->setMarks([&](ModeMarks &m) { m.automatic = false; });
         m_f->log.takeAll();
@@ -77,12 +77,12 @@ private slots:
         }
         QCOMPARE(QByteArray(m_f->state().ScorePegs.data(), 48), QByteArray("rw--rrr-rrww") + QByteArray(13, '-') + "w" + QByteArray(22, '-'));
         QCOMPARE(m_f->state().TryCodes[3], QByteArray("bgyr"));
-        QVERIFY(form.Auto1->isChecked() && form.CodeBreaker1->isChecked());
-        QVERIFY(!form.CodeMaker1->isChecked() && !form.Computer1->isChecked());
-        QCOMPARE(form.Edit2->text(), QStringLiteral("4"));
+        QVERIFY(ui(form).Auto1->isChecked() && ui(form).CodeBreaker1->isChecked());
+        QVERIFY(!ui(form).CodeMaker1->isChecked() && !ui(form).Computer1->isChecked());
+        QCOMPARE(ui(form).Edit2->text(), QStringLiteral("4"));
         QCOMPARE(m_f->state().CurrentTry, 4);
         QCOMPARE(m_f->highlightedRows(), QList<int>{4});
-        QVERIFY(!form.Save1->isEnabled());
+        QVERIFY(!ui(form).Save1->isEnabled());
         // Only the last played row was scored again, after the replay.
         QCOMPARE(m_f->log.events, QStringList{"play video sync"});
         QCOMPARE(m_f->dialogs.messages, QStringList{});
@@ -90,7 +90,7 @@ private slots:
         // line pending before stays as it was.
         QCOMPARE(m_f->link.hasPending(), pendingWasSet);
         QCOMPARE(m_f->link.pendingText(), pendingBefore);
-        QCOMPARE(form.Edit1->text(), QStringLiteral("!----"));
+        QCOMPARE(ui(form).Edit1->text(), QStringLiteral("!----"));
     }
 
     // While another copy's save is under way (its journal is there, fresh), "La&den"
@@ -100,19 +100,19 @@ private slots:
     {
         playExample();
         TForm19 &form = m_f->form();
-        form.Save1->trigger();
+        ui(form).Save1->trigger();
         const QByteArray letters = m_f->rowLetters(3);
-        form.Clear1->trigger();
+        ui(form).Clear1->trigger();
         m_f->writeFile(QStringLiteral("opslaan.journal"), "a save under way");
 
-        form.Load1->trigger();
-        QVERIFY(!form.Load1->isEnabled());
-        QTest::keyClicks(form.Edit1, QStringLiteral("x"));
-        QCOMPARE(form.Edit1->text(), QStringLiteral("!----x"));
-        QVERIFY(!form.Load1->isEnabled()); // the keys were taken while the load waited
+        ui(form).Load1->trigger();
+        QVERIFY(!ui(form).Load1->isEnabled());
+        QTest::keyClicks(ui(form).Edit1, QStringLiteral("x"));
+        QCOMPARE(ui(form).Edit1->text(), QStringLiteral("!----x"));
+        QVERIFY(!ui(form).Load1->isEnabled()); // the keys were taken while the load waited
 
         QVERIFY(QFile::remove(m_f->path(QStringLiteral("opslaan.journal"))));
-        QTRY_VERIFY_WITH_TIMEOUT(form.Load1->isEnabled(), kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(ui(form).Load1->isEnabled(), kTimeout);
         QCOMPARE(m_f->rowLetters(3), letters);
         QCOMPARE(m_f->dialogs.messages, QStringList{});
     }
@@ -139,7 +139,7 @@ private slots:
             m.codeMaker = codeMaker;
             m.codeBreaker = !codeMaker;
         });
-        form.Save1->trigger();
+        ui(form).Save1->trigger();
         m_f->link.resetPending();
         if (connected) {
             m_f->link.acceptPeer();
@@ -240,12 +240,12 @@ private slots:
             QCOMPARE(m_f->rowPegColors(row), pegs.mid((row - 1) * 4, 4));
         // Scored at most once, after the replay.
         QCOMPARE(m_f->log.events, autoChecked ? QStringList{"play video sync"} : QStringList{});
-        QCOMPARE(form.Edit2->text(), counter);
+        QCOMPARE(ui(form).Edit2->text(), counter);
         QCOMPARE(m_f->state().CurrentTry, currentTry);
         QCOMPARE(m_f->highlightedRows(), highlighted);
-        QCOMPARE(form.Auto1->isChecked(), autoChecked);
-        QVERIFY(!form.CodeMaker1->isChecked());
-        QVERIFY(!form.Save1->isEnabled());
+        QCOMPARE(ui(form).Auto1->isChecked(), autoChecked);
+        QVERIFY(!ui(form).CodeMaker1->isChecked());
+        QVERIFY(!ui(form).Save1->isEnabled());
     }
 
     // "Laden" plays the saved rows again, but the game they end was counted when it was
@@ -254,25 +254,25 @@ private slots:
     {
         TForm19 &form = m_f->form();
         m_f->writeCodeFile({1, 3, 3, 8}); // gbbs
-        form.Computer1->trigger();
+        ui(form).Computer1->trigger();
         m_f->setCodeLine("!gbbo");
         m_f->clickToevoegen();
         m_f->setCodeLine("!gbbs");
         m_f->clickToevoegen();
         QCOMPARE(m_f->results.added, QStringList{"ComputerWon 2"});
-        form.Save1->trigger();
+        ui(form).Save1->trigger();
 
         m_f->log.takeAll();
         QVERIFY(m_f->load());
         QCOMPARE(m_f->log.events, (QStringList{"play videog2 async", "message: Code klopt!\nJij wint!"}));
         QCOMPARE(m_f->results.added, QStringList{"ComputerWon 2"});
-        QVERIFY(!form.Tip1->isEnabled());
+        QVERIFY(!ui(form).Tip1->isEnabled());
 
         // A game saved before its end counts when a new try ends it.
-        form.Clear1->trigger();
+        ui(form).Clear1->trigger();
         m_f->setCodeLine("!gbbo");
         m_f->clickToevoegen();
-        form.Save1->trigger();
+        ui(form).Save1->trigger();
         QVERIFY(m_f->load());
         QCOMPARE(m_f->results.added, QStringList{"ComputerWon 2"});
         m_f->setCodeLine("!gbbs");
@@ -310,9 +310,9 @@ private slots:
         m_f->clickToevoegen();
         m_f->leftClick(m_f->guessCell(2, 3));
         const GameState before = m_f->state();
-        const QString codeLine = form.Edit1->text();
-        const QString counter = form.Edit2->text();
-        QVERIFY(form.Save1->isEnabled());
+        const QString codeLine = ui(form).Edit1->text();
+        const QString counter = ui(form).Edit2->text();
+        QVERIFY(ui(form).Save1->isEnabled());
         QCOMPARE(m_f->rowPegColors(1), QByteArray("rw--"));
 
         auto place = [&](const QString &name, const QString &how, const QByteArray &good) {
@@ -337,14 +337,14 @@ private slots:
 
         QCOMPARE(m_f->dialogs.messages, QStringList{message});
         QVERIFY(m_f->state() == before);
-        QCOMPARE(form.Edit1->text(), codeLine);
-        QCOMPARE(form.Edit2->text(), counter);
+        QCOMPARE(ui(form).Edit1->text(), codeLine);
+        QCOMPARE(ui(form).Edit2->text(), counter);
         QCOMPARE(m_f->rowLetters(1), QByteArray("rrgg"));
         QCOMPARE(m_f->rowPegColors(1), QByteArray("rw--"));
         QCOMPARE(m_f->rowLetters(2), QByteArray("--g-"));
-        QVERIFY(form.Save1->isEnabled());
-        QVERIFY(form.Auto1->isChecked() && form.CodeBreaker1->isChecked());
-        QVERIFY(!form.CodeMaker1->isChecked() && !form.Computer1->isChecked());
+        QVERIFY(ui(form).Save1->isEnabled());
+        QVERIFY(ui(form).Auto1->isChecked() && ui(form).CodeBreaker1->isChecked());
+        QVERIFY(!ui(form).CodeMaker1->isChecked() && !ui(form).Computer1->isChecked());
     }
 
     // The code maker's saved game is scored again against "code" at the end of the load:
@@ -389,7 +389,7 @@ private slots:
         QCOMPARE(m_f->dialogs.messages, QStringList{message});
         QVERIFY(m_f->state() == before);
         QCOMPARE(m_f->rowLetters(2), QByteArray("oooo"));
-        QVERIFY(form.Save1->isEnabled()); // closing still asks to save the tries
+        QVERIFY(ui(form).Save1->isEnabled()); // closing still asks to save the tries
         QCOMPARE(m_f->log.events, QStringList{"message: " + message});
 
         // With the file in place the same load goes through, and scores the last row.
@@ -401,7 +401,7 @@ private slots:
         QCOMPARE(m_f->dialogs.messages, QStringList{});
         QCOMPARE(m_f->rowLetters(2), QByteArray("ggbb"));
         QCOMPARE(m_f->rowPegColors(2), QByteArray("rrw-")); // ggbb against gbbs
-        QVERIFY(!form.Save1->isEnabled());
+        QVERIFY(!ui(form).Save1->isEnabled());
         QCOMPARE(m_f->state().CurrentTry, 3);
     }
 
@@ -410,21 +410,21 @@ private slots:
         TForm19 &form = m_f->form();
         m_f->writeCodeFile({1, 3, 3, 8});
         // Pegs by hand, composing, roles, a hidden code: nothing changes.
-        m_f->leftClick(form.scoreCell(3, 3));
+        m_f->leftClick(ui(form).scoreCell(3, 3));
         m_f->leftClick(m_f->guessCell(1, 1));
-        form.CodeBreaker1->trigger();
-        form.CodeMaker1->trigger();
-        form.Computer1->trigger();
-        form.ClientSocket1Read("gbbs");
-        QVERIFY(!form.Save1->isEnabled());
-        form.ClearTry1Click();
-        QVERIFY(form.Save1->isEnabled());
-        form.Save1->trigger();
-        QVERIFY(!form.Save1->isEnabled());
+        ui(form).CodeBreaker1->trigger();
+        ui(form).CodeMaker1->trigger();
+        ui(form).Computer1->trigger();
+        m_f->link.receive("gbbs");
+        QVERIFY(!ui(form).Save1->isEnabled());
+        ui(form).ClearTry1->trigger();
+        QVERIFY(ui(form).Save1->isEnabled());
+        ui(form).Save1->trigger();
+        QVERIFY(!ui(form).Save1->isEnabled());
         m_f->clickToevoegen();
-        QVERIFY(form.Save1->isEnabled());
-        form.Clear1->trigger();
-        QVERIFY(!form.Save1->isEnabled());
+        QVERIFY(ui(form).Save1->isEnabled());
+        ui(form).Clear1->trigger();
+        QVERIFY(!ui(form).Save1->isEnabled());
     }
 
 private:
@@ -432,7 +432,7 @@ private:
     void playExample()
     {
         TForm19 &form = m_f->form();
-        form.CodeBreaker1->trigger();
+        ui(form).CodeBreaker1->trigger();
         m_f->setState([&](GameState &s) { s.HiddenCode = "rgyb"; });
         for (const char *code : {"!rrgg", "!rgbb", "!bgyr"}) {
             m_f->setCodeLine(code);

@@ -64,7 +64,7 @@ private slots:
                                     "11 pogingen: 0, 12 pogingen: 0"));
             shown = true;
         };
-        m_f->form().Statistieken1->trigger();
+        ui(m_f->form()).Statistieken1->trigger();
         QVERIFY(shown);
     }
 
@@ -76,7 +76,7 @@ private slots:
             QCOMPARE(figure(dialog, "Gemiddeld"), QStringLiteral("-"));
             QCOMPARE(figure(dialog, "Beste"), QStringLiteral("-"));
         };
-        m_f->form().Statistieken1->trigger();
+        ui(m_f->form()).Statistieken1->trigger();
     }
 
     // "Wissen" asks first; No keeps every figure.
@@ -93,7 +93,7 @@ private slots:
             QCOMPARE(figure(dialog, "Gewonnen"), QStringLiteral("0"));
             QCOMPARE(m_f->results.added, QStringList{"cleared"});
         };
-        m_f->form().Statistieken1->trigger();
+        ui(m_f->form()).Statistieken1->trigger();
         QCOMPARE(m_f->dialogs.questions.size(), 2);
         QCOMPARE(m_f->dialogs.questions[0].text,
                  QStringLiteral("Alle statistieken wissen? Dit kan niet ongedaan worden gemaakt."));
@@ -109,7 +109,7 @@ private slots:
             QVERIFY(!problem->isHidden());
             QCOMPARE(figure(dialog, "Gespeeld"), QStringLiteral("0"));
         };
-        m_f->form().Statistieken1->trigger();
+        ui(m_f->form()).Statistieken1->trigger();
     }
 
 private:

@@ -203,7 +203,7 @@ private slots:
         QFETCH(bool, letters);
         FormFixture f;
         if (letters)
-            f.form().Kleurletters1->trigger();
+            ui(f.form()).Kleurletters1->trigger();
         f.setState([](GameState &s) {
             s.panelCode = Code("gbbs");
             s.highlightedRows.fill(true);

@@ -27,18 +27,18 @@ private slots:
     void theTipIsOnlyForTheCodeBreaker()
     {
         TForm19 &form = m_f->form();
-        QCOMPARE(form.Tip1->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
-        QVERIFY(!form.Tip1->isEnabled());
-        form.CodeBreaker1->trigger();
-        QVERIFY(form.Tip1->isEnabled());
-        form.CodeBreaker1->trigger(); // the item sets the role; it does not toggle it off
-        form.Computer1->trigger();
-        QVERIFY(form.Tip1->isEnabled());
+        QCOMPARE(ui(form).Tip1->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
+        QVERIFY(!ui(form).Tip1->isEnabled());
+        ui(form).CodeBreaker1->trigger();
+        QVERIFY(ui(form).Tip1->isEnabled());
+        ui(form).CodeBreaker1->trigger(); // the item sets the role; it does not toggle it off
+        ui(form).Computer1->trigger();
+        QVERIFY(ui(form).Tip1->isEnabled());
         m_f->setCodeLine("!gbbs");
         m_f->clickToevoegen();
-        QVERIFY(!form.Tip1->isEnabled()); // won
-        form.Clear1->trigger();
-        QVERIFY(form.Tip1->isEnabled());
+        QVERIFY(!ui(form).Tip1->isEnabled()); // won
+        ui(form).Clear1->trigger();
+        QVERIFY(ui(form).Tip1->isEnabled());
     }
 
     // On an empty board the opening try, and after tries the solver's try for those
@@ -56,7 +56,7 @@ private slots:
     {
         QFETCH(QStringList, tries);
         TForm19 &form = m_f->form();
-        form.Computer1->trigger();
+        ui(form).Computer1->trigger();
         for (const QString &attempt : tries) {
             if (attempt == QLatin1String("tip"))
                 takeTip();
@@ -78,7 +78,7 @@ private slots:
         QVERIFY(!m_f->link.pending);
         QCOMPARE(m_f->state().TryCodes, before.TryCodes);
         QCOMPARE(m_f->state().ScorePegs, before.ScorePegs);
-        QCOMPARE(form.Edit2->text(), before.tryCounter);
+        QCOMPARE(ui(form).Edit2->text(), before.tryCounter);
 
         // Each cell's next click goes on from the colour shown.
         m_f->leftClick(m_f->guessCell(row, 1));
@@ -90,12 +90,12 @@ private slots:
     {
         TForm19 &form = m_f->form();
         m_f->connectWindow();
-        form.CodeBreaker1->trigger();
+        ui(form).CodeBreaker1->trigger();
         m_f->setState([](GameState &s) { s.HiddenCode = "gbbs"; });
         const QList<QByteArray> sentBefore = m_f->link.sent;
         const QByteArray tip = takeTip();
         QCOMPARE(m_f->link.sent, sentBefore);
-        QTest::keyClick(form.Edit1, Qt::Key_Return);
+        QTest::keyClick(ui(form).Edit1, Qt::Key_Return);
         QCOMPARE(m_f->link.sent, sentBefore + QList<QByteArray>{tip});
         QCOMPARE(m_f->state().TryCodes[1], tip.mid(1));
     }
@@ -105,7 +105,7 @@ private slots:
     void impossiblePegsSayWhichRow()
     {
         TForm19 &form = m_f->form();
-        form.CodeBreaker1->trigger();
+        ui(form).CodeBreaker1->trigger();
         m_f->setState([](GameState &s) {
             s.TryCodes[1] = "rrgg";
             s.TryCodes[2] = "rrgg";
@@ -119,7 +119,7 @@ private slots:
             s.highlightedRows[3] = true;
         });
         const GameState before = m_f->state();
-        form.Tip1->trigger();
+        ui(form).Tip1->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(m_f->dialogs.messages,
                                   QStringList{"Rij 2 kan niet: geen code geeft deze pinnen samen met rij 1."}, kTimeout);
         QCOMPARE(m_f->state(), before);
@@ -129,7 +129,7 @@ private slots:
     void aWinAfterATipIsCountedSo()
     {
         TForm19 &form = m_f->form();
-        form.Computer1->trigger();
+        ui(form).Computer1->trigger();
         takeTip();
         m_f->setCodeLine("!gbbs");
         m_f->clickToevoegen();
@@ -141,11 +141,11 @@ private:
     QByteArray takeTip()
     {
         TForm19 &form = m_f->form();
-        const QString before = form.Edit1->text();
+        const QString before = ui(form).Edit1->text();
         QTest::keyClick(&form, Qt::Key_H, Qt::ControlModifier);
-        if (!QTest::qWaitFor([&] { return form.Edit1->text() != before && form.Edit1->text().size() == 5; }, kTimeout))
+        if (!QTest::qWaitFor([&] { return ui(form).Edit1->text() != before && ui(form).Edit1->text().size() == 5; }, kTimeout))
             return {};
-        return form.Edit1->text().toLatin1();
+        return ui(form).Edit1->text().toLatin1();
     }
 
     std::unique_ptr<FormFixture> m_f;

@@ -25,7 +25,7 @@ private slots:
     {
         TForm19 &form = m_f->form();
         QCOMPARE(form.windowTitle(), QStringLiteral("Kodarix"));
-        QCOMPARE(form.board()->size(), QSize(kBoardWidth, kBoardHeight));
+        QCOMPARE(ui(form).board->size(), QSize(kBoardWidth, kBoardHeight));
         QVERIFY(!form.sizePolicy().hasHeightForWidth());
         QCOMPARE(form.minimumSize(), form.maximumSize()); // not resizable
         for (int row = 1; row <= 12; ++row) {
@@ -35,20 +35,20 @@ private slots:
             QCOMPARE(m_f->rowLabel(row)->text(), QString::number(row));
             for (int column = 1; column <= 4; ++column) {
                 QVERIFY(m_f->guessCell(row, column)->text().isEmpty());
-                QVERIFY(form.scoreCell(row, column)->text().isEmpty());
+                QVERIFY(ui(form).scoreCell(row, column)->text().isEmpty());
             }
         }
         QCOMPARE(QByteArray(m_f->state().ScorePegs.data(), 48), QByteArray(48, '-'));
         QCOMPARE(m_f->state().CurrentTry, 1);
-        QCOMPARE(form.Edit2->text(), QStringLiteral("1"));
-        QVERIFY(form.Edit2->isHidden());
-        QCOMPARE(form.Edit1->text(), QStringLiteral("!----"));
+        QCOMPARE(ui(form).Edit2->text(), QStringLiteral("1"));
+        QVERIFY(ui(form).Edit2->isHidden());
+        QCOMPARE(ui(form).Edit1->text(), QStringLiteral("!----"));
         QCOMPARE(m_f->state().CellColors[0], 0);
         for (int tag = 1; tag <= 48; ++tag)
             QCOMPARE(m_f->state().CellColors[tag], 1);
         QVERIFY(m_f->state().HiddenCode.isEmpty());
         QVERIFY(!m_f->link.hasPending());
-        QVERIFY(form.Frame231->isHidden());
+        QVERIFY(ui(form).Frame231->isHidden());
         QCOMPARE(m_f->highlightedRows(), QList<int>{1});
         QVERIFY(m_f->link.isListening());
     }
@@ -73,7 +73,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
-        auto *widget = m_f->form().board()->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+        auto *widget = ui(m_f->form()).board->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
         QVERIFY(widget);
         QCOMPARE(widget->geometry(), geometry);
     }
@@ -103,25 +103,25 @@ private slots:
 
         QCOMPARE(after, own);
         const TForm19 &form = m_f->form();
-        for (const QLineEdit *edit : std::initializer_list<const QLineEdit *>{form.Edit1, form.Edit2})
+        for (const QLineEdit *edit : std::initializer_list<const QLineEdit *>{ui(form).Edit1, ui(form).Edit2})
             QCOMPARE(edit->font().families().value(0), QStringLiteral("Tahoma"));
-        QCOMPARE(form.Edit2->font().pixelSize(), 14);
+        QCOMPARE(ui(form).Edit2->font().pixelSize(), 14);
     }
 
     void buttonsAndPanelCarryTheirTexts()
     {
         TForm19 &form = m_f->form();
-        QCOMPARE(form.Button1->text(), QStringLiteral("Toevoegen"));
-        QCOMPARE(form.Button1->font().pixelSize(), 11);
-        QCOMPARE(form.Button3->text(), QStringLiteral("Plakken"));
+        QCOMPARE(ui(form).Button1->text(), QStringLiteral("Toevoegen"));
+        QCOMPARE(ui(form).Button1->font().pixelSize(), 11);
+        QCOMPARE(ui(form).Button3->text(), QStringLiteral("Plakken"));
         auto text = [&](const char *name) {
-            return form.Frame231->findChild<QLabel *>(QLatin1String(name))->text();
+            return ui(form).Frame231->findChild<QLabel *>(QLatin1String(name))->text();
         };
         QCOMPARE(text("Label1"), QStringLiteral("Spel is afgelopen"));
         QCOMPARE(text("Label2"), QStringLiteral("  Je verliest!"));
         QCOMPARE(text("Label3"), QStringLiteral("  Verborgen code is:"));
-        QCOMPARE(form.Frame231->okButton()->text(), QStringLiteral("OK"));
-        QCOMPARE(form.Frame231->codeCell(4)->geometry(), QRect(149, 106, 34, 23));
+        QCOMPARE(ui(form).Frame231->okButton()->text(), QStringLiteral("OK"));
+        QCOMPARE(ui(form).Frame231->codeCell(4)->geometry(), QRect(149, 106, 34, 23));
     }
 
     void menuBarHoldsEveryItem_data()
@@ -210,17 +210,17 @@ private slots:
     void tooltipsExplainTheWindow()
     {
         TForm19 &form = m_f->form();
-        QCOMPARE(form.Edit1->toolTip(),
+        QCOMPARE(ui(form).Edit1->toolTip(),
                  QStringLiteral("De coderegel: typ ! en vier kleurletters, bijvoorbeeld !rgby, en druk op Enter om de "
                                 "poging toe te voegen.\nKleurletters: g groen, r rood, b blauw, y geel, o oranje, "
                                 "p paars, w wit, s zilver."));
-        QCOMPARE(form.Edit2->toolTip(), QStringLiteral("De teller: het nummer van de rij waar de volgende poging komt."));
-        QVERIFY(form.Button1->toolTip().startsWith(QStringLiteral("Voegt de code uit de coderegel toe")));
-        QVERIFY(form.Button3->toolTip().startsWith(QStringLiteral("Plakt een code van het klembord")));
+        QCOMPARE(ui(form).Edit2->toolTip(), QStringLiteral("De teller: het nummer van de rij waar de volgende poging komt."));
+        QVERIFY(ui(form).Button1->toolTip().startsWith(QStringLiteral("Voegt de code uit de coderegel toe")));
+        QVERIFY(ui(form).Button3->toolTip().startsWith(QStringLiteral("Plakt een code van het klembord")));
         for (int row : {1, 12})
             for (int column : {1, 4}) {
                 QVERIFY(m_f->guessCell(row, column)->toolTip().contains(QStringLiteral("rechterknop")));
-                QVERIFY(form.scoreCell(row, column)->toolTip().contains(QStringLiteral("Een rode pin: goede kleur op "
+                QVERIFY(ui(form).scoreCell(row, column)->toolTip().contains(QStringLiteral("Een rode pin: goede kleur op "
                                                                                         "de goede plaats.")));
             }
     }
@@ -242,32 +242,32 @@ private slots:
     {
         TForm19 &form = m_f->form();
         m_f->writeCodeFile({1, 3, 3, 8});
-        form.Computer1->trigger(); // play against the computer: all three marks
+        ui(form).Computer1->trigger(); // play against the computer: all three marks
         m_f->setCodeLine("!gbbo");
         m_f->clickToevoegen();
         m_f->setState([&](GameState &s) { s.HiddenCode = "rgby"; });
         m_f->setState([&](GameState &s) { s.panelCode = "rgby"; });
         m_f->link.setPending("!gbbs");
-        QVERIFY(form.Save1->isEnabled());
+        QVERIFY(ui(form).Save1->isEnabled());
         QCOMPARE(m_f->state().CellColors[0], 0);
         m_f->setState([&](GameState &s) { s.CellColors[5] = 4; });
 
-        form.Clear1->trigger();
+        ui(form).Clear1->trigger();
 
         QCOMPARE(m_f->rowLetters(1), QByteArray("----"));
         QCOMPARE(m_f->rowPegColors(1), QByteArray("----"));
         QCOMPARE(m_f->pegs(1), QByteArray("----"));
         QCOMPARE(m_f->state().TryCodes[1], QByteArray("----"));
         QCOMPARE(m_f->state().CurrentTry, 1);
-        QCOMPARE(form.Edit2->text(), QStringLiteral("1"));
-        QCOMPARE(form.Edit1->text(), QStringLiteral("!----"));
-        QVERIFY(!form.Save1->isEnabled());
+        QCOMPARE(ui(form).Edit2->text(), QStringLiteral("1"));
+        QCOMPARE(ui(form).Edit1->text(), QStringLiteral("!----"));
+        QVERIFY(!ui(form).Save1->isEnabled());
         QCOMPARE(m_f->state().CellColors[5], 1);
         QCOMPARE(m_f->highlightedRows(), QList<int>{1});
         // What the command leaves alone.
-        QVERIFY(form.Computer1->isChecked() && form.CodeMaker1->isChecked() && form.CodeBreaker1->isChecked());
+        QVERIFY(ui(form).Computer1->isChecked() && ui(form).CodeMaker1->isChecked() && ui(form).CodeBreaker1->isChecked());
         QCOMPARE(m_f->state().HiddenCode, QByteArray("rgby"));
-        QVERIFY(form.Frame231->isVisible());
+        QVERIFY(ui(form).Frame231->isVisible());
         QCOMPARE(m_f->link.takePending(), std::optional<QByteArray>("!gbbs"));
         QVERIFY(m_f->link.isListening());
     }
@@ -277,7 +277,7 @@ private slots:
     void colourLettersShowWhatEachCellHolds()
     {
         TForm19 &form = m_f->form();
-        QVERIFY(!form.Kleurletters1->isChecked());
+        QVERIFY(!ui(form).Kleurletters1->isChecked());
         m_f->setState([](GameState &s) {
             s.shownLetters[1] = 'y';
             s.shownLetters[2] = 's';
@@ -287,16 +287,16 @@ private slots:
         });
         QVERIFY(m_f->guessCell(1, 1)->text().isEmpty());
 
-        form.Kleurletters1->trigger();
+        ui(form).Kleurletters1->trigger();
 
-        QVERIFY(form.Kleurletters1->isChecked());
+        QVERIFY(ui(form).Kleurletters1->isChecked());
         QCOMPARE(m_f->guessCell(1, 1)->text(), QStringLiteral("y"));
         QCOMPARE(m_f->guessCell(1, 2)->text(), QStringLiteral("s"));
         QVERIFY(m_f->guessCell(1, 3)->text().isEmpty()); // an empty cell shows nothing
-        QCOMPARE(form.scoreCell(1, 1)->text(), QStringLiteral("r"));
-        QCOMPARE(form.scoreCell(1, 2)->text(), QStringLiteral("w"));
-        QVERIFY(form.scoreCell(1, 3)->text().isEmpty());
-        QCOMPARE(form.Frame231->codeCell(4)->text(), QStringLiteral("s"));
+        QCOMPARE(ui(form).scoreCell(1, 1)->text(), QStringLiteral("r"));
+        QCOMPARE(ui(form).scoreCell(1, 2)->text(), QStringLiteral("w"));
+        QVERIFY(ui(form).scoreCell(1, 3)->text().isEmpty());
+        QCOMPARE(ui(form).Frame231->codeCell(4)->text(), QStringLiteral("s"));
         // Black on yellow, white on blue: the letter's pixels are the contrasting colour.
         auto letterPixels = [](Cell *cell, QColor ink) {
             const QImage image = cell->grab().toImage();
@@ -307,16 +307,16 @@ private slots:
             return count;
         };
         QVERIFY(letterPixels(m_f->guessCell(1, 1), Qt::black) > 10);
-        QVERIFY(letterPixels(form.Frame231->codeCell(2), Qt::white) > 10);
+        QVERIFY(letterPixels(ui(form).Frame231->codeCell(2), Qt::white) > 10);
 
         // The next window starts as this one was left.
         m_f.reset();
         m_f = std::make_unique<FormFixture>(false);
-        QVERIFY(m_f->form().Kleurletters1->isChecked());
-        m_f->form().Kleurletters1->trigger();
+        QVERIFY(ui(m_f->form()).Kleurletters1->isChecked());
+        ui(m_f->form()).Kleurletters1->trigger();
         m_f.reset();
         m_f = std::make_unique<FormFixture>(false);
-        QVERIFY(!m_f->form().Kleurletters1->isChecked());
+        QVERIFY(!ui(m_f->form()).Kleurletters1->isChecked());
     }
 
     // A screen reader reads each cell as what it holds, whether letters show or not.
@@ -324,15 +324,15 @@ private slots:
     {
         TForm19 &form = m_f->form();
         QCOMPARE(m_f->guessCell(3, 2)->accessibleName(), QStringLiteral("rij 3, plaats 2: leeg"));
-        QCOMPARE(form.scoreCell(3, 1)->accessibleName(), QStringLiteral("rij 3, pin 1: leeg"));
+        QCOMPARE(ui(form).scoreCell(3, 1)->accessibleName(), QStringLiteral("rij 3, pin 1: leeg"));
         m_f->setState([](GameState &s) {
             s.shownLetters[4 * 2 + 2] = 'y';
             s.ScorePegs[pegIndex(3, 1)] = 'r';
             s.panelCode = Code("gbop");
         });
         QCOMPARE(m_f->guessCell(3, 2)->accessibleName(), QStringLiteral("rij 3, plaats 2: geel"));
-        QCOMPARE(form.scoreCell(3, 1)->accessibleName(), QStringLiteral("rij 3, pin 1: rood"));
-        QCOMPARE(form.Frame231->codeCell(4)->accessibleName(), QStringLiteral("verborgen code, plaats 4: paars"));
+        QCOMPARE(ui(form).scoreCell(3, 1)->accessibleName(), QStringLiteral("rij 3, pin 1: rood"));
+        QCOMPARE(ui(form).Frame231->codeCell(4)->accessibleName(), QStringLiteral("verborgen code, plaats 4: paars"));
         const QStringList names{"groen", "rood", "blauw", "geel", "oranje", "paars", "wit", "zilver"};
         for (int index = 1; index <= kColorCount; ++index)
             QCOMPARE(colorName(colorLetter(index)), names[index - 1]);
@@ -343,15 +343,15 @@ private slots:
     void tabSkipsTheCells()
     {
         TForm19 &form = m_f->form();
-        form.Edit1->setFocus();
+        ui(form).Edit1->setFocus();
         QList<QWidget *> visited;
         for (int i = 0; i < 4; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited << QApplication::focusWidget();
         }
-        QCOMPARE(visited, (QList<QWidget *>{form.Button1, form.Button3, form.Edit1, form.Button1}));
+        QCOMPARE(visited, (QList<QWidget *>{ui(form).Button1, ui(form).Button3, ui(form).Edit1, ui(form).Button1}));
         for (int number = guessCellNumber(1, 1); number <= scoreCellNumber(kRows, kColumns); ++number)
-            QCOMPARE(form.cell(number)->focusPolicy(), Qt::ClickFocus);
+            QCOMPARE(ui(form).cell(number)->focusPolicy(), Qt::ClickFocus);
     }
 
 private:

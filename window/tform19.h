@@ -58,7 +58,34 @@ public:
     GameModel &model() { return m_model; }
     const GameModel &model() const { return m_model; }
 
-    // Controls, by their designer names.
+    // A close request from outside the window: the window system, a signal. It waits
+    // while a box is on screen and takes effect once the box has closed; a connection
+    // attempt under way ends first.
+    void requestClose();
+
+    // Starts listening for a peer; throws GameError when the port cannot be bound.
+    void startListening();
+
+    // Window events.
+    void FormCreate();
+    bool FormCloseQuery();
+
+signals:
+    // The window has been painted on screen for the first time.
+    void firstPainted();
+    // A line received from the peer has been applied, successfully or not.
+    void lineApplied(const QByteArray &line);
+    // The player has answered the question whether the window may close.
+    void closeQuestionAnswered();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Controls, by their designer names, which are also their object names: from outside,
+    // tests find them by those, as a player finds them by their captions.
     CodeLine *Edit1 = nullptr;
     QLineEdit *Edit2 = nullptr;
     QPushButton *Button1 = nullptr;
@@ -96,19 +123,9 @@ public:
     Cell *cell(int number) const { return m_cells.at(number); }
     Cell *scoreCell(int row, int column) const { return cell(scoreCellNumber(row, column)); }
 
-    // A close request from outside the window: the window system, a signal. It waits
-    // while a box is on screen and takes effect once the box has closed; a connection
-    // attempt under way ends first.
-    void requestClose();
-
-    // Starts listening for a peer; throws GameError when the port cannot be bound.
-    void startListening();
-
     // Window events.
-    void FormCreate();
     void FormActivate();
     void FormDeactivate();
-    bool FormCloseQuery();
     // Repaints the window at once, before the command goes on: the paint handler runs,
     // and everything changed since the last paint is on screen when this returns.
     void repaintNow();
@@ -176,20 +193,6 @@ public:
     // Starts a companion of ours; a box says why when it cannot.
     void startCompanion(const QString &program, const QString &title);
 
-signals:
-    // The window has been painted on screen for the first time.
-    void firstPainted();
-    // A line received from the peer has been applied, successfully or not.
-    void lineApplied(const QByteArray &line);
-    // The player has answered the question whether the window may close.
-    void closeQuestionAnswered();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
-private:
     void buildBoard();
     void buildMenus();
     QAction *addItem(QMenu *menu, const char *name, const QString &caption,

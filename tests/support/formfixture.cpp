@@ -64,7 +64,7 @@ QColor FormFixture::guessColor(int row, int column) const
 
 QColor FormFixture::scoreColor(int row, int column) const
 {
-    return m_form->scoreCell(row, column)->color();
+    return ui(*m_form).scoreCell(row, column)->color();
 }
 
 char letterOf(const QColor &color)
@@ -139,25 +139,25 @@ void FormFixture::connectWindow()
 {
     dialogs.inputs.push_back(QStringLiteral("127.0.0.1:1201"));
     link.attemptResults.push_back(QString());
-    m_form->FileConnectItem->trigger();
+    ui(*m_form).FileConnectItem->trigger();
     if (!link.clientConnected)
         qWarning("the window did not connect");
 }
 
 bool FormFixture::load()
 {
-    form().Load1->trigger();
-    return QTest::qWaitFor([this] { return form().Load1->isEnabled(); }, kTimeout);
+    ui(form()).Load1->trigger();
+    return QTest::qWaitFor([this] { return ui(form()).Load1->isEnabled(); }, kTimeout);
 }
 
 void FormFixture::setCodeLine(const QString &text)
 {
-    m_form->Edit1->setText(text);
+    ui(*m_form).Edit1->setText(text);
 }
 
 void FormFixture::clickToevoegen()
 {
-    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+    QTest::mouseClick(ui(*m_form).Button1, Qt::LeftButton);
 }
 
 void FormFixture::rightClick(QWidget *widget)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fakes.h"
+#include "formcontrols.h"
 #include "startingposition.h"
 #include "platform/workingfiles.h"
 #include "window/tform19.h"
