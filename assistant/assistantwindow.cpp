@@ -16,7 +16,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -43,8 +42,6 @@ AssistantWindow::AssistantWindow(Dialogs &dialogs, const WorkingFiles &files, Ch
 {
     setObjectName(QStringLiteral("AssistantWindow"));
     setWindowTitle(QStringLiteral("Kodarix Assistent"));
-    m_pool.setMaxThreadCount(1);
-
     auto *layout = new QVBoxLayout(this);
 
     auto *codeBox = new QGroupBox(tr("Code voor de codemaker en het spel tegen de computer"), this);
@@ -108,10 +105,7 @@ AssistantWindow::AssistantWindow(Dialogs &dialogs, const WorkingFiles &files, Ch
     refresh();
 }
 
-AssistantWindow::~AssistantWindow()
-{
-    m_pool.waitForDone();
-}
+AssistantWindow::~AssistantWindow() = default;
 
 void AssistantWindow::watchFiles()
 {
@@ -185,42 +179,16 @@ void AssistantWindow::refresh()
 {
     watchFiles();
     showCode(); // the "code" file may have changed too
-    if (m_calculating) {
-        m_refreshAgain = true;
-        return;
-    }
-    m_calculating = true;
-    m_refreshAgain = false;
     m_next->setText(tr("Bezig met rekenen..."));
     // Reading waits for a save under way to end, and the solver takes its time: neither
     // holds up the window.
-    QPointer<AssistantWindow> self(this);
-    m_pool.start([self, solver = m_solver, &files = m_files, makeHint = m_hintMaker]() mutable {
+    m_solver.post([this, &files = m_files, makeHint = m_hintMaker](const Solver &solver) -> std::function<void()> {
         const SavedGameRead read = readSavedGameFor(files);
         Hint hint{{}, 0, std::nullopt, read.reason};
-        if (read.game) {
-            if (!solver)
-                solver = std::make_shared<const Solver>();
-            hint = makeHint(*read.game, *solver);
-        }
-        QMetaObject::invokeMethod(self, [self, solver, hint] {
-            if (!self)
-                return;
-            if (solver)
-                self->m_solver = solver;
-            self->calculationDone(hint);
-        }, Qt::QueuedConnection);
+        if (read.game)
+            hint = makeHint(*read.game, solver);
+        return [this, hint] { showHint(hint); };
     });
-}
-
-void AssistantWindow::calculationDone(const Hint &hint)
-{
-    m_calculating = false;
-    if (m_refreshAgain) {
-        refresh(); // the files changed meanwhile: this hint is stale
-        return;
-    }
-    showHint(hint);
 }
 
 void AssistantWindow::showHint(const Hint &hint)

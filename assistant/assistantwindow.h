@@ -1,8 +1,8 @@
 #pragma once
 
 #include "assistant/hint.h"
+#include "solver/backgroundsolver.h"
 
-#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
@@ -24,7 +24,7 @@ class AssistantWindow : public QWidget
 
 public:
     using ChooseCode = std::function<std::optional<Code>()>;
-    // Works out the hint for a saved game, on the pool's thread.
+    // Works out the hint for a saved game, on the solver's thread.
     using HintMaker = std::function<Hint(const SavedGame &, const Solver &)>;
 
     AssistantWindow(Dialogs &dialogs, const WorkingFiles &files, ChooseCode chooser,
@@ -34,9 +34,9 @@ public:
     void newCode();
     void chooseCode();
     void copyHint();
-    // Reads the saved game again and works out its hint, both on the pool's thread. One
-    // calculation at a time: a refresh asked for meanwhile starts a fresh one once it
-    // ends, and its stale hint is never shown.
+    // Reads the saved game again and works out its hint, both on the solver's thread. A
+    // refresh asked for meanwhile is worked out once the one under way ends, whose stale
+    // hint is never shown.
     void refresh();
 
 private:
@@ -44,7 +44,6 @@ private:
     // The code in the "code" file; nothing, with the reason, when there is none.
     std::optional<Code> codeOnDisk(QString *problem) const;
     void showCode();
-    void calculationDone(const Hint &hint);
     void showHint(const Hint &hint);
     void watchFiles();
 
@@ -52,10 +51,6 @@ private:
     const WorkingFiles &m_files;
     ChooseCode m_chooseCode;
     HintMaker m_hintMaker;
-    std::shared_ptr<const Solver> m_solver;
-    QThreadPool m_pool;
-    bool m_calculating = false;
-    bool m_refreshAgain = false;
     QTimer m_refreshSoon;
     QFileSystemWatcher *m_watcher = nullptr;
     std::optional<Code> m_hint;
@@ -71,4 +66,6 @@ private:
     QLabel *m_fitting = nullptr;
     QLabel *m_next = nullptr;
     QPushButton *m_copy = nullptr;
+    // Last, so that it ends its work before anything that work uses goes.
+    BackgroundSolver m_solver;
 };

@@ -13,40 +13,45 @@ BackgroundSolver::~BackgroundSolver()
         m_thread.join();
 }
 
-void BackgroundSolver::ask(std::vector<PlayedRow> rows)
+void BackgroundSolver::post(Work work)
 {
     {
         const std::lock_guard lock(m_mutex);
-        m_question = std::move(rows);
-        ++m_asked;
+        m_work = std::move(work);
+        ++m_posted;
     }
     if (!m_thread.joinable())
         m_thread = std::thread(&BackgroundSolver::run, this);
     m_wake.notify_one();
 }
 
+void BackgroundSolver::ask(std::vector<PlayedRow> rows)
+{
+    post([this, rows = std::move(rows)](const Solver &solver) -> std::function<void()> {
+        return [this, rows, suggestion = suggestFor(rows, solver)] { emit answered(rows, suggestion); };
+    });
+}
+
 void BackgroundSolver::run()
 {
     const Solver solver;
     for (;;) {
-        std::vector<PlayedRow> rows;
+        Work work;
         int serial = 0;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || m_question; });
+            m_wake.wait(lock, [this] { return m_stopping || m_work; });
             if (m_stopping)
                 return;
-            rows = std::move(*m_question);
-            m_question.reset();
-            serial = m_asked;
+            work = std::exchange(m_work, nullptr);
+            serial = m_posted;
         }
-        Suggestion suggestion = suggestFor(rows, solver);
         QMetaObject::invokeMethod(
             this,
-            [this, serial, rows = std::move(rows), suggestion = std::move(suggestion)] {
-                // A later question has its own answer coming.
-                if (serial == m_asked)
-                    emit answered(rows, suggestion);
+            [this, serial, done = work(solver)] {
+                // Later work has its own answer coming.
+                if (serial == m_posted)
+                    done();
             },
             Qt::QueuedConnection);
     }

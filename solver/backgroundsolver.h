@@ -5,23 +5,31 @@
 #include <QObject>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
 
 // The solver on a thread of its own, made at the first question, so that asking never
-// holds up the window: the answer comes later as a signal. Only the last question is
-// answered; one asked while another is worked on replaces it. The thread is a plain one,
-// with no event loop, so it needs no descriptor of its own.
+// holds up the window: the answer comes later, on this object's thread. Only the last
+// question is answered; one asked while another is worked on replaces it, and the answer
+// to the one worked on is dropped. The thread is a plain one, with no event loop, so it
+// needs no descriptor of its own. The game's tip and the assistant's hint both use it.
 class BackgroundSolver : public QObject
 {
     Q_OBJECT
 
 public:
+    // Work with the solver, done on its thread; what it gives back is then called on this
+    // object's thread, unless later work was given meanwhile.
+    using Work = std::function<std::function<void()>(const Solver &)>;
+
     using QObject::QObject;
     ~BackgroundSolver() override;
 
+    void post(Work work);
+    // The suggestion for the rows, given by answered().
     void ask(std::vector<PlayedRow> rows);
 
 signals:
@@ -33,8 +41,8 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::optional<std::vector<PlayedRow>> m_question;
+    Work m_work;
     bool m_stopping = false;
-    int m_asked = 0;
+    int m_posted = 0;
     std::thread m_thread;
 };
