@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <QHostAddress>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QXmlStreamReader>
 #include <QtEndian>
 
@@ -207,7 +209,7 @@ bool descriptorsToAskWith()
 } // namespace
 
 // An Internet Gateway Device found through UPnP, and this computer's address towards it.
-// miniupnpc searches and parses the description; every HTTP exchange is our own, bounded.
+// miniupnpc parses the description; the search and every HTTP exchange are our own, bounded.
 struct HomeRouter::Upnp
 {
     UPNPUrls urls{};
@@ -224,18 +226,61 @@ struct HomeRouter::Upnp
     static std::unique_ptr<Upnp> discover(quint16 listeningPort)
     {
         const auto deadline = Clock::now() + std::chrono::milliseconds(kDiscoveryMs) + kDescriptionsLimit;
+        std::unique_ptr<Upnp> found;
+        for (const QByteArray &url : searchGateways())
+            if (Clock::now() >= deadline || (found = fromDescription(url.constData(), 0, listeningPort, deadline)))
+                break;
+        return found;
+    }
+
+    // The description URLs of the gateways that answer the search within its time, at
+    // most kDevicesAsked, each on the address it answered from.
+    static QList<QByteArray> searchGateways()
+    {
+        QList<QByteArray> found;
+        const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (socket < 0)
+            return found;
+        const auto closing = qScopeGuard([socket] { ::close(socket); });
+        // On the local network only: past at most one more router.
+        const unsigned char hops = 2;
+        ::setsockopt(socket, IPPROTO_IP, IP_MULTICAST_TTL, &hops, sizeof hops);
+        sockaddr_in group{};
+        group.sin_family = AF_INET;
+        group.sin_port = htons(1900);
+        group.sin_addr.s_addr = htonl(QHostAddress(QStringLiteral("239.255.255.250")).toIPv4Address());
         // One search, for the first version: a device answers for the versions below its
         // own, and each further type would cost the whole delay again.
-        static const char *const types[] = {"urn:schemas-upnp-org:device:InternetGatewayDevice:1", nullptr};
-        int error = 0;
-        UPNPDev *devices = upnpDiscoverDevices(types, kDiscoveryMs, nullptr, nullptr, UPNP_LOCAL_PORT_ANY, 0, 2,
-                                               &error, 0);
-        std::unique_ptr<Upnp> found;
-        int asked = 0;
-        for (UPNPDev *device = devices; device && !found && asked < kDevicesAsked && Clock::now() < deadline;
-             device = device->pNext, ++asked)
-            found = fromDescription(device->descURL, device->scope_id, listeningPort, deadline);
-        freeUPNPDevlist(devices);
+        const QByteArray search = "M-SEARCH * HTTP/1.1\r\nHOST: 239.255.255.250:1900\r\n"
+                                  "ST: urn:schemas-upnp-org:device:InternetGatewayDevice:1\r\n"
+                                  "MAN: \"ssdp:discover\"\r\nMX: 2\r\n\r\n";
+        if (::sendto(socket, search.constData(), size_t(search.size()), 0, reinterpret_cast<sockaddr *>(&group),
+                     sizeof group)
+            < 0)
+            return found;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(kDiscoveryMs);
+        while (found.size() < kDevicesAsked) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            pollfd waiting{socket, POLLIN, 0};
+            if (left <= 0 || ::poll(&waiting, 1, int(left)) < 0) {
+                if (left > 0 && errno == EINTR)
+                    continue;
+                break;
+            }
+            std::array<char, 2048> answer{};
+            sockaddr_in sender{};
+            socklen_t senderSize = sizeof sender;
+            const ssize_t size = ::recvfrom(socket, answer.data(), answer.size(), 0,
+                                            reinterpret_cast<sockaddr *>(&sender), &senderSize);
+            if (size <= 0)
+                continue;
+            const std::optional<QByteArray> url =
+                gatewayDescriptionUrl(QByteArray(answer.data(), size), QHostAddress(ntohl(sender.sin_addr.s_addr)));
+            if (!url)
+                qWarning("kodarix: an answer to the router search is not followed");
+            else if (!found.contains(*url))
+                found << *url;
+        }
         return found;
     }
 

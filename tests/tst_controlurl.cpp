@@ -2,6 +2,7 @@
 // answer its search.
 #include "router/controlurl.h"
 
+#include <QHostAddress>
 #include <QTest>
 
 class TestControlUrl : public QObject
@@ -37,6 +38,45 @@ private slots:
         QFETCH(QByteArray, description);
         QFETCH(bool, followed);
         QCOMPARE(isAcceptableControlUrl(control, description, 1200), followed);
+    }
+
+    // An answer to the search is followed only to a description on its sender.
+    void aSearchAnswerLeadsOnlyToItsSender_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QByteArray>("followed"); // empty: not followed
+        const QByteArray igd = "ST: urn:schemas-upnp-org:device:InternetGatewayDevice:1\r\n";
+        const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+        const QByteArray own = "http://192.168.1.1:5000/rootDesc.xml";
+        QTest::newRow("its own address") << ok + igd + "LOCATION: " + own + "\r\n\r\n" << own;
+        QTest::newRow("names in any case, LF alone") << QByteArray("HTTP/1.1 200 OK\nst: urn:schemas-upnp-org:device:"
+                                                                   "InternetGatewayDevice:2\nLocation:  ")
+                + own + "\n\n"
+                                                     << own;
+        QTest::newRow("another host") << ok + igd + "LOCATION: http://192.168.1.77:5000/rootDesc.xml\r\n\r\n"
+                                      << QByteArray();
+        QTest::newRow("loopback") << ok + igd + "LOCATION: http://127.0.0.1:5000/rootDesc.xml\r\n\r\n" << QByteArray();
+        QTest::newRow("a name") << ok + igd + "LOCATION: http://router.example:5000/rootDesc.xml\r\n\r\n"
+                                << QByteArray();
+        QTest::newRow("https") << ok + igd + "LOCATION: https://192.168.1.1:5000/rootDesc.xml\r\n\r\n" << QByteArray();
+        QTest::newRow("user info") << ok + igd + "LOCATION: http://x@192.168.1.1:5000/rootDesc.xml\r\n\r\n"
+                                   << QByteArray();
+        QTest::newRow("a tab in it") << ok + igd + "LOCATION: http://192.168.1.1:5000/root\tDesc.xml\r\n\r\n"
+                                     << QByteArray();
+        QTest::newRow("another device type") << ok + "ST: urn:schemas-upnp-org:device:MediaServer:1\r\nLOCATION: " + own
+                + "\r\n\r\n"
+                                             << QByteArray();
+        QTest::newRow("no location") << ok + igd + "\r\n" << QByteArray();
+        QTest::newRow("not 200") << "HTTP/1.1 404 Not Found\r\n" + igd + "LOCATION: " + own + "\r\n\r\n" << QByteArray();
+        QTest::newRow("a search, not an answer") << "M-SEARCH * HTTP/1.1\r\n" + igd + "LOCATION: " + own + "\r\n\r\n"
+                                                 << QByteArray();
+    }
+    void aSearchAnswerLeadsOnlyToItsSender()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, followed);
+        const std::optional<QByteArray> url = gatewayDescriptionUrl(answer, QHostAddress(QStringLiteral("192.168.1.1")));
+        QCOMPARE(url.value_or(QByteArray()), followed);
     }
 };
 

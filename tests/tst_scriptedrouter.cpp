@@ -86,6 +86,7 @@ public:
     enum class Description { Whole, Huge, Trickled };
     Description how = Description::Whole;
     QByteArray controlUrl; // empty: our own /ctl
+    QByteArray location;   // where the search's answer places the description; empty: here
     bool onlyPermanentLeases = false;
     QList<QByteArray> commands; // the SOAP bodies received, in order
     qint64 hugeSent = 0;        // bytes of a huge description the computer took
@@ -126,7 +127,7 @@ private:
             const QByteArray answer = "HTTP/1.1 200 OK\r\nCACHE-CONTROL: max-age=120\r\nST: " + kIgd
                 + "\r\nUSN: uuid:0f0e0d0c-0000-0000-0000-000000000001::" + kIgd + "\r\nEXT:\r\nSERVER: Linux UPnP/1.1 "
                   "Scripted/1\r\nLOCATION: "
-                + url("/rootDesc.xml") + "\r\n\r\n";
+                + (location.isEmpty() ? url("/rootDesc.xml") : location) + "\r\n\r\n";
             m_ssdp.writeDatagram(answer, search.senderAddress(), quint16(search.senderPort()));
         }
     }
@@ -361,6 +362,25 @@ private slots:
             QCOMPARE(answer.externalAddress, QStringLiteral("80.100.10.1"));
             QCOMPARE(argument(router.commands.first(), "NewInternalClient"), kRouterAddress.toString().toLatin1());
         }
+    }
+
+    // An answer to the search that places the description on another host than its own
+    // is not followed there: no router, and nothing reaches that host.
+    void aSearchAnswerIsFollowedOnlyToItsSender()
+    {
+        ScriptedRouter router;
+        QString why;
+        QVERIFY2(router.start(&why), qPrintable(why));
+        QTcpServer trap;
+        QVERIFY(trap.listen(kOtherHost));
+        router.location = "http://" + kOtherHost.toString().toLatin1() + ':' + QByteArray::number(trap.serverPort())
+            + "/rootDesc.xml";
+
+        HomeRouter home;
+        QCOMPARE(openAndServe(home).result, Result::NoRouter);
+        QCoreApplication::processEvents();
+        QVERIFY(!trap.hasPendingConnections());
+        QVERIFY(router.commands.isEmpty());
     }
 
     // A description of hundreds of megabytes, or one trickled for ever, ends the search
