@@ -3,6 +3,7 @@
 // hostile or odd device on the LAN would give them.
 #include "router/boundedhttp.h"
 #include "router/homerouter.h"
+#include "router/portmapping.h"
 #include "system.h"
 #include "timeout.h"
 
@@ -456,6 +457,30 @@ private slots:
         QCOMPARE(answer.externalPort, gateway.grantedPort);
         QCOMPARE(answer.lease, std::chrono::seconds{gateway.grantedLease});
         QCOMPARE(answer.externalAddress, QStringLiteral("11.22.33.44"));
+    }
+
+    // A gateway that grants a lease of one second is asked again no sooner than the floor
+    // after the last time, not as fast as it answers: its half-lease is no time at all.
+    void aOneSecondLeaseIsRenewedAtThePace()
+    {
+        ScriptedNatPmp gateway;
+        gateway.grantedLease = 1;
+        QString why;
+        QVERIFY2(gateway.start(&why), qPrintable(why));
+        PortMapping::Timing timing;
+        timing.renewalFloor = std::chrono::milliseconds{500};
+        PortMapping mapping([] { return std::make_unique<HomeRouter>(); }, timing);
+        mapping.listeningStarted(QString(), kInternalPort);
+        mapping.setWanted(true);
+        // Each time, the public address and the forwarding: two requests.
+        QVERIFY(QTest::qWaitFor([&] { return gateway.requests >= 2; }, kSearchBoundMs));
+        QElapsedTimer sinceOpen;
+        sinceOpen.start();
+        QVERIFY(QTest::qWaitFor([&] { return gateway.requests >= 2 + 3 * 2; }, kTimeout));
+        const qint64 elapsed = sinceOpen.elapsed();
+        QVERIFY2(elapsed >= 3 * 500 - 200, qPrintable(QStringLiteral("three renewals in %1 ms").arg(elapsed)));
+        QCOMPARE(mapping.status().state, PortMappingStatus::State::Open);
+        QVERIFY(mapping.finish(std::chrono::milliseconds{3000}));
     }
 
     // Without a descriptor to spare, the router is not searched for: the answer names the
