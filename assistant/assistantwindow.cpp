@@ -1,9 +1,9 @@
 #include "assistant/assistantwindow.h"
 
 #include "history/newcode.h"
-#include "platform/dialogs.h"
-#include "platform/guard.h"
-#include "platform/workingfiles.h"
+#include "desktop/dialogs.h"
+#include "desktop/guard.h"
+#include "files/workingfiles.h"
 #include "rules/codefile.h"
 #include "rules/gameerror.h"
 

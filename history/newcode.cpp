@@ -1,6 +1,6 @@
 #include "history/newcode.h"
 
-#include "platform/workingfiles.h"
+#include "files/workingfiles.h"
 #include "rules/codefile.h"
 #include "rules/gameerror.h"
 

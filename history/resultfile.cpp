@@ -1,6 +1,6 @@
 #include "history/resultfile.h"
 
-#include "platform/workingfiles.h"
+#include "files/workingfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "history/savedgamefiles.h"
 
-#include "platform/unixsignals.h"
-#include "platform/workingfiles.h"
+#include "desktop/unixsignals.h"
+#include "files/workingfiles.h"
 #include "rules/gameerror.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "net/hostfile.h"
 
-#include "platform/workingfiles.h"
+#include "files/workingfiles.h"
 #include "rules/hostaddress.h"
 
 QString storedHostAddress(const WorkingFiles &files)

@@ -6,7 +6,7 @@
 #include "assistant/codechooser.h"
 #include "help/aboutbox.h"
 #include "help/readmewindow.h"
-#include "platform/application.h"
+#include "app/application.h"
 #include "window/addressdialog.h"
 #include "window/playersdialog.h"
 #include "window/statisticsdialog.h"

@@ -3,7 +3,7 @@
 #include "assistant/codechooser.h"
 #include "examplegame.h"
 #include "fakes.h"
-#include "platform/workingfiles.h"
+#include "files/workingfiles.h"
 #include "rules/codefile.h"
 
 #include <QCheckBox>

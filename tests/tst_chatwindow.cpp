@@ -3,7 +3,7 @@
 #include "chat/chatwindow.h"
 #include "chat/notifications.h"
 #include "fakes.h"
-#include "platform/workingfiles.h"
+#include "files/workingfiles.h"
 #include "timeout.h"
 
 #include <QLabel>

@@ -1,5 +1,5 @@
 #include "codefilebytes.h"
-#include "platform/workingfiles.h"
+#include "files/workingfiles.h"
 #include "rules/codefile.h"
 #include "rules/gameerror.h"
 

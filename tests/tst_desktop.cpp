@@ -1,7 +1,7 @@
 // The desktop: the opener's verdict reaches the game, and a companion that runs for a
 // folder is brought to the front instead of started again.
-#include "platform/companions.h"
-#include "platform/qtdesktop.h"
+#include "desktop/companions.h"
+#include "desktop/qtdesktop.h"
 #include "timeout.h"
 
 #include <QApplication>

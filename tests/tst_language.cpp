@@ -4,7 +4,7 @@
 #include "companionfixtures.h"
 #include "formfixture.h"
 
-#include "platform/application.h"
+#include "app/application.h"
 #include "window/cells.h"
 #include "window/startup.h"
 

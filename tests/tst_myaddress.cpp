@@ -1,7 +1,7 @@
 // "Bereikbaar via internet" and "Mijn adres...": the player's consent to open the port on
 // the router, and what to give the other player, against a scripted router.
 #include "formfixture.h"
-#include "platform/preferences.h"
+#include "files/preferences.h"
 #include "timeout.h"
 #include "window/addressdialog.h"
 

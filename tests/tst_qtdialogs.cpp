@@ -1,5 +1,5 @@
-#include "platform/application.h"
-#include "platform/qtdialogs.h"
+#include "app/application.h"
+#include "desktop/qtdialogs.h"
 
 #include <QApplication>
 #include <QInputDialog>

@@ -2,7 +2,7 @@
 // connecting side is tst_qtpeerlinkclient.
 #include "fakes.h"
 #include "peer/qtpeerlink.h"
-#include "platform/application.h"
+#include "app/application.h"
 #include "rawpeers.h"
 #include "timeout.h"
 

@@ -2,7 +2,7 @@
 // listening side is tst_qtpeerlink.
 #include "fakes.h"
 #include "peer/qtpeerlink.h"
-#include "platform/application.h"
+#include "app/application.h"
 #include "rawpeers.h"
 #include "timeout.h"
 

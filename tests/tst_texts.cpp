@@ -6,7 +6,7 @@
 #include "formfixture.h"
 #include "help/aboutbox.h"
 #include "history/savedgamefiles.h"
-#include "platform/application.h"
+#include "app/application.h"
 #include "timeout.h"
 #include "window/addressdialog.h"
 #include "window/playersdialog.h"

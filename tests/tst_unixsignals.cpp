@@ -1,7 +1,7 @@
 // The three close signals in a process of their own: the first is a close request, a
 // second within five seconds ends the program, unless the question was answered
 // meanwhile, and not in the middle of what defers it.
-#include "platform/unixsignals.h"
+#include "desktop/unixsignals.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // Reading the working directory's files: opened first, then checked, so that whatever
 // is put in a file's place meanwhile is refused and never waited on.
 #include "history/savedgamefiles.h"
-#include "platform/workingfiles.h"
+#include "files/workingfiles.h"
 #include "rules/gameerror.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "window/cells.h"
 
-#include "platform/clipboardtext.h"
+#include "desktop/clipboardtext.h"
 #include "rules/code.h"
 
 #include <QContextMenuEvent>

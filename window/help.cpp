@@ -2,9 +2,9 @@
 #include "help/aboutbox.h"
 #include "help/readme.h"
 #include "help/readmewindow.h"
-#include "platform/desktop.h"
-#include "platform/dialogs.h"
-#include "platform/workingfiles.h"
+#include "desktop/desktop.h"
+#include "desktop/dialogs.h"
+#include "files/workingfiles.h"
 #include "rules/gameerror.h"
 #include "window/tform19.h"
 

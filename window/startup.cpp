@@ -1,11 +1,11 @@
 #include "window/startup.h"
 
-#include "platform/dialogs.h"
-#include "platform/guard.h"
-#include "platform/programoptions.h"
-#include "platform/unixsignals.h"
+#include "desktop/dialogs.h"
+#include "desktop/guard.h"
+#include "app/programoptions.h"
+#include "desktop/unixsignals.h"
 #include "router/portmapping.h"
-#include "platform/windowwatch.h"
+#include "desktop/windowwatch.h"
 #include "rules/gameerror.h"
 #include "version.h"
 

@@ -1,7 +1,7 @@
 #include "window/statisticsdialog.h"
 
-#include "platform/application.h"
-#include "platform/dialogs.h"
+#include "app/application.h"
+#include "desktop/dialogs.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/gamemodel.h"
-#include "platform/guard.h"
+#include "desktop/guard.h"
 #include "window/cells.h"
 
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 // "Tip" and "Statistieken...": what a player alone asks of the game.
-#include "platform/dialogs.h"
+#include "desktop/dialogs.h"
 #include "solver/backgroundsolver.h"
 #include "window/statisticsdialog.h"
 #include "window/tform19.h"

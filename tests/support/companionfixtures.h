@@ -5,7 +5,7 @@
 #include "chat/notifications.h"
 #include "chat/qtchatlink.h"
 #include "fakes.h"
-#include "platform/workingfiles.h"
+#include "files/workingfiles.h"
 
 #include <QTemporaryDir>
 

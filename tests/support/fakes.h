@@ -4,8 +4,8 @@
 #include "lan/lanplayers.h"
 #include "router/portmapping.h"
 #include "peer/peerlink.h"
-#include "platform/desktop.h"
-#include "platform/dialogs.h"
+#include "desktop/desktop.h"
+#include "desktop/dialogs.h"
 #include "sound/sound.h"
 
 #include <QList>

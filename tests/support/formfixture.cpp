@@ -2,7 +2,7 @@
 
 #include "codefilebytes.h"
 #include "timeout.h"
-#include "platform/preferences.h"
+#include "files/preferences.h"
 
 #include "window/cells.h"
 

@@ -3,7 +3,7 @@
 #include "fakes.h"
 #include "formcontrols.h"
 #include "startingposition.h"
-#include "platform/workingfiles.h"
+#include "files/workingfiles.h"
 #include "window/tform19.h"
 
 #include <QColor>

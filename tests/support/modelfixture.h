@@ -2,7 +2,7 @@
 
 #include "fakes.h"
 #include "game/gamemodel.h"
-#include "platform/workingfiles.h"
+#include "files/workingfiles.h"
 
 #include <QTemporaryDir>
 

@@ -1,4 +1,4 @@
-#include "platform/unixsignals.h"
+#include "desktop/unixsignals.h"
 
 #include <QSocketNotifier>
 

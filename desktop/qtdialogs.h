@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dialogs.h"
+#include "desktop/dialogs.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "platform/preferences.h"
+#include "files/preferences.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "platform/qtdesktop.h"
+#include "desktop/qtdesktop.h"
 
-#include "platform/companions.h"
+#include "desktop/companions.h"
 
 #include <QCoreApplication>
 #include <QDir>

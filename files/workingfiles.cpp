@@ -1,4 +1,4 @@
-#include "platform/workingfiles.h"
+#include "files/workingfiles.h"
 
 #include "rules/gameerror.h"
 

@@ -1,6 +1,6 @@
-#include "platform/programoptions.h"
+#include "app/programoptions.h"
 
-#include "platform/application.h"
+#include "app/application.h"
 #include "rules/hostaddress.h"
 #include "version.h"
 

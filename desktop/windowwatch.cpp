@@ -1,4 +1,4 @@
-#include "platform/windowwatch.h"
+#include "desktop/windowwatch.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

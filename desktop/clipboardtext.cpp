@@ -1,6 +1,6 @@
-#include "platform/clipboardtext.h"
+#include "desktop/clipboardtext.h"
 
-#include "platform/windowwatch.h"
+#include "desktop/windowwatch.h"
 
 #include <QGuiApplication>
 

@@ -1,6 +1,6 @@
-#include "platform/companions.h"
+#include "desktop/companions.h"
 
-#include "platform/windowwatch.h"
+#include "desktop/windowwatch.h"
 
 #include <QCryptographicHash>
 #include <QDir>

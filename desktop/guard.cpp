@@ -1,6 +1,6 @@
-#include "platform/guard.h"
+#include "desktop/guard.h"
 
-#include "platform/dialogs.h"
+#include "desktop/dialogs.h"
 #include "rules/gameerror.h"
 
 #include <QCoreApplication>
