@@ -1,9 +1,9 @@
 #include "assistant/assistantwindow.h"
 
-#include "history/newcode.h"
 #include "desktop/dialogs.h"
 #include "desktop/guard.h"
 #include "files/workingfiles.h"
+#include "history/newcode.h"
 #include "rules/codefile.h"
 #include "rules/gameerror.h"
 

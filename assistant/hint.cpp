@@ -1,7 +1,7 @@
 #include "assistant/hint.h"
 
-#include "history/savedgamefiles.h"
 #include "files/workingfiles.h"
+#include "history/savedgamefiles.h"
 #include "rules/gameerror.h"
 
 #include <QCoreApplication>

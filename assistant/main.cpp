@@ -1,14 +1,14 @@
 // kodarix-assistant: the Kodarix Assistent, or on the command line a new "code" file or
 // the next try for the saved game of the working directory.
+#include "app/application.h"
+#include "app/programoptions.h"
 #include "assistant/assistantwindow.h"
 #include "assistant/codechooser.h"
-#include "history/newcode.h"
-#include "app/application.h"
 #include "desktop/companions.h"
-#include "files/preferences.h"
-#include "app/programoptions.h"
 #include "desktop/qtdialogs.h"
+#include "files/preferences.h"
 #include "files/workingfiles.h"
+#include "history/newcode.h"
 #include "rules/gameerror.h"
 #include "version.h"
 

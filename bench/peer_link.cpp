@@ -4,14 +4,14 @@
 //   - CPU time and context switches per second of the idle, connected copy;
 //   - time to apply 10,000 received try lines with "Auto" off;
 //   - memory while the peer floods the copy for 10 s and a message box stays open.
-#include "history/resultfile.h"
-#include "router/homerouter.h"
-#include "lan/lanplayers.h"
-#include "router/portmapping.h"
-#include "peer/qtpeerlink.h"
 #include "desktop/desktop.h"
 #include "desktop/dialogs.h"
 #include "files/workingfiles.h"
+#include "history/resultfile.h"
+#include "lan/lanplayers.h"
+#include "peer/qtpeerlink.h"
+#include "router/homerouter.h"
+#include "router/portmapping.h"
 #include "sound/sound.h"
 #include "startingposition.h"
 #include "window/tform19.h"

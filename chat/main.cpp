@@ -1,11 +1,11 @@
 // kodarix-chat: Kodarix Chat, for two players who play over the network.
+#include "app/application.h"
+#include "app/programoptions.h"
 #include "chat/chatcodec.h"
 #include "chat/chatwindow.h"
 #include "chat/dbusnotifier.h"
 #include "chat/qtchatlink.h"
-#include "app/application.h"
 #include "desktop/companions.h"
-#include "app/programoptions.h"
 #include "desktop/qtdialogs.h"
 #include "files/workingfiles.h"
 #include "rules/hostaddress.h"

@@ -1,13 +1,13 @@
 #include "game/gamemodel.h"
 
+#include "desktop/dialogs.h"
+#include "files/workingfiles.h"
 #include "history/newcode.h"
 #include "history/results.h"
 #include "peer/peerlink.h"
-#include "desktop/dialogs.h"
-#include "files/workingfiles.h"
 #include "rules/codefile.h"
-#include "rules/gamewire.h"
 #include "rules/gameerror.h"
+#include "rules/gamewire.h"
 #include "rules/scoring.h"
 #include "sound/sound.h"
 

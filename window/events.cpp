@@ -1,7 +1,7 @@
 // The window's events: the cells' clicks, the keys of the code line, activation, and
 // closing, which waits for a box on screen.
-#include "peer/peerlink.h"
 #include "desktop/dialogs.h"
+#include "peer/peerlink.h"
 #include "window/cells.h"
 #include "window/tform19.h"
 

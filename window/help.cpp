@@ -1,10 +1,10 @@
 // The help menu: the about box, the read-me file and the companion programs.
-#include "help/aboutbox.h"
-#include "help/readme.h"
-#include "help/readmewindow.h"
 #include "desktop/desktop.h"
 #include "desktop/dialogs.h"
 #include "files/workingfiles.h"
+#include "help/aboutbox.h"
+#include "help/readme.h"
+#include "help/readmewindow.h"
 #include "rules/gameerror.h"
 #include "window/tform19.h"
 

@@ -1,11 +1,11 @@
 #include "window/startup.h"
 
+#include "app/programoptions.h"
 #include "desktop/dialogs.h"
 #include "desktop/guard.h"
-#include "app/programoptions.h"
 #include "desktop/unixsignals.h"
-#include "router/portmapping.h"
 #include "desktop/windowwatch.h"
+#include "router/portmapping.h"
 #include "rules/gameerror.h"
 #include "version.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/gamemodel.h"
 #include "desktop/guard.h"
+#include "game/gamemodel.h"
 #include "window/cells.h"
 
 #include <QElapsedTimer>
