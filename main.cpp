@@ -21,11 +21,8 @@
 int main(int argc, char *argv[])
 {
     const CommandLine commandLine = parseCommandLine(ProgramOptions::arguments(argc, argv));
-    if (!commandLine.run) {
-        std::fputs(commandLine.output.toLocal8Bit().constData(),
-                   commandLine.exitCode == 0 ? stdout : stderr);
-        return commandLine.exitCode;
-    }
+    if (!commandLine.run)
+        return printOutput(commandLine.output, commandLine.exitCode);
 
     const auto app = startApplication(argc, argv, QStringLiteral("Kodarix"));
 

@@ -43,6 +43,20 @@ void declare(QCommandLineParser &parser, const QList<OptionSpec> &options)
 
 } // namespace
 
+OptionSpec portOption(quint16 defaultPort)
+{
+    return {{QStringLiteral("port")},
+            QT_TRANSLATE_NOOP("Options", "Luister naar de andere speler op TCP-poort N (1 tot 65535, standaard %1)."),
+            QT_TRANSLATE_NOOP("Options", "N"),
+            QString::number(defaultPort)};
+}
+
+int printOutput(const QString &output, int exitCode)
+{
+    std::fputs(output.toLocal8Bit().constData(), exitCode == 0 ? stdout : stderr);
+    return exitCode;
+}
+
 ProgramOptions::ProgramOptions(const QStringList &arguments, const QString &name, const char *description,
                                const QList<OptionSpec> &options)
     : m_arguments(arguments)
@@ -130,6 +144,5 @@ QString ProgramOptions::help() const
 
 int ProgramOptions::print() const
 {
-    std::fputs(m_output.toLocal8Bit().constData(), m_exitCode == 0 ? stdout : stderr);
-    return m_exitCode;
+    return printOutput(m_output, m_exitCode);
 }

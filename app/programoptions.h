@@ -17,6 +17,13 @@ struct OptionSpec
     QString fill = {};
 };
 
+// "--port N", the port a program listens on, with its default.
+OptionSpec portOption(quint16 defaultPort);
+
+// Prints a program's output instead of running it: to standard output, or to standard
+// error for a failure (a status other than 0). Gives the status.
+int printOutput(const QString &output, int exitCode);
+
 // A program's options, read the same way in each of our programs, with Qt's parser (so
 // that none is lost to the options QApplication takes). "-h" or "--help" prints the help
 // that Qt's parser makes of the options, in the interface's language; "-v" or "--version"

@@ -24,10 +24,7 @@ int main(int argc, char *argv[])
     ProgramOptions options(
         ProgramOptions::arguments(argc, argv), QStringLiteral("Kodarix Chat"),
         QT_TRANSLATE_NOOP("Options", "twee spelers praten terwijl ze Kodarix over het netwerk spelen."),
-        {{{port},
-          QT_TRANSLATE_NOOP("Options", "Luister naar de andere speler op TCP-poort N (1 tot 65535, standaard %1)."),
-          QT_TRANSLATE_NOOP("Options", "N"),
-          QString::number(kChatPort)},
+        {portOption(kChatPort),
          {{connectTo}, QT_TRANSLATE_NOOP("Options", "Verbind meteen met de chat van de andere speler."),
           QT_TRANSLATE_NOOP("Options", "HOST[:POORT]")},
          {{name},

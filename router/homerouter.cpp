@@ -228,7 +228,7 @@ struct HomeRouter::Upnp
         const auto deadline = Clock::now() + std::chrono::milliseconds(kDiscoveryMs) + kDescriptionsLimit;
         std::unique_ptr<Upnp> found;
         for (const QByteArray &url : searchGateways())
-            if (Clock::now() >= deadline || (found = fromDescription(url.constData(), 0, listeningPort, deadline)))
+            if (Clock::now() >= deadline || (found = fromDescription(url.constData(), listeningPort, deadline)))
                 break;
         return found;
     }
@@ -284,7 +284,7 @@ struct HomeRouter::Upnp
         return found;
     }
 
-    static std::unique_ptr<Upnp> fromDescription(const char *descriptionUrl, unsigned int scope, quint16 listeningPort,
+    static std::unique_ptr<Upnp> fromDescription(const char *descriptionUrl, quint16 listeningPort,
                                                  Clock::time_point deadline)
     {
         HttpRequest request;
@@ -298,7 +298,8 @@ struct HomeRouter::Upnp
         parserootdesc(answer.body.constData(), int(answer.body.size()), &found->data);
         if (found->data.first.servicetype[0] == '\0')
             return nullptr;
-        GetUPNPUrls(&found->urls, &found->data, descriptionUrl, scope);
+        // An IPv4 search: no scope.
+        GetUPNPUrls(&found->urls, &found->data, descriptionUrl, 0);
         if (!found->urls.controlURL || !found->urls.rootdescURL)
             return nullptr;
         if (!isAcceptableControlUrl(found->urls.controlURL, found->urls.rootdescURL, listeningPort)) {

@@ -18,6 +18,17 @@ private slots:
         QCOMPARE(GameWire::hiddenCodeLine("psow"), QByteArray("psow"));
     }
 
+    // What one copy sends, the other reads as it was meant: the breaker's try as the
+    // maker's try, the maker's code as the breaker's hidden code.
+    void whatIsSentIsReadAsMeant()
+    {
+        for (const QByteArray &codeLine : {QByteArray("!grby"), QByteArray("!g-b"), QByteArray("!")})
+            QCOMPARE(GameWire::read(GameWire::tryLine(codeLine), true), (Received{Received::Kind::Try, codeLine}));
+        for (const Code &code : {Code("psow"), Code("gg")})
+            QCOMPARE(GameWire::read(GameWire::hiddenCodeLine(code), false),
+                     (Received{Received::Kind::HiddenCode, code}));
+    }
+
     void received_data()
     {
         QTest::addColumn<QByteArray>("line");

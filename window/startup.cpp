@@ -21,10 +21,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     CommandLine result;
     ProgramOptions options(
         arguments, QStringLiteral("Kodarix"), QT_TRANSLATE_NOOP("Options", "een codekraakspel voor twee spelers."),
-        {{{QStringLiteral("port")},
-          QT_TRANSLATE_NOOP("Options", "Luister naar de andere speler op TCP-poort N (1 tot 65535, standaard %1)."),
-          QT_TRANSLATE_NOOP("Options", "N"),
-          QString::number(kGamePort)},
+        {portOption(kGamePort),
          {{QStringLiteral("bind")},
           QT_TRANSLATE_NOOP("Options", "Luister alleen op dit adres (standaard: op elk adres)."),
           QT_TRANSLATE_NOOP("Options", "ADRES")},
