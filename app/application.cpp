@@ -2,28 +2,41 @@
 
 #include "version.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 #include <fontconfig/fontconfig.h>
 
+#include <string>
 #include <system_error>
 #include <thread>
 
 namespace {
 
-// Reads the font configuration on a thread of its own; joined before the first font is
-// used, or the font database would read it again rather than wait.
-std::thread readFontConfiguration()
+// The system's font configuration, with the Wine project's fonts among its application
+// fonts where they are installed: Qt's font database, read after this, takes them as it
+// takes the system's.
+void readFontConfiguration()
+{
+    FcInit();
+    for (const char *file : kWineFontFiles) {
+        const std::string path = std::string(kWineFontFolder) + '/' + file;
+        FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(path.c_str()));
+    }
+}
+
+// The font configuration is read on a thread of its own, joined before the first font is
+// used, or the font database would read it again rather than wait; without a thread to be
+// had, here and now.
+std::thread startReadingFontConfiguration()
 {
     try {
-        return std::thread([] { FcInit(); });
+        return std::thread(readFontConfiguration);
     } catch (const std::system_error &) {
-        return {}; // no thread to be had: the font database reads the configuration itself
+        readFontConfiguration();
+        return {};
     }
 }
 
@@ -36,14 +49,14 @@ std::unique_ptr<QApplication> startApplication(int &argc, char **argv, const QSt
     // transfers cost nothing worth that risk.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
-    std::thread fontConfiguration = readFontConfiguration();
+    std::thread fontConfiguration = startReadingFontConfiguration();
     auto app = std::make_unique<QApplication>(argc, argv);
     if (fontConfiguration.joinable())
         fontConfiguration.join();
     QApplication::setApplicationName(name);
     QApplication::setOrganizationName(QStringLiteral("Kodarix"));
     QApplication::setApplicationVersion(QStringLiteral(KODARIX_VERSION));
-    prepareInterface();
+    installTranslations();
     return app;
 }
 
@@ -71,13 +84,6 @@ QLocale interfaceLocale(const QString &language)
     return QLocale(language);
 }
 
-void prepareInterface()
-{
-    installTranslations();
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        addWineFonts(); // windows need fonts; a program without any does not
-}
-
 void installTranslations(const QString &language)
 {
     QLocale::setDefault(interfaceLocale(language));
@@ -91,22 +97,4 @@ void installTranslations(const QString &language)
     if (language != QLatin1String(kSourceLanguage))
         install(translationFile(language), {});
     install(QStringLiteral("qtbase_%1").arg(language), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-}
-
-QList<int> addWineFonts()
-{
-    // Qt's first application font makes fontconfig's set of them, where none is yet, by
-    // adding a file by a relative name (":/non-existent"), which is then opened in the
-    // working directory: a pipe of that name there would hold the start for ever. The
-    // set made here first, with a file that is always there and holds no font, leaves
-    // nothing to open there.
-    if (!FcConfigGetFonts(nullptr, FcSetApplication))
-        FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>("/dev/null"));
-    QList<int> added;
-    const QDir wine(QString::fromLatin1(kWineFontFolder));
-    for (const char *file : {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"})
-        if (wine.exists(QLatin1String(file)))
-            if (const int id = QFontDatabase::addApplicationFont(wine.filePath(QLatin1String(file))); id >= 0)
-                added << id;
-    return added;
 }

@@ -1,15 +1,17 @@
 #pragma once
 
 #include <QApplication>
-#include <QList>
 #include <QLocale>
 
 #include <memory>
 
 // The start every program of ours shares: the system's font configuration read on a
 // thread of its own beside the application's own start (it is the longest part of a
-// window's start), the application with its name, organisation and version, and the
-// interface below. argc and argv must outlive the application.
+// window's start), with the Wine project's Tahoma and MS Sans Serif where they are
+// installed, fonts with the metrics the windows were laid out for (without them the
+// windows fall back to the fonts the system has); the application with its name,
+// organisation and version; and our texts and Qt's own in the player's language, as
+// below. argc and argv must outlive the application.
 std::unique_ptr<QApplication> startApplication(int &argc, char **argv, const QString &name);
 
 // The languages the interface speaks: Dutch, the source and the default, and each
@@ -24,19 +26,12 @@ QString preferredLanguage();
 // The locale of the language, for numbers: "4,5" in Dutch, "4.5" in English.
 QLocale interfaceLocale(const QString &language = preferredLanguage());
 
-// What every window of ours needs before it is made: its texts and Qt's own in the
-// player's language, and the fonts the windows were laid out for. Both as below.
-void prepareInterface();
-
 // Our texts and Qt's own (standard buttons, input boxes, context menus, Qt's error
 // messages) in the language: our translation where it is not the source, and Qt's own
 // translation of that language. Numbers follow the same language.
 void installTranslations(const QString &language = preferredLanguage());
 
-// The Wine project's Tahoma and MS Sans Serif where they are installed, fonts with the
-// metrics the windows were laid out for; without them the windows fall back to the
-// fonts the system has. The application-font ids of those added.
-QList<int> addWineFonts();
-
-// Where the Wine project's fonts are installed on Debian (package fonts-wine).
+// Where the Wine project's fonts are installed on Debian (package fonts-wine), and the
+// files of those the windows use.
 inline constexpr const char *kWineFontFolder = "/usr/share/wine/fonts";
+inline constexpr const char *kWineFontFiles[] = {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"};

@@ -3,6 +3,7 @@
 // KODARIX_EXPECTED_LANGUAGE says which language that setting must give.
 #include "companionfixtures.h"
 #include "formfixture.h"
+#include "interface.h"
 
 #include "app/application.h"
 #include "window/cells.h"

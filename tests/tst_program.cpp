@@ -1,5 +1,6 @@
 // The real program in a real window: each run starts an Xvfb of its own and drives the
 // program with xdotool, as a player would with the keyboard.
+#include "app/application.h"
 #include "codefilebytes.h"
 #include "program.h"
 #include "timeout.h"
@@ -70,6 +71,14 @@ private slots:
         // Centred on the 1024 x 768 screen.
         QVERIFY(qAbs(g["X"] - (1024 - g["WIDTH"]) / 2) <= 1);
         QVERIFY(qAbs(g["Y"] - (768 - g["HEIGHT"]) / 2) <= 1);
+        // Drawn in the Wine project's Tahoma where it is installed, the font the board was
+        // laid out for.
+        const QString tahoma = QDir(QString::fromLatin1(kWineFontFolder)).filePath(QStringLiteral("tahoma.ttf"));
+        if (QFile::exists(tahoma)) {
+            QFile maps(QStringLiteral("/proc/%1/maps").arg(program.process.processId()));
+            QVERIFY(maps.open(QIODevice::ReadOnly));
+            QVERIFY(maps.readAll().contains(tahoma.toUtf8()));
+        }
 
         // Bestand, then Up to its last item, "Afsluiten".
         keys(window, {"alt+b", "Up", "Return"});

@@ -1,4 +1,4 @@
-#include "app/application.h"
+#include "interface.h"
 #include "desktop/qtdialogs.h"
 
 #include <QApplication>

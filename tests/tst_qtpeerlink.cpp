@@ -1,8 +1,8 @@
 // The peer link's listening side over real loopback sockets, without a window; its
 // connecting side is tst_qtpeerlinkclient.
 #include "fakes.h"
+#include "interface.h"
 #include "peer/qtpeerlink.h"
-#include "app/application.h"
 #include "rawpeers.h"
 #include "timeout.h"
 

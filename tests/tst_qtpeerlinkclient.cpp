@@ -1,8 +1,8 @@
 // The peer link's connecting side over real loopback sockets, without a window; its
 // listening side is tst_qtpeerlink.
 #include "fakes.h"
+#include "interface.h"
 #include "peer/qtpeerlink.h"
-#include "app/application.h"
 #include "rawpeers.h"
 #include "timeout.h"
 

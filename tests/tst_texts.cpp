@@ -4,6 +4,7 @@
 #include "assistant/codechooser.h"
 #include "examplegame.h"
 #include "formfixture.h"
+#include "interface.h"
 #include "help/aboutbox.h"
 #include "history/savedgamefiles.h"
 #include "app/application.h"
