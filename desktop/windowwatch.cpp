@@ -8,13 +8,26 @@
 
 #include <cstdlib>
 
-quint32 internAtom(xcb_connection_t *connection, const char *name)
+namespace {
+
+xcb_intern_atom_cookie_t askAtom(xcb_connection_t *connection, const char *name)
 {
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, quint16(qstrlen(name)), name);
+    return xcb_intern_atom(connection, 0, quint16(qstrlen(name)), name);
+}
+
+quint32 atomAnswer(xcb_connection_t *connection, xcb_intern_atom_cookie_t cookie)
+{
     xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
     const quint32 atom = reply ? reply->atom : 0;
     std::free(reply);
     return atom;
+}
+
+} // namespace
+
+quint32 internAtom(xcb_connection_t *connection, const char *name)
+{
+    return atomAnswer(connection, askAtom(connection, name));
 }
 
 WindowWatch::WindowWatch(QWidget *window) : QObject(window), m_window(window)
@@ -22,8 +35,9 @@ WindowWatch::WindowWatch(QWidget *window) : QObject(window), m_window(window)
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
         return;
-    m_protocols = internAtom(x11->connection(), "WM_PROTOCOLS");
-    m_deleteWindow = internAtom(x11->connection(), "WM_DELETE_WINDOW");
+    m_connection = x11->connection();
+    m_protocolsCookie = askAtom(m_connection, "WM_PROTOCOLS").sequence;
+    m_deleteWindowCookie = askAtom(m_connection, "WM_DELETE_WINDOW").sequence;
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -31,6 +45,19 @@ WindowWatch::~WindowWatch()
 {
     if (QCoreApplication *app = QCoreApplication::instance())
         app->removeNativeEventFilter(this);
+    if (m_connection && !m_atomsRead) {
+        xcb_discard_reply(m_connection, m_protocolsCookie);
+        xcb_discard_reply(m_connection, m_deleteWindowCookie);
+    }
+}
+
+void WindowWatch::readAtoms()
+{
+    if (m_atomsRead)
+        return;
+    m_atomsRead = true;
+    m_protocols = atomAnswer(m_connection, {m_protocolsCookie});
+    m_deleteWindow = atomAnswer(m_connection, {m_deleteWindowCookie});
 }
 
 bool WindowWatch::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
@@ -42,7 +69,10 @@ bool WindowWatch::nativeEventFilter(const QByteArray &eventType, void *message, 
     switch (event->response_type & ~0x80) {
     case XCB_CLIENT_MESSAGE: {
         const auto *client = static_cast<const xcb_client_message_event_t *>(message);
-        if (client->window != ourWindow || client->format != 32 || client->type != m_protocols
+        if (client->window != ourWindow)
+            return false;
+        readAtoms();
+        if (client->format != 32 || client->type != m_protocols
             || client->data.data32[0] != m_deleteWindow)
             return false;
         QMetaObject::invokeMethod(this, &WindowWatch::closeRequested, Qt::QueuedConnection);

@@ -31,7 +31,15 @@ signals:
     void windowDestroyed();
 
 private:
+    // The atoms are asked for when the watch starts and their answers read at the first
+    // client message, by when they are long there: the start never waits for the server.
+    void readAtoms();
+
     QPointer<QWidget> m_window;
+    xcb_connection_t *m_connection = nullptr;
+    quint32 m_protocolsCookie = 0;
+    quint32 m_deleteWindowCookie = 0;
+    bool m_atomsRead = false;
     quint32 m_protocols = 0;
     quint32 m_deleteWindow = 0;
 };
