@@ -1,6 +1,6 @@
 #include "desktop/clipboardtext.h"
 
-#include "desktop/windowwatch.h"
+#include "desktop/xatoms.h"
 
 #include <QGuiApplication>
 

@@ -1,6 +1,6 @@
 #include "desktop/companions.h"
 
-#include "desktop/windowwatch.h"
+#include "desktop/xatoms.h"
 
 #include <QCryptographicHash>
 #include <QDir>

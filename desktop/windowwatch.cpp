@@ -1,34 +1,12 @@
 #include "desktop/windowwatch.h"
 
+#include "desktop/xatoms.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
 
 #include <xcb/xcb.h>
-
-#include <cstdlib>
-
-namespace {
-
-xcb_intern_atom_cookie_t askAtom(xcb_connection_t *connection, const char *name)
-{
-    return xcb_intern_atom(connection, 0, quint16(qstrlen(name)), name);
-}
-
-quint32 atomAnswer(xcb_connection_t *connection, xcb_intern_atom_cookie_t cookie)
-{
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const quint32 atom = reply ? reply->atom : 0;
-    std::free(reply);
-    return atom;
-}
-
-} // namespace
-
-quint32 internAtom(xcb_connection_t *connection, const char *name)
-{
-    return atomAnswer(connection, askAtom(connection, name));
-}
 
 WindowWatch::WindowWatch(QWidget *window) : QObject(window), m_window(window)
 {

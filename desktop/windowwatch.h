@@ -7,9 +7,6 @@
 class QWidget;
 struct xcb_connection_t;
 
-// The X atom of this name; 0 when the server does not answer.
-quint32 internAtom(xcb_connection_t *connection, const char *name);
-
 // Sees what the X window system asks of a top-level window, also while a modal box
 // blocks it (Qt then drops a close request on the floor): a close request, and the end
 // of the window when another program destroys it. Both are reported from the event

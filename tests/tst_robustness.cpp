@@ -1,6 +1,6 @@
 // What a player, a peer, the window system or the system may do to the real program at
 // the worst moment: it never loses a close request or the game, and never locks up.
-#include "desktop/windowwatch.h"
+#include "desktop/xatoms.h"
 #include "program.h"
 #include "timeout.h"
 #include "window/boardsize.h"
