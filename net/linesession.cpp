@@ -39,7 +39,7 @@ LineSession::Step LineSession::next(QByteArray &text)
         return Step::Nothing;
     const auto fail = [&](const QString &error, Step step = Step::Failed) {
         text = error.toUtf8();
-        finish();
+        close();
         return step;
     };
     LineBuffer::Result result = m_buffer.next(text);
@@ -58,7 +58,7 @@ LineSession::Step LineSession::next(QByteArray &text)
         return Step::Nothing;
     if (!m_buffer.isEmpty())
         return fail(QCoreApplication::translate("PeerLink", "Verbinding gesloten midden in een regel."));
-    finish();
+    close();
     return Step::Closed;
 }
 
@@ -71,11 +71,6 @@ QHostAddress LineSession::peerAddress() const
 }
 
 void LineSession::close()
-{
-    finish();
-}
-
-void LineSession::finish()
 {
     m_finished = true;
     m_socket->abort();

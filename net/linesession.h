@@ -44,8 +44,6 @@ signals:
     void activity();
 
 private:
-    void finish();
-
     QTcpSocket *m_socket;
     LineBuffer m_buffer;
     QString m_error;
