@@ -112,7 +112,8 @@ private slots:
         QVERIFY(!ui(form).Load1->isEnabled()); // the keys were taken while the load waited
 
         QVERIFY(QFile::remove(m_f->path(QStringLiteral("opslaan.journal"))));
-        QTRY_VERIFY_WITH_TIMEOUT(ui(form).Load1->isEnabled(), kTimeout);
+        const QAction *load = ui(form).Load1;
+        QTRY_VERIFY_WITH_TIMEOUT(load->isEnabled(), kTimeout);
         QCOMPARE(m_f->rowLetters(3), letters);
         QCOMPARE(m_f->dialogs.messages, QStringList{});
     }

@@ -141,11 +141,12 @@ private:
     QByteArray takeTip()
     {
         TForm19 &form = m_f->form();
-        const QString before = ui(form).Edit1->text();
+        const CodeLine *codeLine = ui(form).Edit1;
+        const QString before = codeLine->text();
         QTest::keyClick(&form, Qt::Key_H, Qt::ControlModifier);
-        if (!QTest::qWaitFor([&] { return ui(form).Edit1->text() != before && ui(form).Edit1->text().size() == 5; }, kTimeout))
+        if (!QTest::qWaitFor([&] { return codeLine->text() != before && codeLine->text().size() == 5; }, kTimeout))
             return {};
-        return ui(form).Edit1->text().toLatin1();
+        return codeLine->text().toLatin1();
     }
 
     std::unique_ptr<FormFixture> m_f;

@@ -146,8 +146,9 @@ void FormFixture::connectWindow()
 
 bool FormFixture::load()
 {
-    ui(form()).Load1->trigger();
-    return QTest::qWaitFor([this] { return ui(form()).Load1->isEnabled(); }, kTimeout);
+    QAction *load = ui(form()).Load1;
+    load->trigger();
+    return QTest::qWaitFor([load] { return load->isEnabled(); }, kTimeout);
 }
 
 void FormFixture::setCodeLine(const QString &text)
