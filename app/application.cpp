@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/deferredicons.h"
 #include "version.h"
 
 #include <QFile>
@@ -56,6 +57,7 @@ std::unique_ptr<QApplication> startApplication(int &argc, char **argv, const QSt
     QApplication::setApplicationName(name);
     QApplication::setOrganizationName(QStringLiteral("Kodarix"));
     QApplication::setApplicationVersion(QStringLiteral(KODARIX_VERSION));
+    QApplication::setStyle(new DeferredIconStyle);
     installTranslations();
     return app;
 }
