@@ -10,7 +10,8 @@
 // window's start), with the Wine project's Tahoma and MS Sans Serif where they are
 // installed, fonts with the metrics the windows were laid out for (without them the
 // windows fall back to the fonts the system has); the application with its name,
-// organisation and version; and our texts and Qt's own in the player's language, as
+// organisation and version, in the desktop's style with the menu bars' overflow icon read
+// only when drawn (DeferredIconStyle); and our texts and Qt's own in the player's language, as
 // below. argc and argv must outlive the application.
 std::unique_ptr<QApplication> startApplication(int &argc, char **argv, const QString &name);
 
