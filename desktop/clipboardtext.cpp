@@ -33,10 +33,15 @@ public:
         m_window = xcb_generate_id(m_connection);
         xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
-        m_clipboard = internAtom(m_connection, "CLIPBOARD");
-        m_utf8 = internAtom(m_connection, "UTF8_STRING");
-        m_incr = internAtom(m_connection, "INCR");
-        m_property = internAtom(m_connection, "KODARIX_CLIPBOARD");
+        // The four questions go out together: one wait for the server, not four.
+        const xcb_intern_atom_cookie_t clipboard = askAtom(m_connection, "CLIPBOARD");
+        const xcb_intern_atom_cookie_t utf8 = askAtom(m_connection, "UTF8_STRING");
+        const xcb_intern_atom_cookie_t incr = askAtom(m_connection, "INCR");
+        const xcb_intern_atom_cookie_t property = askAtom(m_connection, "KODARIX_CLIPBOARD");
+        m_clipboard = atomAnswer(m_connection, clipboard);
+        m_utf8 = atomAnswer(m_connection, utf8);
+        m_incr = atomAnswer(m_connection, incr);
+        m_property = atomAnswer(m_connection, property);
         m_ready = m_window != 0 && m_clipboard && m_utf8 && m_incr && m_property;
     }
     ~Requestor() { xcb_disconnect(m_connection); }

@@ -65,11 +65,10 @@ private slots:
 
     void aMenuBarsOverflowButtonShowsItsIcon()
     {
-        QApplication::setStyle(new DeferredIconStyle);
+        const QImage expected = drawn(style()->baseStyle()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
         QMenuBar bar;
         auto *overflow = bar.findChild<QToolButton *>(QStringLiteral("qt_menubar_ext_button"));
         QVERIFY(overflow);
-        const QImage expected = drawn(style()->baseStyle()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
         QVERIFY(!expected.isNull());
         QCOMPARE(drawn(overflow->icon()), expected);
     }
