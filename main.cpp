@@ -4,12 +4,12 @@
 #include "desktop/qtdialogs.h"
 #include "files/preferences.h"
 #include "files/workingfiles.h"
-#include "history/resultfile.h"
 #include "lan/avahiplayers.h"
 #include "peer/qtpeerlink.h"
 #include "router/homerouter.h"
 #include "router/portmapping.h"
 #include "sound/qtsound.h"
+#include "statistics/resultfile.h"
 #include "version.h"
 #include "window/startup.h"
 

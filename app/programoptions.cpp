@@ -1,7 +1,7 @@
 #include "app/programoptions.h"
 
 #include "app/application.h"
-#include "rules/hostaddress.h"
+#include "rules/ports.h"
 #include "version.h"
 
 #include <QCoreApplication>

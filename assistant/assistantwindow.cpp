@@ -2,8 +2,8 @@
 
 #include "desktop/dialogs.h"
 #include "desktop/guard.h"
+#include "files/codefiles.h"
 #include "files/workingfiles.h"
-#include "history/newcode.h"
 #include "rules/codefile.h"
 #include "rules/gameerror.h"
 

@@ -1,8 +1,8 @@
 #include "assistant/hint.h"
 
 #include "files/workingfiles.h"
-#include "history/savedgamefiles.h"
 #include "rules/gameerror.h"
+#include "savedgames/savedgamefiles.h"
 
 #include <QCoreApplication>
 

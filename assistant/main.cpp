@@ -6,9 +6,10 @@
 #include "assistant/codechooser.h"
 #include "desktop/companions.h"
 #include "desktop/qtdialogs.h"
+#include "files/codefiles.h"
 #include "files/preferences.h"
 #include "files/workingfiles.h"
-#include "history/newcode.h"
+#include "rules/codefile.h"
 #include "rules/gameerror.h"
 #include "version.h"
 

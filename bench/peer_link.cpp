@@ -7,12 +7,12 @@
 #include "desktop/desktop.h"
 #include "desktop/dialogs.h"
 #include "files/workingfiles.h"
-#include "history/resultfile.h"
 #include "lan/lanplayers.h"
 #include "peer/qtpeerlink.h"
 #include "router/homerouter.h"
 #include "router/portmapping.h"
 #include "sound/sound.h"
+#include "statistics/resultfile.h"
 #include "startingposition.h"
 #include "window/tform19.h"
 

@@ -7,10 +7,10 @@
 #include "desktop/guard.h"
 #include "files/preferences.h"
 #include "files/workingfiles.h"
+#include "net/hostaddress.h"
 #include "net/hostfile.h"
 #include "net/linkdefaults.h"
 #include "rules/gameerror.h"
-#include "rules/hostaddress.h"
 
 #include <QApplication>
 #include <QCoreApplication>

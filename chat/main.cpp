@@ -8,7 +8,7 @@
 #include "desktop/companions.h"
 #include "desktop/qtdialogs.h"
 #include "files/workingfiles.h"
-#include "rules/hostaddress.h"
+#include "rules/ports.h"
 #include "version.h"
 
 #include <QApplication>

@@ -1,15 +1,15 @@
 #include "game/gamemodel.h"
 
 #include "desktop/dialogs.h"
+#include "files/codefiles.h"
 #include "files/workingfiles.h"
-#include "history/newcode.h"
-#include "history/results.h"
 #include "peer/peerlink.h"
 #include "rules/codefile.h"
 #include "rules/gameerror.h"
 #include "rules/gamewire.h"
 #include "rules/scoring.h"
 #include "sound/sound.h"
+#include "statistics/results.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -496,15 +496,4 @@ void GameModel::setListening(bool listening)
 {
     m_state.marks.listening = listening;
     notifyChanged();
-}
-
-QString GameModel::setHostAddress(const QString &address)
-{
-    m_state.HostAddress = address;
-    if (address.isEmpty())
-        return {};
-    const HostPort target = parseHostAddress(address);
-    if (target.error.isEmpty())
-        m_state.target = target;
-    return target.error;
 }

@@ -75,9 +75,6 @@ public:
     void peerLeft();
     void receiveLine(const QByteArray &line);
     void setListening(bool listening);
-    // The address the player typed; an address with an error keeps the last target.
-    // The address's error, empty when there is none.
-    QString setHostAddress(const QString &address);
 
     // Saved games.
     SavedGame savedGame() const;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "rules/code.h"
-#include "rules/hostaddress.h"
 #include "rules/modes.h"
 
 #include <QString>
@@ -32,9 +31,6 @@ struct GameState
     bool historyChanged = false;
     // The game-over panel, with the code it shows.
     std::optional<Code> panelCode;
-    // The server address last entered, and where "Verbinden..." connects to.
-    QString HostAddress;
-    HostPort target{QStringLiteral("127.0.0.1"), kGamePort, {}};
     bool operator==(const GameState &) const = default;
 
     static RowCodes emptyRows()

@@ -2,7 +2,7 @@
 // reports, paced whatever else the network holds.
 #include "lan/avahidbus.h"
 #include "lan/avahiplayers.h"
-#include "rules/hostaddress.h"
+#include "net/hostaddress.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

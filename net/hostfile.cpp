@@ -1,7 +1,18 @@
 #include "net/hostfile.h"
 
 #include "files/workingfiles.h"
-#include "rules/hostaddress.h"
+
+QString hostFileAddress(const QByteArray &bytes)
+{
+    QByteArray line = bytes;
+    const qsizetype end = line.indexOf('\n');
+    if (end >= 0) {
+        line.truncate(end);
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    return QString::fromLatin1(line);
+}
 
 QString storedHostAddress(const WorkingFiles &files)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/linebuffer.h"
+#include "net/linebuffer.h"
 
 #include <QHostAddress>
 #include <QObject>

@@ -3,6 +3,7 @@
 #include "rules/gameerror.h"
 
 #include <QCoreApplication>
+#include <QRandomGenerator>
 #include <QtEndian>
 
 namespace {
@@ -38,4 +39,12 @@ QByteArray encodeCodeFile(const Code &code)
         qToLittleEndian<qint32>(index, bytes.data() + k * kRecordSize);
     }
     return bytes;
+}
+
+Code randomCode()
+{
+    Code code;
+    for (int i = 0; i < kCodeLength; ++i)
+        code.append(colorLetter(QRandomGenerator::system()->bounded(kColorCount) + 1));
+    return code;
 }

@@ -14,3 +14,7 @@ Code decodeCodeFile(const QByteArray &bytes);
 // The file's bytes for a code of four colour letters. Throws GameError for any other
 // code.
 QByteArray encodeCodeFile(const Code &code);
+
+// A new hidden code for the file: four colours out of eight, from the system's secure
+// random source.
+Code randomCode();

@@ -1,6 +1,6 @@
 // The chat's lines: greeting, messages, the length limit, and what a hostile peer sends.
 #include "chat/chatcodec.h"
-#include "rules/linebuffer.h"
+#include "net/linebuffer.h"
 
 #include <QTest>
 

@@ -1,4 +1,5 @@
-#include "rules/hostaddress.h"
+#include "net/hostaddress.h"
+#include "net/hostfile.h"
 
 #include <QTest>
 

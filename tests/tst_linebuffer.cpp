@@ -1,4 +1,4 @@
-#include "rules/linebuffer.h"
+#include "net/linebuffer.h"
 
 #include <QTest>
 

@@ -232,7 +232,6 @@ private slots:
         QCOMPARE(m_f->dialogs.inputRequests[0].value, QString());
         QCOMPARE(m_f->dialogs.inputRequests[0].maxLength, 255);
         QCOMPARE(m_f->readFile("host.txt"), typed.toLatin1());
-        QCOMPARE(m_f->state().HostAddress, typed);
         QCOMPARE(m_f->dialogs.messages, QStringList{"verbonden.."});
         QCOMPARE(m_f->sound.beeps, 1);
         QVERIFY(!ui(form).FileListenItem->isChecked());
@@ -244,6 +243,11 @@ private slots:
         QVERIFY(!m_f->link.hasPending());
         // No wait box for an attempt that ends at once.
         QVERIFY(!m_f->log.events.join('\n').contains("wait:"));
+        // Without "host.txt" the next "Verbinden..." offers the address typed last.
+        QVERIFY(QFile::remove(m_f->path("host.txt")));
+        m_f->dialogs.inputs.push_back(std::nullopt);
+        ui(form).FileConnectItem->trigger();
+        QCOMPARE(m_f->dialogs.inputRequests.last().value, typed);
     }
 
     void verbindenWhileConnectedKeepsTheConnection()

@@ -1,6 +1,6 @@
 // The results of finished games: their file, a damaged one, one that cannot take them
 // for a while, what a later run stores, and two copies counting at the same moment.
-#include "history/resultfile.h"
+#include "statistics/resultfile.h"
 #include "timeout.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // Reading the working directory's files: opened first, then checked, so that whatever
 // is put in a file's place meanwhile is refused and never waited on.
-#include "history/savedgamefiles.h"
 #include "files/workingfiles.h"
 #include "rules/gameerror.h"
+#include "savedgames/savedgamefiles.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "window/addressdialog.h"
 
 #include "limits/descriptors.h"
+#include "net/hostaddress.h"
 #include "router/portmapping.h"
-#include "rules/hostaddress.h"
 
 #include <QApplication>
 #include <QClipboard>

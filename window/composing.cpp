@@ -1,5 +1,5 @@
 // Composing a code by clicking the current row's guess cells, and pegs by hand.
-#include "rules/linebuffer.h"
+#include "net/linebuffer.h"
 #include "window/cells.h"
 #include "window/tform19.h"
 

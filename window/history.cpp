@@ -1,7 +1,7 @@
 // Saving, loading and closing: the game history on disk and the question at closing.
 #include "desktop/dialogs.h"
-#include "history/savedgamefiles.h"
 #include "peer/peerlink.h"
+#include "savedgames/savedgamefiles.h"
 #include "window/tform19.h"
 
 #include <QCoreApplication>

@@ -3,12 +3,12 @@
 #include "files/preferences.h"
 #include "files/workingfiles.h"
 #include "lan/lanplayers.h"
+#include "net/hostaddress.h"
 #include "net/hostfile.h"
 #include "net/linkdefaults.h"
 #include "peer/peerlink.h"
 #include "router/portmapping.h"
 #include "rules/gameerror.h"
-#include "rules/hostaddress.h"
 #include "sound/sound.h"
 #include "window/addressdialog.h"
 #include "window/playersdialog.h"
@@ -30,10 +30,10 @@ void TForm19::FileConnectItemClick()
 
     // Without an address kept in "host.txt" the last address entered stands.
     if (const QString stored = storedHostAddress(m_services.files); !stored.isEmpty())
-        m_model.setHostAddress(stored);
+        setHostAddress(stored);
 
     const std::optional<QString> answer = m_services.dialogs.inputText(
-        tr("IP-adres"), tr("Server adres om naar te verbinden: "), m_model.state().HostAddress, 255);
+        tr("IP-adres"), tr("Server adres om naar te verbinden: "), m_hostAddress, 255);
     if (answer)
         connectToChosen(*answer);
 }
@@ -58,7 +58,7 @@ void TForm19::stopListeningToConnect()
 
 void TForm19::connectToChosen(const QString &address)
 {
-    const QString addressError = m_model.setHostAddress(address);
+    const QString addressError = setHostAddress(address);
     try {
         storeHostAddress(m_services.files, address);
     } catch (const IoError &e) {
@@ -94,8 +94,7 @@ std::optional<QString> TForm19::waitForAttempt(const QString &host)
                                       attempt.finish();
                                   });
     const QScopedValueRollback current(m_attempt, &attempt);
-    const HostPort &target = m_model.state().target;
-    link.connectToHost(target.host, target.port);
+    link.connectToHost(m_target.host, m_target.port);
 
     if (!m_services.dialogs.waitQuietlyThenBox(tr("Verbinden met %1...").arg(host), tr("Annuleren"), attempt,
                                                LinkDefaults::kQuietWaitMs)) {
@@ -104,6 +103,17 @@ std::optional<QString> TForm19::waitForAttempt(const QString &host)
     }
     disconnect(finished);
     return result;
+}
+
+QString TForm19::setHostAddress(const QString &address)
+{
+    m_hostAddress = address;
+    if (address.isEmpty())
+        return {};
+    const HostPort target = parseHostAddress(address);
+    if (target.error.isEmpty())
+        m_target = target;
+    return target.error;
 }
 
 void TForm19::ClientConnected()

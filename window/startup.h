@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/hostaddress.h"
+#include "rules/ports.h"
 #include "window/tform19.h"
 
 #include <QStringList>

@@ -2,6 +2,7 @@
 
 #include "desktop/guard.h"
 #include "game/gamemodel.h"
+#include "net/hostaddress.h"
 #include "window/cells.h"
 
 #include <QElapsedTimer>
@@ -216,6 +217,9 @@ private:
     void stopListeningToConnect();
     // Connects to the address the player chose, which "host.txt" then keeps.
     void connectToChosen(const QString &address);
+    // The address the player typed; an address with an error keeps the last target.
+    // The address's error, empty when there is none.
+    QString setHostAddress(const QString &address);
     // Waits for the connection attempt, with a box and "Annuleren" once it takes a
     // while. The error text, empty on success; nothing when it was cancelled.
     std::optional<QString> waitForAttempt(const QString &host);
@@ -246,6 +250,9 @@ private:
     // The clipboard's owner did not answer a cell click's read within its bound: it is
     // not read again until the clipboard changes owner.
     bool m_clipboardStalled = false;
+    // The server address last entered, and where "Verbinden..." connects to.
+    QString m_hostAddress;
+    HostPort m_target{QStringLiteral("127.0.0.1"), kGamePort, {}};
     // "La&den" waiting for a save to settle: since when, and the next look.
     QElapsedTimer m_loadSince;
     QTimer m_loadLater;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "history/results.h"
-#include "lan/lanplayers.h"
-#include "router/portmapping.h"
-#include "peer/peerlink.h"
 #include "desktop/desktop.h"
 #include "desktop/dialogs.h"
+#include "lan/lanplayers.h"
+#include "peer/peerlink.h"
+#include "router/portmapping.h"
 #include "sound/sound.h"
+#include "statistics/results.h"
 
 #include <QList>
 #include <QMutex>

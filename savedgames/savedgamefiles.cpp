@@ -1,4 +1,4 @@
-#include "history/savedgamefiles.h"
+#include "savedgames/savedgamefiles.h"
 
 #include "desktop/unixsignals.h"
 #include "files/workingfiles.h"

@@ -1,27 +1,6 @@
-#include "rules/hostaddress.h"
+#include "net/hostaddress.h"
 
 #include <QCoreApplication>
-
-QString hostFileAddress(const QByteArray &bytes)
-{
-    QByteArray line = bytes;
-    const qsizetype end = line.indexOf('\n');
-    if (end >= 0) {
-        line.truncate(end);
-        if (line.endsWith('\r'))
-            line.chop(1);
-    }
-    return QString::fromLatin1(line);
-}
-
-std::optional<quint16> portNumber(const QString &text)
-{
-    bool ok = false;
-    const uint port = text.toUInt(&ok);
-    if (!ok || port < 1 || port > 65535)
-        return std::nullopt;
-    return quint16(port);
-}
 
 namespace {
 

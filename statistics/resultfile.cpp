@@ -1,4 +1,4 @@
-#include "history/resultfile.h"
+#include "statistics/resultfile.h"
 
 #include "files/workingfiles.h"
 

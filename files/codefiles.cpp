@@ -1,18 +1,14 @@
-#include "history/newcode.h"
+#include "files/codefiles.h"
 
 #include "files/workingfiles.h"
 #include "rules/codefile.h"
 #include "rules/gameerror.h"
 
 #include <QCoreApplication>
-#include <QRandomGenerator>
 
-Code randomCode()
+Code readCodeFile(const WorkingFiles &files)
 {
-    Code code;
-    for (int i = 0; i < kCodeLength; ++i)
-        code.append(colorLetter(QRandomGenerator::system()->bounded(kColorCount) + 1));
-    return code;
+    return decodeCodeFile(files.readStart(QString::fromLatin1(kCodeFile), kCodeFileSize));
 }
 
 void writeCodeFile(const WorkingFiles &files, const Code &code)

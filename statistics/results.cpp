@@ -1,4 +1,4 @@
-#include "history/results.h"
+#include "statistics/results.h"
 
 #include <QList>
 

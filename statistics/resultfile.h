@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/results.h"
+#include "statistics/results.h"
 
 #include <QThread>
 

@@ -1,4 +1,4 @@
-#include "rules/linebuffer.h"
+#include "net/linebuffer.h"
 
 void LineBuffer::append(const char *data, qsizetype size)
 {
