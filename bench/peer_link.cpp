@@ -66,7 +66,11 @@ struct BenchDialogs : Dialogs
 
 struct SilentSound : Sound
 {
-    void play(Clip, Mode) override {}
+    void play(Clip, Mode, std::function<void()> ended) override
+    {
+        if (ended)
+            ended();
+    }
     void beep() override {}
 };
 
@@ -216,10 +220,10 @@ int main(int argc, char *argv[])
                 100 * (cpu(after) - cpu(before)) / seconds, switches / seconds);
 
     // 3. Received tries applied.
-    GameState state = form.model().state();
-    state.marks.automatic = false;
-    state.marks.codeMaker = true;
-    StartingPosition::set(form.model(), state);
+    GameState state = form.game().state();
+    state.seat.setAutomatic(false);
+    state.seat.takeMakerRole();
+    StartingPosition::set(form, state);
     const int lines = 10000;
     QByteArray burst;
     for (int i = 0; i < lines; ++i)
@@ -241,9 +245,11 @@ int main(int argc, char *argv[])
     QObject::disconnect(counting);
 
     // 4. A flood while a message box stays open for 10 s: hidden codes, each numbered.
-    state = form.model().state();
-    state.marks.codeMaker = false;
-    StartingPosition::set(form.model(), state);
+    state = form.game().state();
+    ModeMarks marks = state.seat.marks();
+    marks.codeMaker = false;
+    state.seat.restore(marks);
+    StartingPosition::set(form, state);
     const long residentBefore = residentKiB();
     long residentPeak = residentBefore;
     std::atomic<long> sent{0};

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/seat.h"
 #include "rules/code.h"
-#include "rules/modes.h"
 
 #include <QString>
 
@@ -26,7 +26,10 @@ struct GameState
     // Which row labels stand out as the current row.
     std::array<bool, kRows + 1> highlightedRows = firstRowHighlighted();
     QByteArray codeLine = kEmptyCodeLine;
-    ModeMarks marks;
+    // Who plays the other side, with the four marks of the menus.
+    Seat seat;
+    bool pasteWithAdding = true; // "Plakken met toevoegen"
+    bool listening = false;      // "Luisteren"
     // The history changed since the last save, load or clear ("Opslaan" is enabled).
     bool historyChanged = false;
     // The game-over panel, with the code it shows.

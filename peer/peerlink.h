@@ -26,9 +26,9 @@ struct PeerEvent
 // connecting side, and the pending line, one slot for a line that waits to be sent.
 //
 // Events are applied one at a time and in order: an event that comes while another is
-// being applied (say, while its message box runs a nested event loop) waits until that
-// one has returned, and meanwhile no more is read from the connection than a bounded
-// buffer holds.
+// being applied (say, while its message box runs a nested event loop), or while the
+// game is not ready to take one, waits until it is, and meanwhile no more is read from
+// the connection than a bounded buffer holds.
 class PeerLink : public QObject
 {
     Q_OBJECT
@@ -38,6 +38,10 @@ public:
 
     using QObject::QObject;
     void setHandler(Handler handler) { m_handler = std::move(handler); }
+    // Whether the handler takes an event now; while it says no, events wait here. Once it
+    // may again, resume() hands on what waits.
+    void setReady(std::function<bool()> ready) { m_ready = std::move(ready); }
+    void resume() { applyEvents(); }
 
     // Starts listening; nothing happens when already listening. Throws GameError,
     // leaving no socket open. Where the address to listen on is a name still being
@@ -88,6 +92,7 @@ protected:
 
 private:
     Handler m_handler;
+    std::function<bool()> m_ready;
     std::deque<PeerEvent> m_events;
     bool m_applying = false;
 };

@@ -4,12 +4,10 @@
 
 #include <QApplication>
 
-#include <chrono>
-
 namespace {
 
-// A synchronous clip holds the caller no longer than the clip plays and this much more:
-// an audio system that stalls does not freeze the window.
+// A synchronous clip holds what waits for it no longer than the clip plays and this much
+// more: an audio system that stalls does not hold the game.
 constexpr int kWaitMarginMs = 250;
 
 } // namespace
@@ -23,6 +21,8 @@ QtSound::QtSound()
     // The thread itself starts now, while descriptors are surely free: a thread's event
     // loop cannot start without one, and the program would end.
     m_thread.start();
+    m_syncBound.setSingleShot(true);
+    QObject::connect(&m_syncBound, &QTimer::timeout, &m_callerContext, [this] { syncEnded(m_syncSerial); });
 }
 
 QtSound::~QtSound()
@@ -49,33 +49,42 @@ void QtSound::start()
     m_started = true;
     onSoundThread([this] {
         m_output = createSoundOutput();
-        m_output->syncEnded = [this] { syncEnded(); };
+        m_output->syncEnded = [this] {
+            QMetaObject::invokeMethod(&m_callerContext, [this, serial = m_outputSerial] { syncEnded(serial); },
+                                      Qt::QueuedConnection);
+        };
         m_output->load();
     });
 }
 
-void QtSound::syncEnded()
+void QtSound::syncEnded(quint64 serial)
 {
-    std::lock_guard lock(m_mutex);
-    m_syncRunning = false;
-    m_syncCondition.notify_all();
+    // A clip that a later one cut short, or that the bound has ended already, is no
+    // more waited for.
+    if (serial != m_syncSerial || !m_syncEnded)
+        return;
+    m_syncBound.stop();
+    std::exchange(m_syncEnded, nullptr)();
 }
 
-void QtSound::play(Clip clip, Mode mode)
+void QtSound::play(Clip clip, Mode mode, std::function<void()> ended)
 {
     start();
     const bool sync = mode == Mode::Sync;
-    if (sync) {
-        std::lock_guard lock(m_mutex);
-        m_syncRunning = true;
-    }
-    onSoundThread([this, clip, sync] { m_output->play(clip, sync); });
+    const quint64 serial = ++m_syncSerial;
+    // Whatever waited for a clip still playing goes on: this one cuts it.
+    if (m_syncEnded)
+        std::exchange(m_syncEnded, nullptr)();
+    m_syncBound.stop();
+    onSoundThread([this, clip, sync, serial] {
+        m_outputSerial = serial;
+        m_output->play(clip, sync);
+    });
     if (!sync)
         return;
-    std::unique_lock lock(m_mutex);
-    m_syncCondition.wait_for(lock, std::chrono::milliseconds(clipPlayingMs(clip) + kWaitMarginMs),
-                             [this] { return !m_syncRunning; });
-    m_syncRunning = false;
+    m_syncEnded = ended ? std::move(ended) : [] {};
+    // An audio system that stalls holds what waits no longer than the clip and a margin.
+    m_syncBound.start(clipPlayingMs(clip) + kWaitMarginMs);
 }
 
 void QtSound::beep()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/code.h"
+#include "rules/gameresult.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -8,9 +9,6 @@
 
 #include <array>
 #include <optional>
-
-// How a finished game ended for this copy.
-enum class GameResult { ComputerWon, ComputerLost, BreakerWon, BreakerLost, MakerWon, MakerLost };
 
 // The results of the finished games of this user on this computer.
 struct Results

@@ -3,8 +3,10 @@
 // compared, sample by sample, with the clips.
 #include "codefilebytes.h"
 #include "program.h"
+#include "rawpeers.h"
 #include "system.h"
 #include "timeout.h"
+#include "windowaction.h"
 #include "xsession.h"
 
 #include <QDir>
@@ -307,6 +309,59 @@ private slots:
             const double gap = heard[i].ms(heard[i].start - heard[i - 1].start);
             QVERIFY2(std::abs(gap - heard[i - 1].ms(heard[i - 1].length)) <= 150, qPrintable(QString::number(gap)));
         }
+    }
+
+    // Eleven tries from the peer at once, each scored with its clip, which the next waits
+    // for: meanwhile the code maker's window answers at once. A menu opens and a close
+    // request asks its question while the clips are still to come; the question holds
+    // the tries, and once it is answered "Annuleren" the rest are scored and heard.
+    void theMakersWindowAnswersWhileTheTriesClipsPlay()
+    {
+        QTemporaryDir dir;
+        startPulse(dir.path());
+        QVERIFY(m_pulse->startRecording(QDir(dir.path()).filePath("heard.raw")));
+        startGame();
+        m_peer = std::make_unique<QTcpSocket>();
+        m_peer->connectToHost(QHostAddress::LocalHost, m_port);
+        QVERIFY(m_peer->waitForConnected(kTimeout));
+        QVERIFY(m_x.answerBox(m_game->process, m_window)); // "verbonden.."
+        m_x.keys(m_window, {"alt+s", "m"});                  // "Codemaker/ Zend Nieuw Spel"
+        QVERIFY(m_x.answerBox(m_game->process, m_window)); // "Spel Verzonden..."
+        QCOMPARE(readBytes(*m_peer, 6), QByteArray("gbbs\r\n"));
+        QVERIFY(m_pulse->waitForClient(QStringLiteral("kodarix")));
+
+        m_peer->write(QByteArray("!rrrr\r\n").repeated(11));
+        QVERIFY(waitUntilReadByPeer(*m_peer));
+        const auto videosHeard = [&] {
+            const std::vector<qint16> recording = m_pulse->recording();
+            int count = 0;
+            for (size_t from = 0;; ++count) {
+                const std::optional<Heard> h = find(recording, from, QStringLiteral("video"));
+                if (!h)
+                    return count;
+                from = h->start + std::max<size_t>(h->matched, 1);
+            }
+        };
+        // The window paints a menu while the clips play.
+        m_x.keys(m_window, {"alt+b"});
+        const QString menu = m_x.waitForNewWindow(m_game->process, {m_window});
+        QVERIFY(!menu.isEmpty());
+        m_x.keys(menu, {"Escape"});
+        QVERIFY(m_x.waitForGone(m_game->process, menu));
+        // And takes a close: its question is up before the eleventh clip.
+        QVERIFY(actOnWindow(m_x.display(), m_window, WindowAction::Close));
+        const QString question = m_x.waitForNewWindow(m_game->process, {m_window});
+        QVERIFY(!question.isEmpty());
+        const int heardAtQuestion = videosHeard();
+        QVERIFY2(heardAtQuestion < 11, qPrintable(QString::number(heardAtQuestion)));
+        m_x.keys(question, {"Escape"}); // "Annuleren": the game goes on
+        QVERIFY(m_x.waitForGone(m_game->process, question));
+
+        const QList<Heard> heard = waitToHear(QStringList(11, QStringLiteral("video")));
+        report(heard);
+        QCOMPARE(heard.size(), 11);
+        for (const Heard &h : heard)
+            QVERIFY(h.ms(h.length - h.matched) <= 30);
     }
 
     // The sound server restarts in the middle of a game: the next clip is heard.

@@ -203,6 +203,42 @@ private slots:
         QCOMPARE(m_f->dialogs.questions.first().topLeft, QPoint(200, 200));
     }
 
+    // A clip that the game waits for holds the game, not the window: the peer's next try
+    // waits for its end, and a close request asks its question meanwhile. The question
+    // holds the game as a box does, and the try follows once it has been answered.
+    void aClipThatWaitsHoldsTheGameNotTheWindow()
+    {
+        TForm19 &form = m_f->form();
+        m_f->link.acceptPeer();
+        m_f->writeCodeFile({1, 3, 3, 8}); // gbbs
+        ui(form).CodeMaker1->trigger();
+        m_f->log.takeAll();
+        m_f->sound.holdClips = true;
+
+        m_f->link.receive("!rrrr");
+        m_f->link.receive("!gggg");
+        QCOMPARE(m_f->log.takeAll(), QStringList{"play video sync"});
+        QCOMPARE(m_f->state().TryCodes[1], QByteArray("rrrr"));
+        QCOMPARE(m_f->state().TryCodes[2], QByteArray("----"));
+        // The window shows the first try's pegs while the clip plays.
+        QCOMPARE(m_f->rowPegColors(1), QByteArray("----"));
+        QCOMPARE(m_f->rowLetters(1), QByteArray("rrrr"));
+
+        bool clipEndedDuringQuestion = false;
+        m_f->dialogs.answers.push_back(Dialogs::Answer::Cancel);
+        m_f->dialogs.whileQuestionShown = [&](const QString &) {
+            clipEndedDuringQuestion = m_f->sound.endClip();
+            QCOMPARE(m_f->state().TryCodes[2], QByteArray("----")); // the question holds it
+        };
+        form.requestClose();
+        QCOMPARE(m_f->log.takeAll(), (QStringList{kCloseQuestion, "clip ended", "play video sync"}));
+        QVERIFY(clipEndedDuringQuestion);
+        QCOMPARE(m_f->state().TryCodes[2], QByteArray("gggg"));
+        QVERIFY(form.isVisible());
+        QVERIFY(m_f->sound.endClip());
+        QVERIFY(!m_f->sound.endClip());
+    }
+
     void aMissingCodeFileStopsScoringAndTheRestOfToevoegen()
     {
         TForm19 &form = m_f->form();

@@ -164,7 +164,7 @@ private slots:
     void luisterenWhileListeningOnlySetsTheMark()
     {
         TForm19 &form = m_f->form();
-        m_f->setMarks([&](ModeMarks &m) { m.listening = false; });
+        m_f->setState([&](GameState &s) { s.listening = false; });
         ui(form).FileListenItem->trigger();
         QVERIFY(ui(form).FileListenItem->isChecked());
         QVERIFY(m_f->link.isListening());
@@ -188,7 +188,7 @@ private slots:
     {
         TForm19 &form = m_f->form();
         ui(form).Disconnect1->trigger();
-        m_f->setMarks([&](ModeMarks &m) { m.listening = false; });
+        m_f->setState([&](GameState &s) { s.listening = false; });
         m_f->link.listenError = QStringLiteral("Could not bind socket. Address and port are already in use.");
         ui(form).FileListenItem->trigger();
         QCOMPARE(m_f->dialogs.messages,

@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "codefilebytes.h"
 #include "program.h"
+#include "rawpeers.h"
 #include "timeout.h"
 #include "window/boardsize.h"
 #include "xsession.h"
@@ -12,11 +13,12 @@
 #include <QProcess>
 #include <QSet>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "solver/solver.h"
 #include "rules/codefile.h"
+#include "solver/solver.h"
 
 #include <QScopeGuard>
 
@@ -159,6 +161,45 @@ private slots:
         keys(breakerWindow, {"alt+b", "Up", "Return"});
         QVERIFY(breaker.waitForExit());
         QCOMPARE(breaker.process.exitCode(), 0);
+    }
+
+    // The maker's next code, sent while the breaker's "Code klopt!" is still up, starts
+    // the next round once the box is closed: its first try is saved on row 1.
+    void aCodeSentWhileTheWinIsToldStartsTheRoundAfterTheBox()
+    {
+        const quint16 port = freePort();
+        Program breaker(m_x.display(), port);
+        const QString window = waitForNewWindow(breaker, {});
+        QVERIFY(!window.isEmpty());
+        const std::unique_ptr<QTcpSocket> maker = connectPeer(QHostAddress::LocalHost, port);
+        QVERIFY(maker);
+        QVERIFY(answerBox(breaker, window)); // "verbonden.."
+        keys(window, {"alt+s", "b"});
+        maker->write("gbbs\r\n");
+        QVERIFY(answerBox(breaker, window)); // "Verborgen code ontvangen"
+
+        xdotool({"mousemove", "--window", window, "60", QString::number(menuBarHeight(window) + 15), "click", "1"});
+        keys(window, {"ctrl+a"});
+        type(window, "!gbbs");
+        keys(window, {"Return"});
+        const QString win = waitForNewWindow(breaker, {window});
+        QVERIFY(!win.isEmpty()); // "Code klopt!\nJij wint!"
+        QCOMPARE(readBytes(*maker, 7), QByteArray("!gbbs\r\n"));
+        // The next code while the box is up: the game reads it before the box closes.
+        maker->write("rgby\r\n");
+        QVERIFY(waitUntilReadByPeer(*maker));
+        QVERIFY(answerBox(breaker, window)); // "Code klopt!", or the box above it
+        QVERIFY(answerBox(breaker, window)); // "Verborgen code ontvangen"
+
+        keys(window, {"ctrl+a"});
+        type(window, "!rgby");
+        keys(window, {"Return"});
+        QCOMPARE(readBytes(*maker, 7), QByteArray("!rgby\r\n"));
+        QVERIFY(answerBox(breaker, window)); // "Code klopt!\nJij wint!"
+        keys(window, {"alt+b", "s"});
+        QTRY_VERIFY_WITH_TIMEOUT(breaker.read("console.txt").size() == 12 * 6, kTimeout);
+        QVERIFY2(breaker.read("console.txt").startsWith("rgby\r\n----\r\n"), breaker.read("console.txt").constData());
+        QVERIFY(breaker.read("rewimode.txt").startsWith("rrrr--------"));
     }
 
     void theGameOpensTheAssistantAndPlaysAgainstItsCode()

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 const QString kMakerWins = "Je wint!\nCode is niet geraden.";
@@ -65,6 +66,39 @@ private slots:
         addTry("!rgby");
         QCOMPARE(m_f->rowPegColors(2), QByteArray("rrrr"));
         QCOMPARE(m_f->results.added, (QStringList{"BreakerLost 12", "BreakerWon 2"}));
+    }
+
+    // The maker's next code that arrives while "Code klopt!" is still up waits for the
+    // box: the winning try's step ends on its own board, and the new round starts after
+    // it, its first try on row 1.
+    void aCodeThatArrivesWhileTheWinIsToldWaitsForTheBox()
+    {
+        TForm19 &form = m_f->form();
+        m_f->link.acceptPeer();
+        ui(form).CodeBreaker1->trigger();
+        m_f->link.receive("gbbs");
+        m_f->dialogs.messages.clear();
+        bool delivered = false;
+        m_f->dialogs.whileMessageShown = [&](const QString &text) {
+            if (text == QStringLiteral("Code klopt!\nJij wint!"))
+                QTimer::singleShot(0, &form, [&] {
+                    m_f->link.receive("rgby");
+                    delivered = true;
+                });
+        };
+        m_f->dialogs.closeMessageWhen = [&] { return delivered; };
+
+        addTry("!gbbs");
+
+        QCOMPARE(m_f->dialogs.messages, (QStringList{"Code klopt!\nJij wint!", "Verborgen code ontvangen"}));
+        QCOMPARE(m_f->state().HiddenCode, QByteArray("rgby"));
+        QCOMPARE(m_f->state().TryCodes[1], QByteArray("----"));
+        QCOMPARE(ui(form).Edit2->text(), QStringLiteral("1"));
+        QVERIFY(!ui(form).Save1->isEnabled());
+        addTry("!rgby");
+        QCOMPARE(m_f->state().TryCodes[1], QByteArray("rgby"));
+        QCOMPARE(m_f->link.sent.last(), QByteArray("!rgby"));
+        QCOMPARE(m_f->results.added, (QStringList{"BreakerWon 1", "BreakerWon 1"}));
     }
 
     void aSentCodeStartsTheRoundOnACleanBoard()

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -116,6 +117,43 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(load->isEnabled(), kTimeout);
         QCOMPARE(m_f->rowLetters(3), letters);
         QCOMPARE(m_f->dialogs.messages, QStringList{});
+    }
+
+    // A load that settles while a message is on screen waits for it: the step that
+    // showed the message ends first, on the board it began on, and the load follows on
+    // a board that nothing changes after it.
+    void aLoadThatSettlesWhileAMessageIsUpWaitsForIt()
+    {
+        TForm19 &form = m_f->form();
+        m_f->writeFile("rewimode.txt", rewimode(QByteArray(48, '-'), kOffModes));
+        m_f->writeFile("console.txt", console(QList<QByteArray>{"rgby", "oooo", "ggbb"} + QList<QByteArray>(9, "----")));
+        m_f->writeFile(QStringLiteral("opslaan.journal"), "a save under way");
+        ui(form).Load1->trigger();
+        QVERIFY(!ui(form).Load1->isEnabled());
+        m_f->writeCodeFile({1, 3, 3, 8}); // gbbs
+        ui(form).Computer1->trigger();
+
+        // The win is told in a box that runs its own event loop; the save settles while
+        // it is up, and the box closes once the load's timer has come.
+        const auto *loadTimer = form.findChild<QTimer *>(QStringLiteral("loadLater"));
+        QVERIFY(loadTimer);
+        m_f->dialogs.whileMessageShown = [&](const QString &) {
+            QVERIFY(QFile::remove(m_f->path(QStringLiteral("opslaan.journal"))));
+        };
+        m_f->dialogs.closeMessageWhen = [&] { return !loadTimer->isActive(); };
+        m_f->setCodeLine("!gbbs");
+        m_f->clickToevoegen();
+        QCOMPARE(m_f->dialogs.messages, QStringList{"Code klopt!\nJij wint!"});
+        const QAction *load = ui(form).Load1;
+        QTRY_VERIFY_WITH_TIMEOUT(load->isEnabled(), kTimeout);
+
+        // The loaded game, as it was saved: three rows, the next try on row 4.
+        QCOMPARE(m_f->state().TryCodes[1], QByteArray("rgby"));
+        QCOMPARE(m_f->state().TryCodes[3], QByteArray("ggbb"));
+        QCOMPARE(ui(form).Edit2->text(), QStringLiteral("4"));
+        QCOMPARE(m_f->state().CurrentTry, 4);
+        QVERIFY(!ui(form).Save1->isEnabled());
+        QVERIFY(!m_f->log.events.contains(QStringLiteral("a message that nothing closed")));
     }
 
     // A load while connected: the peer gets none of the saved rows, and a line that was

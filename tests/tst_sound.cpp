@@ -1,8 +1,10 @@
 #include "sound/qtsound.h"
+#include "timeout.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 #include <QtEndian>
 
 class TestSound : public QObject
@@ -41,26 +43,48 @@ private slots:
         QCOMPARE(qFromLittleEndian<quint32>(h + 40), quint32(size - 44));
     }
 
-    // With or without an audio device every clip plays in both modes and returns, and
-    // the player shuts down cleanly.
-    void everyClipPlaysAndReturns()
+    // Every clip plays in both modes, and each synchronous one's end is told, on this
+    // thread, in the order they were played; the player shuts down cleanly.
+    void everySynchronousClipTellsItsEnd()
     {
         QtSound sound;
+        QStringList ended;
         for (auto clip : {Sound::Clip::GameOver, Sound::Clip::VideoG2, Sound::Clip::Video, Sound::Clip::Beep}) {
             sound.play(clip, Sound::Mode::Async);
-            sound.play(clip, Sound::Mode::Sync);
+            sound.play(clip, Sound::Mode::Sync, [&, clip] {
+                QCOMPARE(QThread::currentThread(), thread());
+                ended << QLatin1String(clipName(clip));
+            });
+            QTRY_COMPARE_WITH_TIMEOUT(ended.size(), int(clip) + 1, kTimeout);
         }
+        QCOMPARE(ended, (QStringList{"gameover", "videog2", "video", "beep"}));
         sound.beep();
         sound.play(Sound::Clip::VideoG2, Sound::Mode::Async);
     }
 
-    // Without a sound server the game is silent, and a synchronous clip does not wait.
-    void withoutASoundServerNothingWaits()
+    // A synchronous clip that the next one cuts short is not waited for: its end is told
+    // as the next one starts.
+    void aClipCutShortEndsAtOnce()
+    {
+        QtSound sound;
+        QStringList ended;
+        sound.play(Sound::Clip::VideoG2, Sound::Mode::Sync, [&] { ended << "videog2"; });
+        sound.play(Sound::Clip::Video, Sound::Mode::Sync, [&] { ended << "video"; });
+        QCOMPARE(ended, QStringList{"videog2"});
+        QTRY_COMPARE_WITH_TIMEOUT(ended, (QStringList{"videog2", "video"}), kTimeout);
+    }
+
+    // Without a sound server the game is silent, and a synchronous clip ends at once,
+    // well before its own length.
+    void withoutASoundServerAClipEndsAtOnce()
     {
         QtSound sound;
         QElapsedTimer timer;
         timer.start();
-        sound.play(Sound::Clip::VideoG2, Sound::Mode::Sync);
+        bool ended = false;
+        sound.play(Sound::Clip::VideoG2, Sound::Mode::Sync, [&] { ended = true; });
+        QVERIFY(!ended); // told from the event loop, never inside play()
+        QTRY_VERIFY_WITH_TIMEOUT(ended, kTimeout);
         QVERIFY(timer.elapsed() < 3000); // the clip itself is 3.2 s long
         sound.beep();
     }

@@ -70,7 +70,7 @@ private slots:
 
         const QByteArray tip = takeTip();
         const Solver solver;
-        const QByteArray expected = '!' + solver.suggest(playedRows(m_f->model().savedGame()));
+        const QByteArray expected = '!' + solver.suggest(playedRows(m_f->form().game().savedGame()));
         QCOMPARE(tip, expected);
         QCOMPARE(m_f->rowLetters(row), expected.mid(1));
         QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromLatin1(expected));

@@ -430,7 +430,7 @@ Do you want to replace it with the new code?</translation>
     </message>
 </context>
 <context>
-    <name>GameModel</name>
+    <name>Game</name>
     <message>
         <source>&apos;%1&apos; is not a valid integer value</source>
         <translation>&apos;%1&apos; is not a valid integer value</translation>
@@ -611,6 +611,13 @@ You win!</translation>
     <message>
         <source>Geen verbinding binnen %1 seconden.</source>
         <translation>No connection within %1 seconds.</translation>
+    </message>
+</context>
+<context>
+    <name>PeerOpponent</name>
+    <message>
+        <source>500-Onbekende Interne Fout</source>
+        <translation>500-Unknown Internal Error</translation>
     </message>
 </context>
 <context>
@@ -1049,10 +1056,6 @@ Colour letters: %1.</translation>
     <message>
         <source>&amp;Over</source>
         <translation>&amp;About</translation>
-    </message>
-    <message>
-        <source>500-Onbekende Interne Fout</source>
-        <translation>500-Unknown Internal Error</translation>
     </message>
 </context>
 <context>

@@ -21,10 +21,8 @@ void TForm19::Edit3Click(int tag)
         if (const qsizetype lineBreak = firstLineBreak(clipboard); lineBreak >= 0)
             clipboard.truncate(lineBreak);
     }
-    const std::optional<QByteArray> line = m_model.composeClick(tag, clipboard);
-    showState(); // the code line as it was, when the click was refused
-    if (line)
-        composed(*line);
+    // The code line as it was, when the click was refused.
+    perform(m_game.composeClick(tag, clipboard));
 }
 
 void TForm19::composed(const QByteArray &line)
@@ -37,5 +35,5 @@ void TForm19::composed(const QByteArray &line)
 
 void TForm19::scoreCellClick(int number)
 {
-    m_model.scoreCellClick(number);
+    perform(m_game.scoreCellClick(number));
 }

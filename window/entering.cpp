@@ -4,17 +4,17 @@
 
 void TForm19::Clear1Click()
 {
-    m_model.clearAll();
+    perform(m_game.clearAll());
 }
 
 void TForm19::Button1Click()
 {
-    m_model.addTry();
+    perform(m_game.addTry());
 }
 
 void TForm19::Edit2Change()
 {
-    m_model.setTryCounter(Edit2->text());
+    perform(m_game.setTryCounter(Edit2->text()));
     m_board->update();
 }
 
@@ -29,15 +29,15 @@ void TForm19::Button3Click()
     Edit1->clear();
     Edit1->setFocus();
     Edit1->pasteWithinBound();
-    m_model.pasted();
+    perform(m_game.pasted());
 }
 
 void TForm19::Pastewithadding1Click()
 {
-    m_model.togglePasteWithAdding();
+    perform(m_game.togglePasteWithAdding());
 }
 
 void TForm19::ClearTry1Click()
 {
-    m_model.clearTry();
+    perform(m_game.clearTry());
 }

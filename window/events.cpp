@@ -35,7 +35,7 @@ bool TForm19::eventFilter(QObject *watched, QEvent *event)
                 emit firstPainted();
             break;
         case QEvent::MouseButtonPress:
-            guarded([&] { Edit3MouseDown(static_cast<QMouseEvent *>(event)->button()); });
+            command([this, button = static_cast<QMouseEvent *>(event)->button()] { Edit3MouseDown(button); });
             break;
         case QEvent::ContextMenu:
             consumed = true;
@@ -47,7 +47,7 @@ bool TForm19::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                guarded([this] { Button1Click(); });
+                command([this] { Button1Click(); });
                 consumed = true;
             }
         }
@@ -57,7 +57,7 @@ bool TForm19::eventFilter(QObject *watched, QEvent *event)
             const QString text = key->text();
             const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
             if (enter) {
-                guarded([this] { Button1Click(); });
+                command([this] { Button1Click(); });
             } else if (!text.isEmpty()) {
                 const QChar c = text.front();
                 const bool passes = key->key() == Qt::Key_Backspace || (c >= u'0' && c <= u'9');
@@ -80,7 +80,7 @@ bool TForm19::cellEvent(int number, QEvent *event)
     case QEvent::MouseButtonPress: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         m_skipRelease = false;
-        guarded([&] { Edit3MouseDown(mouse->button()); });
+        command([this, button = mouse->button()] { Edit3MouseDown(button); });
         return false;
     }
     case QEvent::MouseButtonDblClick: {
@@ -90,7 +90,7 @@ bool TForm19::cellEvent(int number, QEvent *event)
         if (mouse->button() == Qt::LeftButton) {
             m_skipRelease = true;
             if (guess)
-                guarded([&] { Edit3Click(cellTag(number)); });
+                command([this, number] { Edit3Click(cellTag(number)); });
         }
         return false;
     }
@@ -105,9 +105,9 @@ bool TForm19::cellEvent(int number, QEvent *event)
         if (!m_cells[number]->rect().contains(mouse->position().toPoint()))
             return false;
         if (guess)
-            guarded([&] { Edit3Click(cellTag(number)); });
+            command([this, number] { Edit3Click(cellTag(number)); });
         else
-            guarded([&] { scoreCellClick(number); });
+            command([this, number] { scoreCellClick(number); });
         return false;
     }
     case QEvent::ContextMenu:
@@ -127,7 +127,7 @@ void TForm19::changeEvent(QEvent *event)
         // reactivates the window, and must not clear it.
         if (!m_activated) {
             m_activated = true;
-            guarded([this] { FormActivate(); });
+            command([this] { FormActivate(); });
         }
     } else {
         // Which window took the focus is known only once the change is complete.
@@ -142,7 +142,7 @@ void TForm19::checkDeactivation()
     QWidget *active = QApplication::activeWindow();
     if (!active || active == this || active->isModal() || QApplication::activeModalWidget())
         return;
-    guarded([this] { FormDeactivate(); });
+    command([this] { FormDeactivate(); });
 }
 
 bool TForm19::isBoxOnScreen() const
@@ -164,7 +164,9 @@ void TForm19::requestClose()
 
 void TForm19::closeIfRequested()
 {
-    if (!m_closePending || m_attempt || isBoxOnScreen())
+    // A step's effects run to their end first: its box, its count. A clip that waits
+    // holds the game, not a close.
+    if (!m_closePending || m_attempt || isBoxOnScreen() || m_queue.isApplying())
         return;
     m_closePending = false;
     close();
@@ -182,11 +184,14 @@ void TForm19::closeEvent(QCloseEvent *event)
     // The question answered every close request made while it was up.
     m_closePending = false;
     emit closeQuestionAnswered();
-    if (!canClose)
+    if (!canClose) {
+        // What came meanwhile waited for the question.
+        m_queue.resume();
         return;
+    }
     event->accept();
     // Nothing the peer sends is applied any more: a flood cannot hold the program open.
-    m_services.link.setHandler({});
+    m_match.peer().stop();
     m_services.link.abortConnect();
     m_services.link.disconnectClient();
     m_services.link.stopListening();

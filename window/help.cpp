@@ -86,6 +86,6 @@ void TForm19::OpenKodarixAssistant1Click()
 void TForm19::startCompanion(const QString &program, const QString &title)
 {
     m_services.desktop.startCompanion(program, m_services.files.directory(), this, [this, title](const QString &error) {
-        guarded([&] { m_services.dialogs.message(tr("%1 kan niet starten: %2").arg(title, error)); });
+        command([this, text = tr("%1 kan niet starten: %2").arg(title, error)] { m_services.dialogs.message(text); });
     });
 }

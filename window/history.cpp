@@ -8,8 +8,8 @@
 
 void TForm19::Save1Click()
 {
-    writeSavedGame(m_services.files, m_model.savedGame());
-    m_model.markSaved();
+    writeSavedGame(m_services.files, m_game.savedGame());
+    perform(m_game.markSaved());
 }
 
 void TForm19::Load1Click()
@@ -25,16 +25,16 @@ void TForm19::loadOnceSettled()
     Load1->setEnabled(true);
     const SavedGameLook look = lookAtSavedGame(m_services.files, m_loadSince);
     if (look.game) {
-        m_model.load(*look.game);
+        perform(m_game.load(*look.game));
         return;
     }
     Load1->setEnabled(false);
-    m_loadLater.start(look.waitMs);
+    m_loadLater->start(look.waitMs);
 }
 
 bool TForm19::FormCloseQuery()
 {
-    if (!m_model.state().historyChanged)
+    if (!m_game.state().historyChanged)
         return true;
     switch (m_services.dialogs.question(tr("Console geschiedenis is veranderd.\nWil je de gegevens opslaan?"),
                                         QPoint(200, 200))) {

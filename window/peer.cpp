@@ -21,7 +21,7 @@
 void TForm19::FileListenItemClick()
 {
     m_services.link.listen();
-    m_model.setListening(true);
+    perform(m_game.setListening(true));
 }
 
 void TForm19::FileConnectItemClick()
@@ -52,7 +52,7 @@ void TForm19::FileNetworkItemClick()
 void TForm19::stopListeningToConnect()
 {
     m_services.link.stopListening();
-    m_model.setListening(false);
+    perform(m_game.setListening(false));
     m_services.link.dropPending();
 }
 
@@ -118,15 +118,16 @@ QString TForm19::setHostAddress(const QString &address)
 
 void TForm19::ClientConnected()
 {
-    m_model.peerConnected();
-    // Nothing made pending before the connection is sent on it.
+    // Nothing made pending before the connection is sent on it. What it brings waits
+    // until "verbonden.." has been closed.
     m_services.link.dropPending();
     m_services.link.startReceiving();
+    perform(m_game.peerConnected());
 }
 
 void TForm19::ClientDisconnected()
 {
-    m_model.peerLeft();
+    perform(m_game.peerLeft());
     m_services.sound.beep();
 }
 
@@ -147,11 +148,6 @@ void TForm19::FormDeactivate()
 {
     if (!m_services.link.isListening())
         disconnectClient();
-}
-
-void TForm19::ClientSocket1Read(const QByteArray &line)
-{
-    m_model.receiveLine(line);
 }
 
 void TForm19::Bereikbaar1Click()

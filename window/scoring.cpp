@@ -5,31 +5,33 @@
 
 void TForm19::Compare1Click()
 {
-    m_model.compare();
+    perform(m_game.compare());
 }
 
 void TForm19::Frame231Button1Click()
 {
-    m_model.hidePanel();
+    perform(m_game.hidePanel());
 }
 
 void TForm19::CodeMaker1Click()
 {
-    m_model.codeMakerClick();
+    perform(m_game.codeMakerClick());
 }
 
 void TForm19::CodeBreaker1Click()
 {
-    m_model.codeBreakerClick();
+    perform(m_game.codeBreakerClick());
 }
 
 void TForm19::Computer1Click()
 {
-    m_model.computerClick();
+    perform(m_game.computerClick());
 }
 
 void TForm19::NewComputerGame1Click()
 {
-    m_model.newComputerGame();
+    // The new code first: when it cannot be written, nothing has changed.
+    m_match.codeFile().makeNew();
+    perform(m_game.newComputerGame());
     Edit1->setFocus();
 }

@@ -21,9 +21,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
+
+#include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -55,7 +59,6 @@ constexpr int kLabelTops[kRows] = {35, 75, 110, 145, 180, 216, 251, 286, 322, 35
 TForm19::TForm19(const Services &services, QWidget *parent)
     : QMainWindow(parent),
       m_services(services),
-      m_model(services.dialogs, services.sound, services.files, services.link, services.results),
       m_solver(new BackgroundSolver(this))
 {
     setObjectName(QStringLiteral("Form19"));
@@ -75,18 +78,13 @@ TForm19::TForm19(const Services &services, QWidget *parent)
     adjustSize();
     setFixedSize(size());
 
-    connect(&m_model, &GameModel::changed, this, &TForm19::showState);
-    connect(&m_model, &GameModel::showNow, this, [this] {
-        showState();
-        repaintNow();
-    });
-    // The maker's loss closes the window once the rule step that found it has returned.
-    connect(&m_model, &GameModel::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
-    m_loadLater.setSingleShot(true);
-    connect(&m_loadLater, &QTimer::timeout, this, [this] { guarded([this] { loadOnceSettled(); }); });
+    m_loadLater = new QTimer(this);
+    m_loadLater->setObjectName(QStringLiteral("loadLater"));
+    m_loadLater->setSingleShot(true);
+    connect(m_loadLater, &QTimer::timeout, this, [this] { command([this] { loadOnceSettled(); }); });
     connect(m_solver, &BackgroundSolver::answered, this,
             [this](const std::vector<PlayedRow> &rows, const Suggestion &suggestion) {
-                guarded([&] { showTip(rows, suggestion); });
+                command([this, rows, suggestion] { showTip(rows, suggestion); });
             });
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
         if (mode == QClipboard::Clipboard)
@@ -95,12 +93,13 @@ TForm19::TForm19(const Services &services, QWidget *parent)
     // Trouble with the statistics comes from their own thread: told once the command
     // under way has ended.
     connect(&m_services.results, &ResultStore::problem, this,
-            [this](const QString &text) { guarded([&] { m_services.dialogs.message(text); }); }, Qt::QueuedConnection);
+            [this](const QString &text) { command([this, text] { m_services.dialogs.message(text); }); },
+            Qt::QueuedConnection);
     // While this copy listens, the network knows it.
     // Listening on an address whose name was still being looked up could not start.
     connect(&m_services.link, &PeerLink::listeningFailed, this, [this](const QString &reason) {
-        guarded([&] {
-            m_model.setListening(false);
+        command([this, reason] {
+            perform(m_game.setListening(false));
             m_services.dialogs.message(reason);
         });
     });
@@ -112,20 +111,15 @@ TForm19::TForm19(const Services &services, QWidget *parent)
     if (Preferences::openPort())
         m_services.mapping.setWanted(true);
     Bereikbaar1->setChecked(m_services.mapping.isWanted());
-    m_services.link.setHandler([this](const PeerEvent &event) {
-        guarded([&] { applyPeerEvent(event); });
-    });
-    showState();
+    connect(&m_match.peer(), &PeerOpponent::lineApplied, this, &TForm19::lineApplied);
+    showState(m_game.state());
     // The state's look sized the first row's label unless it left it as built.
     if (!m_labelsShown[1])
         m_labels[1]->adjustSize();
     showColourLetters(Preferences::colourLetters());
 }
 
-TForm19::~TForm19()
-{
-    m_services.link.setHandler({});
-}
+TForm19::~TForm19() = default;
 
 namespace {
 
@@ -179,7 +173,7 @@ void TForm19::buildBoard()
         if (lineBreak >= 0)
             Edit1->setText(text.left(lineBreak)); // which comes here again
         else
-            m_model.setCodeLine(text.toLatin1());
+            m_game.setCodeLine(text.toLatin1()); // the player's text, whatever waits
     });
 
     Edit2->setObjectName(QStringLiteral("Edit2"));
@@ -187,7 +181,7 @@ void TForm19::buildBoard()
     Edit2->hide();
     Edit2->setToolTip(tr("De teller: het nummer van de rij waar de volgende poging komt."));
     Edit2->installEventFilter(this);
-    connect(Edit2, &QLineEdit::textChanged, this, [this] { guarded([this] { Edit2Change(); }); });
+    connect(Edit2, &QLineEdit::textChanged, this, [this] { command([this] { Edit2Change(); }); });
 
     Button1 = new QPushButton(tr("Toevoegen"), m_board);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -195,14 +189,14 @@ void TForm19::buildBoard()
     Button1->setFont(tahomaFont(11));
     Button1->setToolTip(tr("Voegt de code uit de coderegel toe als poging in de huidige rij (of druk op "
                            "Enter in de coderegel)."));
-    connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { command([this] { Button1Click(); }); });
 
     Button3 = new QPushButton(tr("Plakken"), m_board);
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->setGeometry(299, 0, 62, 33);
     Button3->setToolTip(tr("Plakt een code van het klembord in de coderegel; met \"Plakken met "
                            "toevoegen\" aan wordt die meteen als poging toegevoegd."));
-    connect(Button3, &QPushButton::clicked, this, [this] { guarded([this] { Button3Click(); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] { command([this] { Button3Click(); }); });
 
     for (int row = 1; row <= kRows; ++row) {
         auto *label = new QLabel(QString::number(row), m_board);
@@ -256,7 +250,7 @@ void TForm19::buildBoard()
     Frame231->setGeometry(74, 341, 218, 163);
     Frame231->hide();
     connect(Frame231->okButton(), &QPushButton::clicked, this,
-            [this] { guarded([this] { Frame231Button1Click(); }); });
+            [this] { command([this] { Frame231Button1Click(); }); });
 }
 
 QAction *TForm19::addItem(QMenu *menu, const char *name, const QString &caption,
@@ -270,7 +264,7 @@ QAction *TForm19::addItem(QMenu *menu, const char *name, const QString &caption,
             // No item changes its own check mark: each handler sets the marks itself.
             if (item->isCheckable())
                 item->setChecked(!item->isChecked());
-            guarded([this, handler] { (this->*handler)(); });
+            command([this, handler] { (this->*handler)(); });
         });
     }
     return item;
@@ -342,18 +336,19 @@ void TForm19::startListening()
 
 void TForm19::FormCreate()
 {
-    FileListenItemClick();
-    m_model.create();
+    command([this] {
+        FileListenItemClick();
+        perform(m_game.create());
+    });
 }
 
 void TForm19::FormActivate()
 {
-    m_model.activate();
+    perform(m_game.activate());
 }
 
-void TForm19::showState()
+void TForm19::showState(const GameState &s)
 {
-    const GameState &s = m_model.state();
     for (int tag = 1; tag <= kRows * kColumns; ++tag)
         m_cells[tagCellNumber(tag)]->setContent(getColor(s.shownLetters[tag]), s.shownLetters[tag]);
     for (int row = 1; row <= kRows; ++row)
@@ -381,15 +376,15 @@ void TForm19::showState()
         m_board->update();
     }
 
-    const ModeMarks &m = s.marks;
+    const ModeMarks &m = s.seat.marks();
     CodeMaker1->setChecked(m.codeMaker);
     CodeBreaker1->setChecked(m.codeBreaker);
     Computer1->setChecked(m.computer);
     Auto1->setChecked(m.automatic);
-    Pastewithadding1->setChecked(m.pasteWithAdding);
-    FileListenItem->setChecked(m.listening);
+    Pastewithadding1->setChecked(s.pasteWithAdding);
+    FileListenItem->setChecked(s.listening);
     Save1->setEnabled(s.historyChanged);
-    Tip1->setEnabled(m_model.tipAvailable());
+    Tip1->setEnabled(m_game.tipAvailable());
 
     if (s.panelCode) {
         for (int position = 1; position <= kCodeLength; ++position) {
@@ -433,33 +428,91 @@ void TForm19::repaintNow()
     QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
 }
 
-void TForm19::applyPeerEvent(const PeerEvent &event)
+namespace {
+
+Sound::Clip soundClip(effect::Clip clip)
 {
-    switch (event.kind) {
-    case PeerEvent::Kind::Line:
-        try {
-            ClientSocket1Read(event.text);
-        } catch (const GameError &e) {
-            // A line that fails to apply shows no box, and the next ones are still
-            // applied; the reason goes to the log. Anything else is the guard's.
-            qWarning("kodarix: a line of the other player could not be applied: %s", qPrintable(e.message()));
-        }
-        emit lineApplied(event.text);
-        break;
-    case PeerEvent::Kind::ServerConnected:
-        m_model.peerConnected();
-        break;
-    case PeerEvent::Kind::ServerError: {
-        m_services.dialogs.message(tr("500-Onbekende Interne Fout"));
-        QString text = QString::fromUtf8(event.text);
-        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        m_services.dialogs.message(QStringLiteral("500 ") + text);
+    switch (clip) {
+    case effect::Clip::GameOver:
+        return Sound::Clip::GameOver;
+    case effect::Clip::VideoG2:
+        return Sound::Clip::VideoG2;
+    case effect::Clip::Video:
         break;
     }
-    case PeerEvent::Kind::ServerDisconnected:
-    case PeerEvent::Kind::ClientEnded:
-        m_model.peerLeft();
-        m_services.sound.beep();
-        break;
-    }
+    return Sound::Clip::Video;
+}
+
+} // namespace
+
+void TForm19::run(const Effect &effect, Origin origin, const std::function<void()> &done)
+{
+    Sound &sound = m_services.sound;
+    bool ended = true;
+    guarded([&] {
+        std::visit(
+            [&](const auto &e) {
+                using E = std::decay_t<decltype(e)>;
+                if constexpr (std::is_same_v<E, effect::Show>) {
+                    showState(*e.board);
+                    repaintNow();
+                } else if constexpr (std::is_same_v<E, effect::Play>) {
+                    if (e.waits) {
+                        ended = false;
+                        // The clip holds the queue, not the window; a window gone by its
+                        // end has nothing more to run.
+                        sound.play(soundClip(e.clip), Sound::Mode::Sync,
+                                   [window = QPointer<TForm19>(this), done] {
+                                       if (window)
+                                           done();
+                                   });
+                    } else {
+                        sound.play(soundClip(e.clip), Sound::Mode::Async);
+                    }
+                } else if constexpr (std::is_same_v<E, effect::Beep>) {
+                    sound.beep();
+                } else if constexpr (std::is_same_v<E, effect::Tell>) {
+                    m_services.dialogs.message(e.text);
+                } else if constexpr (std::is_same_v<E, effect::Send>) {
+                    m_services.link.setPending(e.line);
+                } else if constexpr (std::is_same_v<E, effect::ResetPending>) {
+                    m_services.link.resetPending();
+                } else if constexpr (std::is_same_v<E, effect::Count>) {
+                    m_services.results.add(e.result, e.tries, e.tip);
+                } else if constexpr (std::is_same_v<E, effect::Composed>) {
+                    composed(e.line);
+                } else if constexpr (std::is_same_v<E, effect::Failed>) {
+                    // A line that fails to apply shows no box, and the next ones are still
+                    // applied; the reason goes to the log.
+                    if (origin == Origin::Peer)
+                        qWarning("kodarix: a line of the other player could not be applied: %s",
+                                 qPrintable(e.reason));
+                    else
+                        m_services.dialogs.message(e.reason);
+                } else if constexpr (std::is_same_v<E, effect::Close>) {
+                    // Once the input and whatever it still shows have ended.
+                    QMetaObject::invokeMethod(this, &TForm19::requestClose, Qt::QueuedConnection);
+                }
+            },
+            effect);
+    });
+    if (ended)
+        done();
+}
+
+void TForm19::settled()
+{
+    showState(m_game.state());
+}
+
+bool TForm19::mayApply() const
+{
+    return !isBoxOnScreen();
+}
+
+void TForm19::idle()
+{
+    // A close asked for while the game was busy, and the peer's events that waited.
+    closeIfRequested();
+    m_services.link.resume();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "desktop/guard.h"
-#include "game/gamemodel.h"
+#include "game/game.h"
 #include "net/hostaddress.h"
+#include "play/match.h"
 #include "window/cells.h"
 
 #include <QElapsedTimer>
@@ -46,9 +47,11 @@ struct Services
     PortMapping &mapping;
 };
 
-// The main window: the view of the game model. Each handler reads its control, calls
-// the model and paints what the model then holds.
-class TForm19 : public QMainWindow
+// The main window: the view of the game. Every command, click and key of the player's,
+// every line of the peer and every report from elsewhere is an input of the one queue;
+// each handler reads its control and takes the game's steps, and the window runs the
+// effects they return, then paints the game as they left it.
+class TForm19 : public QMainWindow, private EffectRunner
 {
     Q_OBJECT
 
@@ -56,8 +59,7 @@ public:
     explicit TForm19(const Services &services, QWidget *parent = nullptr);
     ~TForm19() override;
 
-    GameModel &model() { return m_model; }
-    const GameModel &model() const { return m_model; }
+    const Game &game() const { return m_game; }
 
     // A close request from outside the window: the window system, a signal. It waits
     // while a box is on screen and takes effect once the box has closed; a connection
@@ -74,7 +76,8 @@ public:
 signals:
     // The window has been painted on screen for the first time.
     void firstPainted();
-    // A line received from the peer has been applied, successfully or not.
+    // A line received from the peer has been applied, successfully or not, and the boxes
+    // and clips of its step have ended.
     void lineApplied(const QByteArray &line);
     // The player has answered the question whether the window may close.
     void closeQuestionAnswered();
@@ -173,7 +176,6 @@ private:
     void MijnAdres1Click();
     void ClientConnected();
     void ClientDisconnected();
-    void ClientSocket1Read(const QByteArray &line);
 
     // Saved games and closing.
     void Save1Click();
@@ -198,19 +200,30 @@ private:
     void buildMenus();
     QAction *addItem(QMenu *menu, const char *name, const QString &caption,
                      void (TForm19::*handler)(), bool checkable = false);
-    // Runs a handler as every command runs: its error shown in a box, then a close
-    // request that came meanwhile taken.
+    // Runs a handler with its error shown in a box: no exception leaves it.
     template <typename F>
     void guarded(F &&handler)
     {
         runGuarded(m_services.dialogs, std::forward<F>(handler));
-        // The box a close request came during has closed once its command returns.
-        closeIfRequested();
     }
+    // An input: the handler runs through the queue, now or once what is under way has
+    // ended, guarded.
+    template <typename F>
+    void command(F &&handler, InputQueue::Origin origin = InputQueue::Origin::Player)
+    {
+        m_queue.push([this, handler = std::forward<F>(handler)]() mutable { guarded(handler); }, origin);
+    }
+    // The effects of a step, run once the handler under way has returned.
+    void perform(Effects effects) { m_queue.perform(std::move(effects)); }
 
-    // Paints the model's state: cells, labels, code line, counter, marks, panel.
-    void showState();
-    void applyPeerEvent(const PeerEvent &event);
+    // The effects, for the queue.
+    void run(const Effect &effect, Origin origin, const std::function<void()> &done) override;
+    void settled() override;
+    bool mayApply() const override;
+    void idle() override;
+
+    // Paints a state of the game: cells, labels, code line, counter, marks, panel.
+    void showState(const GameState &state);
     // Closes the connection this copy made, with its beep when one was open.
     void disconnectClient();
     // A connection is made by this copy: it stops listening, and drops the pending line.
@@ -233,8 +246,13 @@ private:
     void closeIfRequested();
     bool cellEvent(int number, QEvent *event);
 
+    // The tests' door, to set a position to start from.
+    friend struct StartingPosition;
+
     const Services m_services;
-    GameModel m_model;
+    Match m_match{*this, m_services.files, m_services.link};
+    Game &m_game = m_match.game();
+    InputQueue &m_queue = m_match.queue();
     BackgroundSolver *m_solver = nullptr;
     QWidget *m_board = nullptr;
     std::array<Cell *, kCellCount> m_cells{};
@@ -255,5 +273,5 @@ private:
     HostPort m_target{QStringLiteral("127.0.0.1"), kGamePort, {}};
     // "La&den" waiting for a save to settle: since when, and the next look.
     QElapsedTimer m_loadSince;
-    QTimer m_loadLater;
+    QTimer *m_loadLater = nullptr;
 };

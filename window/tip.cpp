@@ -6,16 +6,16 @@
 
 void TForm19::Tip1Click()
 {
-    if (m_model.tipAvailable())
-        m_solver->ask(playedRows(m_model.savedGame()));
+    if (m_game.tipAvailable())
+        m_solver->ask(playedRows(m_game.savedGame()));
 }
 
 void TForm19::showTip(const std::vector<PlayedRow> &rows, const Suggestion &suggestion)
 {
-    if (!m_model.tipAvailable())
+    if (!m_game.tipAvailable())
         return;
     // The board changed while the solver worked: the tip is for the board as it is now.
-    if (const std::vector<PlayedRow> now = playedRows(m_model.savedGame()); now != rows) {
+    if (const std::vector<PlayedRow> now = playedRows(m_game.savedGame()); now != rows) {
         m_solver->ask(now);
         return;
     }
@@ -24,8 +24,7 @@ void TForm19::showTip(const std::vector<PlayedRow> &rows, const Suggestion &sugg
         return;
     }
     // As after the clicks that compose it.
-    if (const std::optional<QByteArray> line = m_model.showTip(*suggestion.next))
-        composed(*line);
+    perform(m_game.showTip(*suggestion.next));
 }
 
 void TForm19::Statistieken1Click()

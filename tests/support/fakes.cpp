@@ -1,6 +1,7 @@
 #include "fakes.h"
 
 #include "rules/gameerror.h"
+#include "timeout.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -15,6 +16,8 @@ void FakeDialogs::message(const QString &text)
     const BoxOnScreen onScreen(*this);
     if (whileMessageShown)
         whileMessageShown(text);
+    if (closeMessageWhen && !QTest::qWaitFor(closeMessageWhen, kTimeout))
+        m_log.add(QStringLiteral("a message that nothing closed"));
 }
 
 Dialogs::Answer FakeDialogs::question(const QString &text, QPoint topLeft)
@@ -88,13 +91,30 @@ void FakeDialogs::execDialog(QDialog &dialog)
     }
 }
 
-void FakeSound::play(Clip clip, Mode mode)
+void FakeSound::play(Clip clip, Mode mode, std::function<void()> ended)
 {
     m_log.add(QStringLiteral("play %1 %2")
                   .arg(QLatin1String(clipName(clip)),
                        mode == Mode::Sync ? QStringLiteral("sync") : QStringLiteral("async")));
     if (onPlay)
         onPlay(clip, mode);
+    if (mode != Mode::Sync || !ended)
+        return;
+    if (holdClips)
+        playing.push_back(std::move(ended));
+    else
+        ended();
+}
+
+bool FakeSound::endClip()
+{
+    if (playing.empty())
+        return false;
+    const std::function<void()> ended = std::move(playing.front());
+    playing.pop_front();
+    m_log.add(QStringLiteral("clip ended"));
+    ended();
+    return true;
 }
 
 void FakeSound::beep()

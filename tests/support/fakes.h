@@ -87,21 +87,30 @@ public:
     // Run while a message or a question is "on screen", e.g. a nested event loop.
     std::function<void(const QString &)> whileMessageShown;
     std::function<void(const QString &)> whileQuestionShown;
+    // When set, a message on screen runs a nested event loop as a real box does, after
+    // whileMessageShown, until this says the player closes it (kTimeout at the most):
+    // timers fire and lines arrive meanwhile.
+    std::function<bool()> closeMessageWhen;
 
 private:
     EventLog &m_log;
 };
 
-// Records which clip was played in which mode, and every beep.
+// Records which clip was played in which mode, and every beep. A synchronous clip ends
+// at once, unless the test holds it: then it plays until endClip().
 class FakeSound : public Sound
 {
 public:
     explicit FakeSound(EventLog &log) : m_log(log) {}
-    void play(Clip clip, Mode mode) override;
+    void play(Clip clip, Mode mode, std::function<void()> ended = {}) override;
     void beep() override;
+    // Ends the synchronous clip held longest; false when none plays.
+    bool endClip();
     int beeps = 0;
     // Runs as a clip starts.
     std::function<void(Clip, Mode)> onPlay;
+    bool holdClips = false;
+    std::deque<std::function<void()>> playing;
 
 private:
     EventLog &m_log;

@@ -26,20 +26,23 @@ public:
     ~FormFixture();
 
     TForm19 &form() { return *m_form; }
-    GameModel &model() { return m_form->model(); }
-    const GameState &state() const { return m_form->model().state(); }
-    // Changes the model's state as a test's starting position.
+    const GameState &state() const { return m_form->game().state(); }
+    // Changes the game's state as a test's starting position.
     template <typename F>
     void setState(F &&change)
     {
         GameState s = state();
         change(s);
-        StartingPosition::set(model(), s);
+        StartingPosition::set(*m_form, s);
     }
     template <typename F>
     void setMarks(F &&change)
     {
-        setState([&](GameState &s) { change(s.marks); });
+        setState([&](GameState &s) {
+            ModeMarks marks = s.seat.marks();
+            change(marks);
+            s.seat.restore(marks);
+        });
     }
     QString dir() const { return m_dir.path(); }
     QString path(const QString &name) const;

@@ -1,21 +1,25 @@
 #pragma once
 
-#include "fakes.h"
-#include "game/gamemodel.h"
+#include "files/codefiles.h"
 #include "files/workingfiles.h"
+#include "game/codesource.h"
+#include "game/game.h"
 
 #include <QTemporaryDir>
 
-// The game model without a window, in a temporary working folder, with scripted dialogs,
-// a recording sound and a scripted peer link that share one record.
+// The game without a window, in a temporary working folder whose "code" file is the code
+// maker's.
 struct ModelFixture
 {
-    EventLog log;
-    FakeDialogs dialogs{log};
-    FakeSound sound{log};
-    FakePeerLink link{log};
+    struct CodeFileOfTheFolder : CodeSource
+    {
+        explicit CodeFileOfTheFolder(const WorkingFiles &folder) : files(folder) {}
+        Code hiddenCode() const override { return readCodeFile(files); }
+        const WorkingFiles &files;
+    };
+
     QTemporaryDir dir;
     WorkingFiles files{dir.path()};
-    FakeResultStore results;
-    GameModel model{dialogs, sound, files, link, results};
+    CodeFileOfTheFolder codeFile{files};
+    Game game{codeFile};
 };

@@ -23,6 +23,9 @@ std::unique_ptr<QTcpSocket> acceptPeer(QTcpServer &server);
 QByteArray readBytes(QTcpSocket &socket, qsizetype bytes);
 // Whether the link closed the connection; what it sent first is read and dropped.
 bool waitForClose(QTcpSocket &socket);
+// Waits until the program at the other end of an IPv4 connection has read everything
+// this socket sent: the kernel holds nothing of it unread there.
+bool waitUntilReadByPeer(QTcpSocket &socket);
 
 // The link under test, listening on a free port of 127.0.0.1: each event it hands on is
 // added to `events` as describe() writes it, then given to `whileApplying` when that is

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "game/gamestate.h"
+#include "rules/gameresult.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <variant>
+#include <vector>
+
+// What a rule step asks to happen, in the order it is to happen once the step has
+// returned. The window runs the effects one after another; after the last one it shows
+// the game as the step left it.
+namespace effect {
+
+// The board as it stood at this point of the step, on screen before the next effect.
+struct Show
+{
+    std::shared_ptr<const GameState> board;
+};
+
+enum class Clip { GameOver, VideoG2, Video };
+
+// A clip, which stops the one still playing. While a clip that waits plays, nothing
+// after it runs: the next effect, and the next input, wait for its end.
+struct Play
+{
+    Clip clip = Clip::Video;
+    bool waits = false;
+};
+
+struct Beep
+{
+};
+
+// A message in a box; what comes after waits until the player has closed it.
+struct Tell
+{
+    QString text;
+};
+
+// The line that waits to be sent to the peer: a try or a hidden code, in place of one
+// still waiting.
+struct Send
+{
+    QByteArray line;
+};
+
+// No line waits to be sent, and the last one's text is gone.
+struct ResetPending
+{
+};
+
+// A finished game for the statistics: the row that ended it, and whether a tip was taken.
+struct Count
+{
+    GameResult result = GameResult::ComputerWon;
+    int tries = 0;
+    bool tip = false;
+};
+
+// A code line composed on the board, as four clicks or the tip compose it: it goes on
+// the clipboard.
+struct Composed
+{
+    QByteArray line;
+};
+
+// The step stopped here: the reason, as the player reads it.
+struct Failed
+{
+    QString reason;
+};
+
+// Ask the window to close, as its close button does.
+struct Close
+{
+};
+
+} // namespace effect
+
+using Effect = std::variant<effect::Show, effect::Play, effect::Beep, effect::Tell, effect::Send,
+                            effect::ResetPending, effect::Count, effect::Composed, effect::Failed, effect::Close>;
+using Effects = std::vector<Effect>;

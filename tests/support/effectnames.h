@@ -1,0 +1,50 @@
+#pragma once
+
+#include "game/effects.h"
+
+#include <QStringList>
+
+#include <type_traits>
+
+// The effects of a step as the tests compare them: "show", "play video waits",
+// "play gameover", "beep", "tell TEXT", "send LINE", "reset pending",
+// "count BreakerWon 5 tip", "composed LINE", "failed REASON", "close".
+inline QStringList effectNames(const Effects &effects)
+{
+    static const char *const clips[] = {"gameover", "videog2", "video"};
+    static const char *const results[] = {"ComputerWon", "ComputerLost", "BreakerWon",
+                                          "BreakerLost", "MakerWon",     "MakerLost"};
+    QStringList names;
+    for (const Effect &effect : effects) {
+        names << std::visit(
+            [](const auto &e) -> QString {
+                using E = std::decay_t<decltype(e)>;
+                if constexpr (std::is_same_v<E, effect::Show>)
+                    return QStringLiteral("show");
+                else if constexpr (std::is_same_v<E, effect::Play>)
+                    return QStringLiteral("play %1%2").arg(QLatin1String(clips[int(e.clip)]),
+                                                          e.waits ? QStringLiteral(" waits") : QString());
+                else if constexpr (std::is_same_v<E, effect::Beep>)
+                    return QStringLiteral("beep");
+                else if constexpr (std::is_same_v<E, effect::Tell>)
+                    return QStringLiteral("tell ") + e.text;
+                else if constexpr (std::is_same_v<E, effect::Send>)
+                    return QStringLiteral("send ") + QString::fromLatin1(e.line);
+                else if constexpr (std::is_same_v<E, effect::ResetPending>)
+                    return QStringLiteral("reset pending");
+                else if constexpr (std::is_same_v<E, effect::Count>)
+                    return QStringLiteral("count %1 %2%3")
+                        .arg(QLatin1String(results[int(e.result)]))
+                        .arg(e.tries)
+                        .arg(e.tip ? QStringLiteral(" tip") : QString());
+                else if constexpr (std::is_same_v<E, effect::Composed>)
+                    return QStringLiteral("composed ") + QString::fromLatin1(e.line);
+                else if constexpr (std::is_same_v<E, effect::Failed>)
+                    return QStringLiteral("failed ") + e.reason;
+                else
+                    return QStringLiteral("close");
+            },
+            effect);
+    }
+    return names;
+}
