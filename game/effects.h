@@ -74,6 +74,12 @@ struct Failed
     QString reason;
 };
 
+// Something for the log, not for the player: a peer's line that was not applied.
+struct Log
+{
+    QString text;
+};
+
 // Ask the window to close, as its close button does.
 struct Close
 {
@@ -82,5 +88,6 @@ struct Close
 } // namespace effect
 
 using Effect = std::variant<effect::Show, effect::Play, effect::Beep, effect::Tell, effect::Send,
-                            effect::ResetPending, effect::Count, effect::Composed, effect::Failed, effect::Close>;
+                            effect::ResetPending, effect::Count, effect::Composed, effect::Failed, effect::Log,
+                            effect::Close>;
 using Effects = std::vector<Effect>;

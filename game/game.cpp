@@ -14,6 +14,7 @@ Game::Game(const CodeSource &codeFile) : m_codeFile(codeFile)
 Effects Game::step(const std::function<void()> &change)
 {
     m_effects.clear();
+    m_state.notice = GameState::Notice::None;
     try {
         change();
     } catch (const GameError &e) {
@@ -142,6 +143,12 @@ Effects Game::addTry()
 void Game::addRow(Sending sending)
 {
     const QByteArray line = m_state.codeLine;
+    // A game that an outcome has ended takes no more tries: its last row stays as it
+    // was told, and a new code or game starts the next.
+    if (m_ended && !m_replaying) {
+        m_state.notice = GameState::Notice::GameOver;
+        return;
+    }
 
     // The line leaves before the board is drawn; the code maker's own tries stay here.
     if (sending == Sending::ToPeer && m_state.seat.sendsTries())
@@ -157,6 +164,8 @@ void Game::addRow(Sending sending)
         setCounter(1);
     }
     const int t = m_state.CurrentTry;
+    if (!holdsCode(line))
+        m_state.notice = GameState::Notice::NotACode;
     if (isRow(t)) {
         m_state.TryCodes[t] = makeCode(line.mid(1));
         for (int i = 2; i <= 5 && i <= line.size(); ++i) {
@@ -250,8 +259,13 @@ Effects Game::composeClick(int tag, const QByteArray &clipboard)
         while (newLine.size() < 5)
             newLine.append('-');
 
-        m_state.shownLetters[tag] = letter;
         newLine[tagColumn(tag)] = letter;
+        // The row shows what "Toevoegen" would add: the whole line, not the clicked
+        // place alone.
+        for (int column = 1; column <= kColumns; ++column)
+            if (isPaintLetter(newLine.at(column)))
+                m_state.shownLetters[4 * (t - 1) + column] = newLine.at(column);
+        m_state.shownLetters[tag] = letter;
         if (fromClipboard && isColorLetter(letter))
             m_state.CellColors[tag] = colorIndex(letter);
         m_state.CellColors[tag] = m_state.CellColors[tag] % kColorCount + 1;
@@ -325,6 +339,8 @@ void Game::scoreRow(const std::optional<Code> &makerCode)
                                                           : m_codeFile.hiddenCode();
     const Code attempt = m_state.TryCodes[t];
     const Score score = scoreTry(reference, attempt);
+    if (reference.isEmpty() && m_state.notice == GameState::Notice::None)
+        m_state.notice = GameState::Notice::NoHiddenCode;
 
     show();
     for (int column = 1; column <= score.reds + score.whites; ++column)
@@ -460,6 +476,14 @@ Effects Game::receiveLine(const QByteArray &line)
         // A line comes from a peer: the game in hand has one.
         m_state.seat.peerArrived();
         if (received.kind == GameWire::Received::Kind::Try) {
+            // In a game against the computer, or once the game has ended, a try of the
+            // peer's is no try of this game.
+            if (m_state.seat.computer() || m_ended) {
+                add(effect::Log{QStringLiteral("a try of the other player's after the game was over, or in a game "
+                                               "against the computer, is not played: %1")
+                                    .arg(QString::fromLatin1(received.text.left(16)))});
+                return;
+            }
             m_peerInGame = true;
             m_state.codeLine = received.text;
             addRow(Sending::ToPeer);

@@ -34,6 +34,19 @@ struct GameState
     bool historyChanged = false;
     // The game-over panel, with the code it shows.
     std::optional<Code> panelCode;
+    // What the window's line beside the board says of the last step, if anything.
+    enum class Notice {
+        None,
+        NoHiddenCode, // a try was scored before any code was there to score it against
+        NotACode,     // a try was added that is no "!" and four colour letters
+        GameOver,     // a try came after the game's end and was refused
+    };
+    Notice notice = Notice::None;
+    // Nobody plays the other side and no code is hidden: the window says how to start.
+    bool awaitsAnOpponent() const
+    {
+        return seat.opponent() == Seat::Opponent::Nobody && !seat.codeMaker() && HiddenCode.isEmpty();
+    }
     bool operator==(const GameState &) const = default;
 
     static RowCodes emptyRows()

@@ -1,7 +1,8 @@
 #include "rules/code.h"
 
-
 #include <QCoreApplication>
+
+#include <algorithm>
 
 int colorIndex(char letter)
 {
@@ -25,6 +26,12 @@ bool isColorLetter(char letter)
 bool isPaintLetter(char letter)
 {
     return letter == '-' || isColorLetter(letter);
+}
+
+bool holdsCode(const QByteArray &codeLine)
+{
+    return codeLine.size() == kCodeLength + 1
+        && std::all_of(codeLine.cbegin() + 1, codeLine.cend(), [](char c) { return isColorLetter(c); });
 }
 
 QString colorName(char letter)

@@ -60,6 +60,9 @@ QString pegName(char peg);
 
 // A code taken from a text: its first four characters, fewer when it is shorter.
 Code makeCode(const QByteArray &text);
+// A code line that holds a whole code: five characters, the last four colour letters
+// (the first is not looked at).
+bool holdsCode(const QByteArray &codeLine);
 
 // Board numbering: guess cell Edit(4t+c-2) with tag 4(t-1)+c; score cell Edit(4t+c+46)
 // with peg index 4(t-1)+c-1.

@@ -261,7 +261,7 @@ private slots:
         m_pulse.reset();
     }
 
-    // Twelve wrong tries against the computer, sent by a connected peer, then a hidden
+    // Twelve wrong tries of a connected peer against this copy's code, then a hidden
     // code and the peer's close: every clip and beep whole, at its level, and each wait
     // for a wrong try as long as its clip.
     void everyClipAndBeepIsHeardWhole()
@@ -270,20 +270,21 @@ private slots:
         startPulse(dir.path());
         QVERIFY(m_pulse->startRecording(QDir(dir.path()).filePath("heard.raw")));
         startGame();
-        connectAndPlayAgainstTheComputer();
+        connectAsTheCodeMaker();
 
         QStringList expected{"beep", "video"};
         m_peer->write("!rrrr\r\n");
-        QCOMPARE(waitToHear(expected).size(), expected.size()); // the game plays against the computer
+        QCOMPARE(waitToHear(expected).size(), expected.size()); // the peer's try is scored here
 
-        // Ten more wrong tries at once, and the twelfth: the game is lost.
-        QByteArray tries;
-        for (int i = 0; i < 11; ++i)
-            tries += "!rrrr\r\n";
-        m_peer->write(tries);
+        // Ten more wrong tries at once, and the twelfth: the code maker wins, and once
+        // its message is closed the game goes on.
+        m_peer->write(QByteArray("!rrrr\r\n").repeated(11));
         for (int i = 0; i < 10; ++i)
             expected << "video";
-        expected << "gameover";
+        expected << "videog2";
+        QCOMPARE(waitToHear(expected).size(), expected.size());
+        QVERIFY(m_x.answerBox(m_game->process, m_window)); // "Je wint!\nCode is niet geraden."
+        expected << "video";
         QCOMPARE(waitToHear(expected).size(), expected.size());
 
         // A hidden code from the peer, and the peer's close: a beep each.
@@ -321,13 +322,7 @@ private slots:
         startPulse(dir.path());
         QVERIFY(m_pulse->startRecording(QDir(dir.path()).filePath("heard.raw")));
         startGame();
-        m_peer = std::make_unique<QTcpSocket>();
-        m_peer->connectToHost(QHostAddress::LocalHost, m_port);
-        QVERIFY(m_peer->waitForConnected(kTimeout));
-        QVERIFY(m_x.answerBox(m_game->process, m_window)); // "verbonden.."
-        m_x.keys(m_window, {"alt+s", "m"});                  // "Codemaker/ Zend Nieuw Spel"
-        QVERIFY(m_x.answerBox(m_game->process, m_window)); // "Spel Verzonden..."
-        QCOMPARE(readBytes(*m_peer, 6), QByteArray("gbbs\r\n"));
+        connectAsTheCodeMaker();
         QVERIFY(m_pulse->waitForClient(QStringLiteral("kodarix")));
 
         m_peer->write(QByteArray("!rrrr\r\n").repeated(11));
@@ -371,7 +366,7 @@ private slots:
         startPulse(dir.path());
         QVERIFY(m_pulse->startRecording(QDir(dir.path()).filePath("before.raw")));
         startGame();
-        connectAndPlayAgainstTheComputer();
+        connectAsTheCodeMaker();
         m_peer->write("!rrrr\r\n");
         QCOMPARE(waitToHear({"beep", "video"}).size(), 2);
 
@@ -394,7 +389,7 @@ private slots:
         QTemporaryDir dir;
         startPulse(dir.path());
         startGame();
-        connectAndPlayAgainstTheComputer();
+        connectAsTheCodeMaker();
         m_peer->write("!rrrr\r\n");
         QVERIFY(m_pulse->waitForClient(QStringLiteral("kodarix")));
         QVERIFY(m_pulse->pactl({"suspend-sink", "rec", "1"}));
@@ -436,15 +431,17 @@ private:
         QVERIFY(!m_window.isEmpty());
     }
 
-    // A peer connects (a beep and "verbonden.."), then the game plays against the
-    // computer: the peer's tries are scored against the "code" file.
-    void connectAndPlayAgainstTheComputer()
+    // A peer connects (a beep and "verbonden.."), then the game is the code maker: the
+    // peer's tries are scored against the "code" file.
+    void connectAsTheCodeMaker()
     {
         m_peer = std::make_unique<QTcpSocket>();
         m_peer->connectToHost(QHostAddress::LocalHost, m_port);
         QVERIFY(m_peer->waitForConnected(kTimeout));
         QVERIFY(m_x.answerBox(m_game->process, m_window)); // "verbonden.."
-        m_x.keys(m_window, {"alt+t", "c"});
+        m_x.keys(m_window, {"alt+s", "m"});                  // "Codemaker/ Zend Nieuw Spel"
+        QVERIFY(m_x.answerBox(m_game->process, m_window)); // "Spel Verzonden..."
+        QCOMPARE(readBytes(*m_peer, 6), QByteArray("gbbs\r\n"));
     }
 
     // Waits until the clips are all in the recording, in this order.

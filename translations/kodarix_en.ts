@@ -1057,6 +1057,26 @@ Colour letters: %1.</translation>
         <source>&amp;Over</source>
         <translation>&amp;About</translation>
     </message>
+    <message>
+        <source>Er is een tegenspeler verbonden. Toch een spel tegen de computer beginnen? Zijn pogingen tellen daarin niet mee.</source>
+        <translation>An opponent is connected. Start a game against the computer anyway? Their tries do not count in it.</translation>
+    </message>
+    <message>
+        <source>Deze poging kreeg geen pinnen: er is nog geen verborgen code. Ctrl+N begint een spel tegen de computer.</source>
+        <translation>This try got no pegs: there is no hidden code yet. Ctrl+N starts a game against the computer.</translation>
+    </message>
+    <message>
+        <source>Een poging is ! en vier kleurletters, bijvoorbeeld !rgby (Ctrl+A en typen vervangt de coderegel).</source>
+        <translation>A try is ! and four colour letters, for example !rgby (Ctrl+A and typing replaces the code line).</translation>
+    </message>
+    <message>
+        <source>Dit spel is afgelopen. Ctrl+N, of een nieuwe code, begint het volgende.</source>
+        <translation>This game is over. Ctrl+N, or a new code, starts the next one.</translation>
+    </message>
+    <message>
+        <source>Ctrl+N: een spel tegen de computer. Tegen een ander: Bestand, Verbinden... of Spelers in het netwerk...</source>
+        <translation>Ctrl+N: a game against the computer. Against someone else: File, Connect... or Players on the network...</translation>
+    </message>
 </context>
 <context>
     <name>TFrame23</name>

@@ -10,6 +10,8 @@ void TForm19::Clear1Click()
 void TForm19::Button1Click()
 {
     perform(m_game.addTry());
+    // The next try is typed where this one came from, however "Toevoegen" was pressed.
+    Edit1->setFocus();
 }
 
 void TForm19::Edit2Change()

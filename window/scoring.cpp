@@ -1,4 +1,5 @@
 // Scoring a try, ending the game, and the roles of "Spelen" and "Tegenspeler".
+#include "desktop/dialogs.h"
 #include "window/tform19.h"
 
 #include "window/cells.h"
@@ -30,6 +31,11 @@ void TForm19::Computer1Click()
 
 void TForm19::NewComputerGame1Click()
 {
+    // A game alone leaves the other player waiting: asked first.
+    if (m_game.state().seat.peerPresent()
+        && !m_services.dialogs.yesNo(tr("Er is een tegenspeler verbonden. Toch een spel tegen de computer "
+                                        "beginnen? Zijn pogingen tellen daarin niet mee.")))
+        return;
     // The new code first: when it cannot be written, nothing has changed.
     m_match.codeFile().makeNew();
     perform(m_game.newComputerGame());

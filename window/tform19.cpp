@@ -245,6 +245,15 @@ void TForm19::buildBoard()
                              static_cast<QWidget *>(Button1), static_cast<QWidget *>(Button3)})
         control->setAttribute(Qt::WA_NoMousePropagation);
 
+    Aanwijzing1 = new QLabel(m_board);
+    Aanwijzing1->setObjectName(QStringLiteral("Aanwijzing1"));
+    Aanwijzing1->setGeometry(8, 455, kBoardWidth - 16, 46);
+    Aanwijzing1->setWordWrap(true);
+    Aanwijzing1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Aanwijzing1->setFont(tahomaFont(12));
+    Aanwijzing1->setTextFormat(Qt::PlainText);
+    Aanwijzing1->hide();
+
     Frame231 = new TFrame23(m_board);
     Frame231->setObjectName(QStringLiteral("Frame231"));
     Frame231->setGeometry(74, 341, 218, 163);
@@ -386,6 +395,11 @@ void TForm19::showState(const GameState &s)
     Save1->setEnabled(s.historyChanged);
     Tip1->setEnabled(m_game.tipAvailable());
 
+    const QString notice = noticeText(s);
+    if (Aanwijzing1->text() != notice)
+        Aanwijzing1->setText(notice);
+    Aanwijzing1->setVisible(!notice.isEmpty());
+
     if (s.panelCode) {
         for (int position = 1; position <= kCodeLength; ++position) {
             const char letter = position <= s.panelCode->size() ? s.panelCode->at(position - 1) : '-';
@@ -403,6 +417,26 @@ void TForm19::showState(const GameState &s)
         if (hadFocus)
             Edit1->setFocus();
     }
+}
+
+QString TForm19::noticeText(const GameState &state) const
+{
+    switch (state.notice) {
+    case GameState::Notice::NoHiddenCode:
+        return tr("Deze poging kreeg geen pinnen: er is nog geen verborgen code. Ctrl+N begint een spel tegen "
+                  "de computer.");
+    case GameState::Notice::NotACode:
+        return tr("Een poging is ! en vier kleurletters, bijvoorbeeld !rgby (Ctrl+A en typen vervangt de "
+                  "coderegel).");
+    case GameState::Notice::GameOver:
+        return tr("Dit spel is afgelopen. Ctrl+N, of een nieuwe code, begint het volgende.");
+    case GameState::Notice::None:
+        break;
+    }
+    if (state.awaitsAnOpponent())
+        return tr("Ctrl+N: een spel tegen de computer. Tegen een ander: Bestand, Verbinden... of Spelers in het "
+                  "netwerk...");
+    return {};
 }
 
 void TForm19::Kleurletters1Click()
@@ -489,6 +523,8 @@ void TForm19::run(const Effect &effect, Origin origin, const std::function<void(
                                  qPrintable(e.reason));
                     else
                         m_services.dialogs.message(e.reason);
+                } else if constexpr (std::is_same_v<E, effect::Log>) {
+                    qWarning("kodarix: %s", qPrintable(e.text));
                 } else if constexpr (std::is_same_v<E, effect::Close>) {
                     // Once the input and whatever it still shows have ended.
                     QMetaObject::invokeMethod(this, &TForm19::requestClose, Qt::QueuedConnection);

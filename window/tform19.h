@@ -95,6 +95,9 @@ private:
     QPushButton *Button1 = nullptr;
     QPushButton *Button3 = nullptr;
     TFrame23 *Frame231 = nullptr;
+    // The line under the board: how to start a game while nobody plays the other side,
+    // and why the last try got no pegs or was refused.
+    QLabel *Aanwijzing1 = nullptr;
 
     QAction *FileListenItem = nullptr;
     QAction *FileConnectItem = nullptr;
@@ -238,6 +241,8 @@ private:
     std::optional<QString> waitForAttempt(const QString &host);
     void checkDeactivation();
     void showColourLetters(bool on);
+    // What the line under the board says for a state of the game; empty for nothing.
+    QString noticeText(const GameState &state) const;
     void showTip(const std::vector<PlayedRow> &rows, const Suggestion &suggestion);
     // A code line composed in the current row: on the clipboard, and the caret at its end.
     void composed(const QByteArray &line);

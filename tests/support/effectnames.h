@@ -8,7 +8,7 @@
 
 // The effects of a step as the tests compare them: "show", "play video waits",
 // "play gameover", "beep", "tell TEXT", "send LINE", "reset pending",
-// "count BreakerWon 5 tip", "composed LINE", "failed REASON", "close".
+// "count BreakerWon 5 tip", "composed LINE", "failed REASON", "log TEXT", "close".
 inline QStringList effectNames(const Effects &effects)
 {
     static const char *const clips[] = {"gameover", "videog2", "video"};
@@ -41,6 +41,8 @@ inline QStringList effectNames(const Effects &effects)
                     return QStringLiteral("composed ") + QString::fromLatin1(e.line);
                 else if constexpr (std::is_same_v<E, effect::Failed>)
                     return QStringLiteral("failed ") + e.reason;
+                else if constexpr (std::is_same_v<E, effect::Log>)
+                    return QStringLiteral("log ") + e.text;
                 else
                     return QStringLiteral("close");
             },

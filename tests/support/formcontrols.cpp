@@ -4,6 +4,7 @@
 #include "window/tframe23.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -35,6 +36,7 @@ FormControls ui(const QWidget &form)
         named<QPushButton>(form, QStringLiteral("Button3")),
         named<TFrame23>(form, QStringLiteral("Frame231")),
         named<QWidget>(form, QStringLiteral("Board")),
+        named<QLabel>(form, QStringLiteral("Aanwijzing1")),
         action("FileListenItem"),
         action("FileConnectItem"),
         action("FileNetworkItem"),

@@ -7,6 +7,7 @@
 class Cell;
 class CodeLine;
 class QAction;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -21,6 +22,7 @@ struct FormControls
     QPushButton *Button3;
     TFrame23 *Frame231;
     QWidget *board;
+    QLabel *Aanwijzing1;
 
     QAction *FileListenItem;
     QAction *FileConnectItem;
