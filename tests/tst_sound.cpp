@@ -1,4 +1,5 @@
 #include "sound/qtsound.h"
+#include "sound/soundoutput.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -41,14 +42,20 @@ private slots:
         QCOMPARE(qFromLittleEndian<quint32>(h + 40), quint32(size - 44));
     }
 
-    // With or without an audio device every clip plays in both modes and returns, and
-    // the player shuts down cleanly.
-    void everyClipPlaysAndReturns()
+    // Without a device no clip waits, in either mode: a synchronous one returns before
+    // the clip would have ended, and the player shuts down cleanly after them all.
+    void withoutADeviceEveryClipReturnsAtOnce()
     {
         QtSound sound;
+        // The first clip also reads the clips and looks for a device.
+        sound.play(Sound::Clip::VideoG2, Sound::Mode::Sync);
         for (auto clip : {Sound::Clip::GameOver, Sound::Clip::VideoG2, Sound::Clip::Video, Sound::Clip::Beep}) {
             sound.play(clip, Sound::Mode::Async);
+            QElapsedTimer timer;
+            timer.start();
             sound.play(clip, Sound::Mode::Sync);
+            QVERIFY2(timer.elapsed() < clipPlayingMs(clip),
+                     qPrintable(QStringLiteral("%1 waited %2 ms").arg(clipName(clip)).arg(timer.elapsed())));
         }
         sound.beep();
         sound.play(Sound::Clip::VideoG2, Sound::Mode::Async);
