@@ -105,7 +105,11 @@ private slots:
         auto reads = std::async(std::launch::async, [&] {
             int regular = 0;
             int refusals = 0;
-            for (int i = 0; i < 3000; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            // At least 3000 reads, and on until both kinds have come: on a busy machine
+            // the swapper may not have run at all during the first ones.
+            for (int i = 0; i < 3000 || ((regular == 0 || refusals == 0) && timer.elapsed() < kTimeout); ++i) {
                 try {
                     if (files.read("console.txt") != content)
                         return QStringLiteral("a read gave other bytes");
