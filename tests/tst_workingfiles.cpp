@@ -230,8 +230,8 @@ private slots:
                     writeError = e.message();
                     return;
                 }
-                // The next burst waits for a read of this one's last save, so that no
-                // read ever sees two bursts run into one.
+                // The next burst waits for a read of this one's last save: a read that
+                // began with this burst never meets the next one too.
                 std::unique_lock lock(mutex);
                 const int before = reads;
                 readDone.wait(lock, [&] { return stop || reads > before; });
