@@ -5,6 +5,7 @@
 #include "fakes.h"
 #include "files/workingfiles.h"
 #include "rules/codefile.h"
+#include "timeout.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -152,10 +153,10 @@ private slots:
         QCOMPARE(label("HintLabel"), QStringLiteral("Er is nog geen opgeslagen spel (rewimode.txt en console.txt)."));
         write("rewimode.txt", kExampleRewimode);
         write("console.txt", kExampleConsole);
-        QTRY_VERIFY_WITH_TIMEOUT(label("HintLabel").startsWith("Volgende poging: !"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(label("HintLabel").startsWith("Volgende poging: !"), kTimeout);
         // The rewritten file is watched again: a second save is read too.
         write("console.txt", "grby\r\n");
-        QTRY_VERIFY_WITH_TIMEOUT(label("RowsLabel").startsWith("rij  1: grby  rw--"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(label("RowsLabel").startsWith("rij  1: grby  rw--"), kTimeout);
     }
 
     void theHintHasAReasonWhenThereIsNoTry_data()
@@ -213,7 +214,7 @@ private slots:
             --running;
             return hintFor(game, solver);
         }, false);
-        QTRY_VERIFY_WITH_TIMEOUT(calls.load() == 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(calls.load() == 1, kTimeout);
         // Every text the rows show from here on, looked at on each turn of the event loop:
         // a hint is shown when its calculation ends, and one runs at a time, so the loop
         // turns between two hints shown.
@@ -236,7 +237,7 @@ private slots:
         gate.release(1000);
 
         const QString lastSave = QStringLiteral("rij  1: grby  rw--");
-        QTRY_VERIFY_WITH_TIMEOUT(!shownRows.isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!shownRows.isEmpty(), kTimeout);
         QCOMPARE(most.load(), 1);
         // The first calculation, the one for the files as they now are, and perhaps one
         // more for the watcher's late notice of the same writes.
@@ -257,7 +258,8 @@ private:
         }, makeHint);
         m_window->show();
         if (waitForHint)
-            QTRY_VERIFY_WITH_TIMEOUT(!label("HintLabel").isEmpty() && label("HintLabel") != "Bezig met rekenen...", 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!label("HintLabel").isEmpty() && label("HintLabel") != "Bezig met rekenen...",
+                                     kTimeout);
     }
     void click(const char *name)
     {

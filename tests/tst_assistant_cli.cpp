@@ -1,5 +1,6 @@
 // kodarix-assistant on the command line, without a display.
 #include "examplegame.h"
+#include "timeout.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,9 +135,9 @@ private:
         process.setWorkingDirectory(m_dir->path());
         process.start(QStringLiteral(KODARIX_ASSISTANT), arguments);
         Run run;
-        if (!process.waitForFinished(30000)) {
+        if (!process.waitForFinished(kTimeout)) {
             process.kill();
-            process.waitForFinished();
+            process.waitForFinished(kTimeout);
             return run;
         }
         run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;

@@ -450,7 +450,7 @@ private:
         QList<Heard> heard;
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < 30000) {
+        while (timer.elapsed() < kTimeout) {
             heard.clear();
             const std::vector<qint16> recording = m_pulse->recording();
             size_t from = 0;

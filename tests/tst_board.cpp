@@ -2,6 +2,9 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <numeric>
+
 class TestBoard : public QObject
 {
     Q_OBJECT
@@ -34,28 +37,33 @@ private slots:
             QCOMPARE(colorLetter(index), letter);
     }
 
+    // The cells as the board lists them: row t, column c is guess cell Edit(4t + c - 2)
+    // with its tag, and score cell Edit(4t + c + 46) with its peg.
     void boardNumbering_data()
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("guessCell");
+        QTest::addColumn<int>("tag");
         QTest::addColumn<int>("scoreCell");
         QTest::addColumn<int>("peg");
-        QTest::newRow("first") << 1 << 1 << 3 << 51 << 0;
-        QTest::newRow("row 3 column 2") << 3 << 2 << 12 << 60 << 9;
-        QTest::newRow("last") << 12 << 4 << 50 << 98 << 47;
+        QTest::newRow("first") << 1 << 1 << 3 << 1 << 51 << 0;
+        QTest::newRow("end of row 1") << 1 << 4 << 6 << 4 << 54 << 3;
+        QTest::newRow("start of row 2") << 2 << 1 << 7 << 5 << 55 << 4;
+        QTest::newRow("row 3 column 2") << 3 << 2 << 12 << 10 << 60 << 9;
+        QTest::newRow("last") << 12 << 4 << 50 << 48 << 98 << 47;
     }
     void boardNumbering()
     {
         QFETCH(int, row);
         QFETCH(int, column);
         QFETCH(int, guessCell);
+        QFETCH(int, tag);
         QFETCH(int, scoreCell);
         QFETCH(int, peg);
         QCOMPARE(guessCellNumber(row, column), guessCell);
         QCOMPARE(scoreCellNumber(row, column), scoreCell);
         QCOMPARE(pegIndex(row, column), peg);
-        const int tag = 4 * (row - 1) + column;
         QCOMPARE(tagRow(tag), row);
         QCOMPARE(tagColumn(tag), column);
         QCOMPARE(tagCellNumber(tag), guessCell);
@@ -63,21 +71,59 @@ private slots:
         QVERIFY(scoreCell < kCellCount);
     }
 
+    // Row by row, left to right, the tags run 1 to 48 and the pegs 0 to 47; the guess
+    // cells are Edit3 to Edit50 and the score cells Edit51 to Edit98, each once.
+    void theCellsCoverTheBoardOnce()
+    {
+        QList<int> tags;
+        QList<int> pegs;
+        QList<int> guessCells;
+        QList<int> scoreCells;
+        for (int row = 1; row <= kRows; ++row) {
+            for (int column = 1; column <= kColumns; ++column) {
+                const int guessCell = guessCellNumber(row, column);
+                tags << cellTag(guessCell);
+                pegs << pegIndex(row, column);
+                guessCells << guessCell;
+                scoreCells << scoreCellNumber(row, column);
+                QCOMPARE(tagRow(tags.last()), row);
+                QCOMPARE(tagColumn(tags.last()), column);
+            }
+        }
+        const auto from = [](int first) {
+            QList<int> numbers(48);
+            std::iota(numbers.begin(), numbers.end(), first);
+            return numbers;
+        };
+        QCOMPARE(tags, from(1));
+        QCOMPARE(pegs, from(0));
+        std::sort(guessCells.begin(), guessCells.end());
+        std::sort(scoreCells.begin(), scoreCells.end());
+        QCOMPARE(guessCells, from(3));
+        QCOMPARE(scoreCells, from(51));
+        QCOMPARE(kCellCount, 99);
+    }
+
     void codesKeepAtMostFourCharacters_data()
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QByteArray>("code");
-        QTest::newRow("four") << QByteArray("rgby") << QByteArray("rgby");
-        QTest::newRow("five") << QByteArray("rgbyo") << QByteArray("rgby");
-        QTest::newRow("two is shorter, not ----") << QByteArray("rg") << QByteArray("rg");
-        QTest::newRow("empty") << QByteArray() << QByteArray();
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("four") << QByteArray("rgby") << QByteArray("rgby") << false;
+        QTest::newRow("five") << QByteArray("rgbyo") << QByteArray("rgby") << false;
+        QTest::newRow("two is shorter, not ----") << QByteArray("rg") << QByteArray("rg") << false;
+        QTest::newRow("three dashes are not ----") << QByteArray("---") << QByteArray("---") << false;
+        QTest::newRow("----") << QByteArray("----") << QByteArray("----") << true;
+        QTest::newRow("five dashes give ----") << QByteArray("-----") << QByteArray("----") << true;
+        QTest::newRow("empty") << QByteArray() << QByteArray() << false;
     }
     void codesKeepAtMostFourCharacters()
     {
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, code);
+        QFETCH(bool, empty);
         QCOMPARE(makeCode(text), code);
-        QVERIFY(makeCode(text).size() < 4 ? makeCode(text) != kEmptyCode : true);
+        QCOMPARE(makeCode(text) == kEmptyCode, empty);
     }
 };
 

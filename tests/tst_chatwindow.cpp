@@ -224,7 +224,7 @@ private slots:
     {
         QFETCH(bool, thisSide);
         m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get(), kTimeout));
         if (thisSide) {
             auto *button = m_window->findChild<QPushButton *>("Verbinden");
             button->setFocus(Qt::MouseFocusReason);
@@ -259,7 +259,7 @@ private slots:
     {
         m_link->join(QStringLiteral("Bob"), QStringLiteral("::1"));
         auto other = activateAnotherWindow();
-        QVERIFY(QTest::qWaitForWindowActive(other.get()));
+        QVERIFY(QTest::qWaitForWindowActive(other.get(), kTimeout));
         emit m_link->messageReceived(QStringLiteral("ben je er?"));
         emit m_link->messageReceived(QStringLiteral("hallo"));
         QCOMPARE(m_window->windowTitle(), QStringLiteral("(2) Kodarix Chat"));
@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(m_notifier->requests[1], QStringLiteral("7 2 nieuwe berichten van Bob | hallo"));
         other.reset();
         m_window->activateWindow();
-        QTRY_COMPARE(m_window->windowTitle(), QStringLiteral("Kodarix Chat"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->windowTitle(), QStringLiteral("Kodarix Chat"), kTimeout);
     }
 
     // However fast the partner writes and however slowly the service answers, one
@@ -278,7 +278,7 @@ private slots:
     {
         m_link->join(QStringLiteral("<b>Eve</b>"), QStringLiteral("::1"));
         auto other = activateAnotherWindow();
-        QVERIFY(QTest::qWaitForWindowActive(other.get()));
+        QVERIFY(QTest::qWaitForWindowActive(other.get(), kTimeout));
         for (int i = 1; i <= 1000; ++i)
             emit m_link->messageReceived(QStringLiteral("<img src=x> %1").arg(i));
         QCOMPARE(m_notifier->requests, QStringList{"0 Kodarix Chat: &lt;b&gt;Eve&lt;/b&gt; | &lt;img src=x&gt; 1"});

@@ -161,7 +161,7 @@ private:
         companion.show();
         other.show();
         other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(QTest::qWaitForWindowActive(&other, kTimeout));
     }
 
     void writeOpener(const QString &body)

@@ -2,6 +2,7 @@
 #include "help/aboutbox.h"
 #include "help/readme.h"
 #include "help/readmewindow.h"
+#include "timeout.h"
 
 #include <QAction>
 #include <QFile>
@@ -84,7 +85,7 @@ private slots:
         QCOMPARE(window->windowTitle(), QStringLiteral("Leesmij - Kodarix"));
         QCOMPARE(window->text(), QStringLiteral("KODARIX - LEESMIJ\nDe kleuren: g groen, s zilver.\n"));
         QTest::mouseClick(window->findChild<QPushButton *>("Sluiten"), Qt::LeftButton);
-        QTRY_VERIFY(!m_f->form().findChild<ReadmeWindow *>());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_f->form().findChild<ReadmeWindow *>(), kTimeout);
 
         QFile::remove(m_f->path("readme.txt"));
         ui(m_f->form()).Help2->trigger(); // none here, none installed beside the test

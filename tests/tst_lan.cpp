@@ -133,7 +133,7 @@ private slots:
             || !runTool("ip", {"link", "set", kVeth, "up", "multicast", "on"}, &why)
             || !runTool("ip", {"link", "set", "kdx1", "up", "multicast", "on"}, &why))
             QSKIP(qPrintable(QStringLiteral("the test's network cannot be made: ") + why));
-        QVERIFY(waitFor([] { return !linkLocalAddress().isEmpty(); }));
+        QVERIFY(QTest::qWaitFor([] { return !linkLocalAddress().isEmpty(); }, kTimeout));
 
         // The daemon keeps its pid file in /run/avahi-daemon: one of the test's own.
         if (!mountPrivateRunFolder(QStringLiteral("/run/avahi-daemon"), &why))
@@ -144,7 +144,8 @@ private slots:
         QVERIFY(writeFile(m_dir.filePath("bus.conf"), QString::fromLatin1(kBusConfig).arg(socket).toUtf8()));
         m_bus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_bus.start("dbus-daemon", {"--nofork", "--config-file=" + m_dir.filePath("bus.conf")});
-        QVERIFY(waitFor([&] { return QFile::exists(socket) || m_bus.state() == QProcess::NotRunning; }));
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(socket) || m_bus.state() == QProcess::NotRunning; },
+                                kTimeout));
         if (m_bus.state() == QProcess::NotRunning)
             QSKIP("the test's system bus did not start");
         m_busAddress = "unix:path=" + socket;
@@ -166,7 +167,7 @@ private slots:
         m_avahi.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_avahi.start(QStandardPaths::findExecutable("avahi-daemon", {"/usr/sbin", "/sbin"}),
                       {"-f", m_dir.filePath("avahi.conf"), "--no-drop-root", "--no-chroot", "--no-rlimits"});
-        if (!m_avahi.waitForStarted(kTimeout) || !waitFor([this] { return avahiRunning(); }))
+        if (!m_avahi.waitForStarted(kTimeout) || !QTest::qWaitFor([this] { return avahiRunning(); }, kTimeout))
             QSKIP("avahi-daemon did not start on the test's network");
 
         START_X_OR_SKIP(m_x);
@@ -193,14 +194,15 @@ private slots:
                                      .arg(port)
                                      .arg(QStringLiteral(KODARIX_VERSION));
         QStringList found;
-        QVERIFY2(waitFor([&] { return (found = browse()) == QStringList{expected}; }),
+        QVERIFY2(QTest::qWaitFor([&] { return (found = browse()) == QStringList{expected}; }, kTimeout),
                  qPrintable(found.join(u'\n')));
 
         m_x.keys(window, {"alt+b", "r"}); // "Ve&rbinding Verbreken"
-        QVERIFY2(waitFor([&] { return (found = browse()).isEmpty(); }), qPrintable(found.join(u'\n')));
+        QVERIFY2(QTest::qWaitFor([&] { return (found = browse()).isEmpty(); }, kTimeout),
+                 qPrintable(found.join(u'\n')));
 
         m_x.keys(window, {"alt+b", "l"}); // "&Luisteren"
-        QVERIFY2(waitFor([&] { return (found = browse()) == QStringList{expected}; }),
+        QVERIFY2(QTest::qWaitFor([&] { return (found = browse()) == QStringList{expected}; }, kTimeout),
                  qPrintable(found.join(u'\n')));
     }
 
@@ -210,7 +212,7 @@ private slots:
         const quint16 first = freePort();
         Program one(m_x.display(), first, QStringLiteral("::"));
         QVERIFY(!m_x.waitForNewWindow(one.process, {}).isEmpty());
-        QVERIFY(waitFor([] { return browse().size() == 1; }));
+        QVERIFY(QTest::qWaitFor([] { return browse().size() == 1; }, kTimeout));
         const quint16 second = freePort();
         Program two(m_x.display(), second, QStringLiteral("::"));
         QVERIFY(!m_x.waitForNewWindow(two.process, {}).isEmpty());
@@ -220,7 +222,8 @@ private slots:
         const QStringList expected{QStringLiteral("%1;%2 #2;%3;%4").arg(kVeth, name).arg(second).arg(version),
                                    QStringLiteral("%1;%2;%3;%4").arg(kVeth, name).arg(first).arg(version)};
         QStringList found;
-        QVERIFY2(waitFor([&] { return (found = browse()) == expected; }), qPrintable(found.join(u'\n')));
+        QVERIFY2(QTest::qWaitFor([&] { return (found = browse()) == expected; }, kTimeout),
+                 qPrintable(found.join(u'\n')));
     }
 
     // The window lists the copy avahi-publish makes known, and not the listening copy
@@ -242,12 +245,12 @@ private slots:
         publisher.setProcessChannelMode(QProcess::MergedChannels);
         publisher.start("avahi-publish", {"-s", "Kodarix van tweede op pc2", "_kodarix._tcp",
                                           QString::number(otherPort), "version=1"});
-        QVERIFY(waitFor([&] { return publisher.readAll().contains("Established"); }));
+        QVERIFY(QTest::qWaitFor([&] { return publisher.readAll().contains("Established"); }, kTimeout));
 
         Program game(m_x.display(), freePort(), QStringLiteral("::"));
         const QString window = m_x.waitForNewWindow(game.process, {});
         QVERIFY(!window.isEmpty());
-        QVERIFY(waitFor([] { return browse().size() == 2; })); // both published
+        QVERIFY(QTest::qWaitFor([] { return browse().size() == 2; }, kTimeout)); // both published
 
         m_x.keys(window, {"alt+b", "n"}); // "Spelers in het &netwerk..."
         const QString dialog = m_x.waitForNewWindow(game.process, {window});
@@ -258,7 +261,7 @@ private slots:
             m_x.keys(dialog, {"Return"});
             return m_x.visibleWindows(other.process).size() > 1;
         };
-        QVERIFY(waitFor(greeted));
+        QVERIFY(QTest::qWaitFor(greeted, kTimeout));
         const QByteArray hostFile = game.read("host.txt");
         QCOMPARE(hostFile, QStringLiteral("[%1%%2]:%3").arg(linkLocalAddress(), kVeth).arg(otherPort).toLatin1());
     }
@@ -295,8 +298,8 @@ private slots:
         });
         publisher.setProcessChannelMode(QProcess::MergedChannels);
         publisher.start("avahi-publish", {"-s", "Kodarix van derde op pc3", "_kodarix._tcp", "1300", "version=1"});
-        QVERIFY(waitFor([&] { return publisher.readAll().contains("Established"); }));
-        QVERIFY(waitFor([] { return browseNames().size() == 201; }));
+        QVERIFY(QTest::qWaitFor([&] { return publisher.readAll().contains("Established"); }, kTimeout));
+        QVERIFY(QTest::qWaitFor([] { return browseNames().size() == 201; }, kTimeout));
 
         AvahiPlayers players(QStringLiteral(KODARIX_VERSION));
         QSignalSpy found(&players, &LanPlayers::playerFound);

@@ -1,4 +1,5 @@
 #include "formfixture.h"
+#include "timeout.h"
 #include "window/cells.h"
 #include "window/tframe23.h"
 
@@ -103,7 +104,7 @@ private slots:
         m_f->clickToevoegen();
 
         // The maker's loss closes the window once "Toevoegen" has returned.
-        QTRY_COMPARE(m_f->log.events, events);
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->log.events, events, kTimeout);
         QCOMPARE(m_f->rowPegColors(row), pegs);
         QCOMPARE(m_f->pegs(row), pegs);
         QCOMPARE(ui(form).Frame231->isVisible(), panel);
@@ -145,8 +146,10 @@ private slots:
         m_f->clickToevoegen();
         QCOMPARE(m_f->results.added, (QStringList{"ComputerWon 1", "ComputerWon 2"}));
         // The store's trouble is told once the command has ended.
-        QTRY_COMPARE(m_f->log.events, (QStringList{"play video sync", "play videog2 async", kBreakerWins,
-                                                   "message: De statistieken konden niet worden bewaard: schijf vol"}));
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->log.events,
+                                  (QStringList{"play video sync", "play videog2 async", kBreakerWins,
+                                               "message: De statistieken konden niet worden bewaard: schijf vol"}),
+                                  kTimeout);
         QCOMPARE(ui(form).Edit2->text(), QStringLiteral("3"));
     }
 
@@ -195,7 +198,7 @@ private slots:
         m_f->setCodeLine("!gbbs");
         m_f->clickToevoegen();
         QCOMPARE(m_f->dialogs.questions.size(), 0);
-        QTRY_COMPARE(m_f->dialogs.questions.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->dialogs.questions.size(), 1, kTimeout);
         QCOMPARE(counterAtQuestion, QStringLiteral("2"));
         // Cancel keeps the window open, with the history marked changed.
         QVERIFY(form.isVisible());

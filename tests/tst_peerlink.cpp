@@ -403,7 +403,7 @@ private slots:
         // The deactivation check runs from the event loop: a later zero timer follows it.
         bool marker = false;
         QTimer::singleShot(0, [&] { marker = true; });
-        QTRY_VERIFY(marker);
+        QTRY_VERIFY_WITH_TIMEOUT(marker, kTimeout);
         QVERIFY(m_f->link.isClientConnected());
         QCOMPARE(m_f->sound.beeps, beeps);
 
@@ -411,8 +411,8 @@ private slots:
         QWidget other;
         other.show();
         other.activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), &other);
-        QTRY_VERIFY(!m_f->link.isClientConnected());
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &other, kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_f->link.isClientConnected(), kTimeout);
         QCOMPARE(m_f->sound.beeps, beeps + 1);
     }
 

@@ -1,5 +1,6 @@
 #include "interface.h"
 #include "desktop/qtdialogs.h"
+#include "timeout.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -17,14 +18,8 @@ namespace {
 void whenModal(std::function<void(QWidget *)> check)
 {
     QTimer::singleShot(0, [check] {
-        QWidget *box = nullptr;
-        for (int i = 0; i < 100 && !box; ++i) {
-            box = QApplication::activeModalWidget();
-            if (!box)
-                QTest::qWait(10);
-        }
-        if (box)
-            check(box);
+        if (QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, kTimeout))
+            check(QApplication::activeModalWidget());
     });
 }
 

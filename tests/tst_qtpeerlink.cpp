@@ -2,6 +2,7 @@
 // connecting side is tst_qtpeerlinkclient.
 #include "fakes.h"
 #include "interface.h"
+#include "net/linesession.h"
 #include "peer/qtpeerlink.h"
 #include "rawpeers.h"
 #include "timeout.h"
@@ -180,18 +181,24 @@ private slots:
         auto peer = connectPeer(QHostAddress::LocalHost, m_link->serverPort());
         QVERIFY(peer);
         QStringList seenWhileApplying;
+        bool arrived = false;
         m_whileApplying = [&](const PeerEvent &e) {
             if (e.text != "gbbs")
                 return;
-            // A message box's nested event loop: the next line arrives meanwhile.
-            peer->write("ryop\r\n!mark\r\n");
+            // A message box's nested event loop: the next lines arrive meanwhile. Once
+            // they wait in the link's own socket, it has had its chance to take them.
+            const QByteArray next = "ryop\r\n!mark\r\n";
+            peer->write(next);
             peer->flush();
-            QTest::qWait(200);
+            const QTcpSocket *accepted = m_link->findChild<LineSession *>()->findChild<QTcpSocket *>();
+            arrived = QTest::qWaitFor(
+                [&] { return accepted->bytesAvailable() >= next.size() || m_events.size() > 2; }, kTimeout);
             seenWhileApplying = m_events;
         };
         peer->write("gbbs\r\n");
         QTRY_COMPARE_WITH_TIMEOUT(m_events, (QStringList{"connected", "line gbbs", "line ryop", "line !mark"}),
                                   kTimeout);
+        QVERIFY2(arrived, "the next lines never reached the link while the first was applied");
         QCOMPARE(seenWhileApplying, (QStringList{"connected", "line gbbs"}));
     }
 

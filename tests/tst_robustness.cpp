@@ -109,7 +109,7 @@ private slots:
         m_x.keys(menu, {"Escape"});
         QVERIFY(m_x.waitForGone(game.process, menu));
         QVERIFY(actOnWindow(m_x.display(), window, WindowAction::Close));
-        QVERIFY2(game.waitForExit(5000), "the program did not end while the lookup went on");
+        QVERIFY2(game.waitForExit(kTimeout), "the program did not end while the lookup went on");
         QCOMPARE(game.process.exitCode(), 0);
     }
 
@@ -140,7 +140,7 @@ private slots:
         QElapsedTimer sinceClose;
         sinceClose.start();
         QVERIFY(actOnWindow(m_x.display(), window, WindowAction::Close));
-        QVERIFY2(game.waitForExit(5000), "the program did not end while the lookup went on");
+        QVERIFY2(game.waitForExit(kTimeout), "the program did not end while the lookup went on");
         qInfo("the program ended %lld ms after the close request", sinceClose.elapsed());
         QCOMPARE(game.process.exitCode(), 0);
     }

@@ -136,7 +136,8 @@ private slots:
 
         const QString rule = forwardingRule(port);
         QString rules;
-        QVERIFY2(waitFor([&] { return (rules = forwardingRules()).contains(rule); }), qPrintable(rules));
+        QVERIFY2(QTest::qWaitFor([&] { return (rules = forwardingRules()).contains(rule); }, kTimeout),
+                 qPrintable(rules));
         if (upnp) {
             const QString listed = QString::fromUtf8(toolOutput("upnpc", {"-l"}));
             const QRegularExpression mapping(QStringLiteral("TCP +%1->%2:%1 +'Kodarix' '' +\\d+")
@@ -150,18 +151,20 @@ private slots:
         QVERIFY(!dialog.isEmpty());
         const QByteArray address = QStringLiteral("%1:%2").arg(kWanAddress).arg(port).toLatin1();
         QByteArray copied;
-        QVERIFY2(waitFor([&] {
+        QVERIFY2(QTest::qWaitFor([&] {
                      m_x.keys(dialog, {"space"}); // the first "Kopieer", the internet address's
                      return (copied = m_x.clipboard()) == address;
-                 }),
+                 }, kTimeout),
                  copied.constData());
         m_x.keys(dialog, {"Escape"});
         QVERIFY(m_x.waitForGone(game.process, dialog));
 
         m_x.keys(window, {"alt+b", "r"}); // "Ve&rbinding Verbreken"
-        QVERIFY2(waitFor([&] { return !(rules = forwardingRules()).contains(rule); }), qPrintable(rules));
+        QVERIFY2(QTest::qWaitFor([&] { return !(rules = forwardingRules()).contains(rule); }, kTimeout),
+                 qPrintable(rules));
         m_x.keys(window, {"alt+b", "l"}); // "&Luisteren"
-        QVERIFY2(waitFor([&] { return (rules = forwardingRules()).contains(rule); }), qPrintable(rules));
+        QVERIFY2(QTest::qWaitFor([&] { return (rules = forwardingRules()).contains(rule); }, kTimeout),
+                 qPrintable(rules));
 
         // The forwarding is taken back before the program has ended.
         game.process.terminate();
@@ -190,7 +193,8 @@ private slots:
         QVERIFY(!window.isEmpty());
         const QString rule = forwardingRule(port);
         QString rules;
-        QVERIFY2(waitFor([&] { return (rules = forwardingRules()).contains(rule); }), qPrintable(rules));
+        QVERIFY2(QTest::qWaitFor([&] { return (rules = forwardingRules()).contains(rule); }, kTimeout),
+                 qPrintable(rules));
 
         ::kill(pid_t(game.process.processId()), SIGTERM);
         QVERIFY(!m_x.waitForNewWindow(game.process, {window}).isEmpty()); // the save question
@@ -235,10 +239,10 @@ private:
         m_daemon.start("ip", inRouter({daemon, "-d", "-f", config, "-P", m_dir.filePath("miniupnpd.pid")}));
         // It is ready once it listens for NAT-PMP, the last it does.
         QByteArray said;
-        if (!waitFor([&] {
+        if (!QTest::qWaitFor([&] {
                 said += m_daemon.readAll();
                 return said.contains("Listening for NAT-PMP") || m_daemon.state() == QProcess::NotRunning;
-            })
+            }, kTimeout)
             || m_daemon.state() == QProcess::NotRunning) {
             *why = QStringLiteral("miniupnpd did not start: ") + QString::fromLocal8Bit(said);
             return false;

@@ -280,7 +280,7 @@ RouterAnswer openAndServe(HomeRouter &router, qint64 *elapsedMs = nullptr)
     });
     // The wait is bounded by HomeRouter's own limits; the test's is only a safety net.
     const bool ended = QTest::qWaitFor(
-        [&] { return answer.wait_for(std::chrono::seconds{0}) == std::future_status::ready; }, 60000);
+        [&] { return answer.wait_for(std::chrono::seconds{0}) == std::future_status::ready; }, 3 * kTimeout);
     if (elapsedMs)
         *elapsedMs = timer.elapsed();
     return ended ? answer.get() : RouterAnswer{};
@@ -407,7 +407,7 @@ private slots:
         QVERIFY2(elapsed < kSearchBoundMs, qPrintable(QString::number(elapsed)));
         QVERIFY(router.commands.isEmpty());
         if (router.how == ScriptedRouter::Description::Huge) {
-            QTRY_VERIFY(router.hugeDropped);
+            QTRY_VERIFY_WITH_TIMEOUT(router.hugeDropped, kTimeout);
             // What the kernel's buffers took, and no more: far from the whole.
             QVERIFY2(router.hugeSent < 64 * 1024 * 1024, qPrintable(QString::number(router.hugeSent)));
         }

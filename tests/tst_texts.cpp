@@ -217,7 +217,7 @@ private slots:
     {
         TAboutBox box;
         box.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(QTest::qWaitForWindowExposed(&box, kTimeout));
         checkTexts(&box);
     }
 
@@ -232,19 +232,19 @@ private slots:
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QLabel *>("HintLabel")->text()
                                      != QCoreApplication::translate("AssistantWindow", "Bezig met rekenen..."),
-                                 10000);
+                                 kTimeout);
         checkTexts(&window);
         // With a saved game: its rows, the count and the next try.
         writeSavedGame(files, parseSavedGame(kExampleRewimode, kExampleConsole));
         window.refresh();
         QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QLabel *>("HintLabel")->text().startsWith(
                                      QCoreApplication::translate("AssistantWindow", "Volgende poging: !%1").left(8)),
-                                 10000);
+                                 kTimeout);
         checkTexts(&window);
 
         CodeChooser chooser(true);
         chooser.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+        QVERIFY(QTest::qWaitForWindowExposed(&chooser, kTimeout));
         checkTexts(&chooser);
     }
 
@@ -261,7 +261,7 @@ private slots:
         FakeDialogs dialogs(log);
         StatisticsDialog dialog(results, dialogs);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, kTimeout));
         checkTexts(&dialog);
     }
 
@@ -292,7 +292,7 @@ private slots:
         if (state == 3)
             players.fail(QStringLiteral("de Avahi-daemon antwoordt niet"));
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, kTimeout));
         checkTexts(&dialog);
     }
 
@@ -324,7 +324,7 @@ private slots:
         AddressDialog dialog(mapping, {QHostAddress(QStringLiteral("192.168.100.200")),
                                        QHostAddress(QStringLiteral("2001:db8:1234:5678:9abc:def0:1234:5678"))});
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, kTimeout));
         checkTexts(&dialog);
     }
 

@@ -3,6 +3,7 @@
 #include "files/workingfiles.h"
 #include "rules/gameerror.h"
 #include "savedgames/savedgamefiles.h"
+#include "timeout.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,7 +15,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -102,7 +105,11 @@ private slots:
         auto reads = std::async(std::launch::async, [&] {
             int regular = 0;
             int refusals = 0;
-            for (int i = 0; i < 3000; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            // At least 3000 reads, and on until both kinds have come: on a busy machine
+            // the swapper may not have run at all during the first ones.
+            for (int i = 0; i < 3000 || ((regular == 0 || refusals == 0) && timer.elapsed() < kTimeout); ++i) {
                 try {
                     if (files.read("console.txt") != content)
                         return QStringLiteral("a read gave other bytes");
@@ -115,7 +122,7 @@ private slots:
             }
             return regular > 0 && refusals > 0 ? QString() : QStringLiteral("the swaps were never seen");
         });
-        const bool finished = reads.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+        const bool finished = reads.wait_for(std::chrono::milliseconds(3 * kTimeout)) == std::future_status::ready;
         stop = true;
         swapper.join();
         if (!finished) {
@@ -200,18 +207,46 @@ private slots:
         b.codes.fill("yyoo");
         writeSavedGame(files, a);
 
-        std::atomic<bool> stop = false;
+        // A read that starts with a burst waits for it and then for the last save's
+        // journal: bursts this short leave it well inside its settle limit, however slow
+        // each save is on a busy machine.
+        constexpr int kBurstMs = (kSavedGameSettleLimitMs - kSaveJournalStaleMs) / 4;
+        std::mutex mutex;
+        std::condition_variable readDone;
+        int reads = 0;
+        bool stop = false;
+        QString writeError;
         std::thread writer([&] {
             std::minstd_rand random(7);
-            while (!stop) {
+            for (;;) {
                 const int burst = 1 + int(random() % 40);
-                for (int i = 0; i < burst && !stop; ++i)
-                    writeSavedGame(files, i % 2 ? a : b);
+                QElapsedTimer burstTime;
+                burstTime.start();
+                try {
+                    for (int i = 0; i < burst && burstTime.elapsed() < kBurstMs; ++i)
+                        writeSavedGame(files, i % 2 ? a : b);
+                } catch (const IoError &e) {
+                    const std::lock_guard lock(mutex);
+                    writeError = e.message();
+                    return;
+                }
+                // The next burst waits for a read of this one's last save: a read that
+                // began with this burst never meets the next one too.
+                std::unique_lock lock(mutex);
+                const int before = reads;
+                readDone.wait(lock, [&] { return stop || reads > before; });
+                if (stop)
+                    return;
+                lock.unlock();
                 std::this_thread::sleep_for(std::chrono::milliseconds(150 + random() % 100));
             }
         });
         const auto stopWriter = qScopeGuard([&] {
-            stop = true;
+            {
+                const std::lock_guard lock(mutex);
+                stop = true;
+            }
+            readDone.notify_one();
             writer.join();
         });
 
@@ -220,8 +255,20 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         while (readsOfA + readsOfB < 30 || readsOfA == 0 || readsOfB == 0) {
-            QVERIFY2(timer.elapsed() < 60000, "the reads took too long");
-            const SavedGame read = readSavedGame(files);
+            QVERIFY2(timer.elapsed() < 3 * kTimeout, "the reads took too long");
+            SavedGame read;
+            try {
+                read = readSavedGame(files);
+            } catch (const IoError &e) {
+                QFAIL(qPrintable("a read gave up: " + e.message()));
+            }
+            {
+                const std::lock_guard lock(mutex);
+                ++reads;
+                if (!writeError.isEmpty())
+                    QFAIL(qPrintable("a save failed: " + writeError));
+            }
+            readDone.notify_one();
             if (same(read, a))
                 ++readsOfA;
             else if (same(read, b))

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -48,18 +47,3 @@ int enterNamespacesOfItsOwn();
         TestClass test(unshareError);                                                              \
         return QTest::qExec(&test, argc, argv);                                                    \
     }
-
-// Waits for a condition that a tool reads from outside the test, with events running,
-// for at most kTimeout.
-template <typename Condition>
-bool waitFor(Condition condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < kTimeout) {
-        if (condition())
-            return true;
-        QTest::qWait(100);
-    }
-    return condition();
-}

@@ -4,9 +4,6 @@
 
 #include "system.h"
 
-#include <QElapsedTimer>
-#include <QFile>
-#include <QRandomGenerator>
 #include <QTest>
 
 XSession::~XSession()
@@ -16,29 +13,23 @@ XSession::~XSession()
 
 bool XSession::start(QString *why)
 {
-    for (int attempt = 0; attempt < 20 && m_display.isEmpty(); ++attempt) {
-        const int number = 100 + QRandomGenerator::global()->bounded(800);
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-        if (QFile::exists(socket))
-            continue;
-        m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), "-screen", "0", "1024x768x24",
-                                              "-nolisten", "tcp", "-noreset"});
-        if (!m_xvfb.waitForStarted(kTimeout)) {
-            *why = QStringLiteral("Xvfb is not installed");
-            return false;
-        }
-        QElapsedTimer timer;
-        timer.start();
-        // Xvfb exits at once when the display is taken meanwhile.
-        while (timer.elapsed() < 5000 && m_xvfb.state() == QProcess::Running && !QFile::exists(socket))
-            QTest::qWait(20);
-        if (m_xvfb.state() == QProcess::Running)
-            m_display = QStringLiteral(":%1").arg(number);
-    }
-    if (m_display.isEmpty()) {
-        *why = QStringLiteral("no Xvfb display could be started");
+    // The server picks a free display itself and names it on its standard output once it
+    // takes clients: a number chosen here could be taken by another test's server
+    // meanwhile, whose socket would then pass for this one's.
+    m_xvfb.start(QStringLiteral("Xvfb"),
+                 {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
+    if (!m_xvfb.waitForStarted(kTimeout)) {
+        *why = QStringLiteral("Xvfb is not installed");
         return false;
     }
+    const bool named = QTest::qWaitFor(
+        [&] { return m_xvfb.canReadLine() || m_xvfb.state() != QProcess::Running; }, kTimeout);
+    if (!named || !m_xvfb.canReadLine()) {
+        *why = QStringLiteral("no Xvfb display could be started: ")
+               + QString::fromLocal8Bit(m_xvfb.readAllStandardError().trimmed());
+        return false;
+    }
+    m_display = QLatin1Char(':') + QString::fromLatin1(m_xvfb.readLine().trimmed());
     if (xdotool({"version"}).isEmpty()) {
         *why = QStringLiteral("xdotool is missing");
         return false;

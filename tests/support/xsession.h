@@ -14,7 +14,8 @@ class XSession
 public:
     ~XSession();
 
-    // Starts Xvfb on a display nobody uses; false, with the reason, when it cannot.
+    // Starts Xvfb on a free display that the server picks itself; false, with the reason,
+    // when it cannot.
     bool start(QString *why);
     const QString &display() const { return m_display; }
 
