@@ -4,7 +4,6 @@
 #include "timeout.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -67,12 +66,10 @@ bool FakeDialogs::waitBox(const QString &text, const QString &button, Completion
     const bool wait = waitAnswers.empty() || waitAnswers.front();
     if (!waitAnswers.empty())
         waitAnswers.pop_front();
-    if (wait) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!completion.isDone() && timer.elapsed() < 5000)
-            QTest::qWait(10);
-    }
+    // What the completion is, its box does not say: a wait that never ends is the test's
+    // to see, as the box's answer.
+    if (wait)
+        (void)QTest::qWaitFor([&] { return completion.isDone(); }, kTimeout);
     return completion.isDone();
 }
 

@@ -54,7 +54,7 @@ public:
     void execDialog(QDialog &dialog) override;
 
     QStringList messages;
-    // How each wait box ends: true waits for its completion (up to 5 s), false presses
+    // How each wait box ends: true waits for its completion (up to kTimeout), false presses
     // its button. A box with nothing queued waits.
     std::deque<bool> waitAnswers;
     // Runs while a wait box is "on screen", before it ends.

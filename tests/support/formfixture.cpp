@@ -32,7 +32,7 @@ FormFixture::FormFixture(bool defaults)
     m_form->FormCreate();
     m_form->show();
     m_form->activateWindow();
-    if (!QTest::qWaitForWindowActive(m_form.get()))
+    if (!QTest::qWaitForWindowActive(m_form.get(), kTimeout))
         qWarning("the window did not become active");
     QApplication::processEvents();
 }
