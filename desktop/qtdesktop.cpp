@@ -98,6 +98,9 @@ void QtDesktop::open(const QString &fileName, QObject *context, Failed failed)
     process->setArguments({QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded)});
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
+    // What it says goes nowhere: nothing of it is shown, and an opener that never stops
+    // talking would otherwise be kept in memory whole.
+    process->setStandardErrorFile(QProcess::nullDevice());
     const QPointer<QObject> alive(context);
     const auto report = [process, alive, failed](const QString &why) {
         process->deleteLater();

@@ -75,6 +75,26 @@ private slots:
         QVERIFY(!told);
     }
 
+    // An opener that floods its error output costs the game nothing of it: the verdict
+    // still comes, and none of what it said is kept.
+    void aChattyOpenerIsNotKept()
+    {
+        constexpr qint64 kFlood = 64 * 1024 * 1024;
+        writeOpener(QStringLiteral("/usr/bin/head -c %1 /dev/zero >&2\nexit 3\n").arg(kFlood));
+        QtDesktop desktop(m_dir->path());
+        QStringList failures;
+        desktop.open("readme.txt", this, [&](const QString &why) { failures << why; });
+        const QList<QProcess *> openers = desktop.findChildren<QProcess *>();
+        QCOMPARE(openers.size(), 1);
+        // What the process kept of its error output, read as it ends, before it is gone.
+        std::optional<qint64> kept;
+        connect(openers.first(), &QProcess::finished, this,
+                [&, opener = openers.first()] { kept = opener->readAllStandardError().size(); });
+        QTRY_VERIFY_WITH_TIMEOUT(kept.has_value(), kTimeout);
+        QCOMPARE(*kept, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(failures, QStringList{"xdg-open kon het bestand niet openen (3)."}, kTimeout);
+    }
+
     // A companion's window that runs for a folder comes to the front when it is asked
     // for again, by the folder's name or by a link to it; another folder's does not.
     void aRunningCompanionComesToTheFront()
