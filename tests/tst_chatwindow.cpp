@@ -2,8 +2,10 @@
 #include "chat/chatlink.h"
 #include "chat/chatwindow.h"
 #include "chat/notifications.h"
+#include "chat/qtchatlink.h"
 #include "fakes.h"
 #include "files/workingfiles.h"
+#include "rawpeers.h"
 #include "timeout.h"
 
 #include <QLabel>
@@ -11,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -121,6 +125,32 @@ private slots:
         QCOMPARE(entry()->accessibleName(), QStringLiteral("Bericht"));
         QCOMPARE(conversation()->accessibleName(), QStringLiteral("Gesprek"));
         QVERIFY(conversation()->isReadOnly());
+    }
+
+    // The chat's connections, the one it took and the one it made, have the links'
+    // keep-alive: a partner whose network vanished frees the place within minutes.
+    void theChatsConnectionsHaveKeepAlive()
+    {
+        QtChatLink link(0);
+        QString error;
+        QVERIFY2(link.listen(&error), qPrintable(error));
+        auto caller = connectPeer(QHostAddress::LocalHost, link.port());
+        QVERIFY(caller);
+        QVERIFY(!readBytes(*caller, 1).isEmpty()); // its greeting: the caller is taken
+        std::optional<KeepAlive> keepAlive = keepAliveFacing(*caller);
+        QVERIFY(keepAlive);
+        QCOMPARE(*keepAlive, linksKeepAlive());
+
+        QTcpServer partner;
+        QVERIFY(partner.listen(QHostAddress::LocalHost));
+        QSignalSpy finished(&link, &ChatLink::attemptFinished);
+        link.connectTo(QStringLiteral("127.0.0.1"), partner.serverPort());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeout);
+        auto called = acceptPeer(partner);
+        QVERIFY(called);
+        keepAlive = keepAliveFacing(*called);
+        QVERIFY(keepAlive);
+        QCOMPARE(*keepAlive, linksKeepAlive());
     }
 
     // "Verbinden..." offers the game's last opponent and takes any form of address.

@@ -186,6 +186,39 @@ private slots:
         QCOMPARE(text(dialog, "Internet"), QStringLiteral("De router opent de poort zodra deze kopie luistert."));
     }
 
+    // "Mijn adres..." names the peer that holds this copy's one place, and "Weigeren"
+    // drops it: the window hears the peer go as any other, and listening goes on.
+    void thePeerHoldingThePlaceIsNamedAndRefused()
+    {
+        QVERIFY(m_f->link.listening);
+        bool seen = false;
+        m_f->dialogs.whileDialogShown = [&](QDialog &dialog) {
+            auto *refuse = dialog.findChild<QPushButton *>(QStringLiteral("Weigeren"));
+            QVERIFY(refuse);
+            QCOMPARE(text(dialog, "Tegenspeler"), QStringLiteral("Niemand is met deze kopie verbonden."));
+            QVERIFY(!refuse->isEnabled());
+            // A peer comes while the window is open.
+            m_f->link.acceptPeer();
+            QCOMPARE(text(dialog, "Tegenspeler"),
+                     QStringLiteral("198.51.100.20 is verbonden: zolang die verbinding open is, kan geen ander "
+                                    "verbinden."));
+            QVERIFY(refuse->isEnabled());
+            QCOMPARE(refuse->text(), QStringLiteral("&Weigeren"));
+            m_f->log.takeAll();
+            QTest::mouseClick(refuse, Qt::LeftButton);
+            QCOMPARE(m_f->log.takeAll(), (QStringList{"refuse 198.51.100.20", "beep"}));
+            QCOMPARE(text(dialog, "Tegenspeler"),
+                     QStringLiteral("De verbinding met 198.51.100.20 is verbroken; dat adres kan een minuut niet "
+                                    "verbinden. Deze kopie luistert verder."));
+            QVERIFY(!refuse->isEnabled());
+            seen = true;
+        };
+        ui(m_f->form()).MijnAdres1->trigger();
+        QVERIFY(seen);
+        QVERIFY(m_f->link.listening);
+        QVERIFY(!m_f->link.serverConnected);
+    }
+
     void whyThereIsNoInternetAddress_data()
     {
         QTest::addColumn<bool>("wanted");

@@ -2,6 +2,7 @@
 
 #include "limits/descriptors.h"
 #include "net/hostaddress.h"
+#include "peer/peerlink.h"
 #include "router/portmapping.h"
 
 #include <QApplication>
@@ -195,4 +196,51 @@ void AddressDialog::addTextRow(QVBoxLayout *layout, const QString &name, const Q
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     layout->addWidget(label);
+}
+
+void AddressDialog::showServedPeer(PeerLink &link)
+{
+    m_link = &link;
+    auto *rows = new QVBoxLayout;
+    rows->addWidget(heading(tr("Tegenspeler")));
+    auto *row = new QHBoxLayout;
+    m_peer = new QLabel;
+    m_peer->setObjectName(QStringLiteral("Tegenspeler"));
+    m_peer->setTextFormat(Qt::PlainText);
+    m_peer->setWordWrap(true);
+    row->addWidget(m_peer, 1);
+    m_refuse = new QPushButton(tr("&Weigeren"));
+    m_refuse->setObjectName(QStringLiteral("Weigeren"));
+    m_refuse->setToolTip(tr("Verbreekt de verbinding en laat dat adres een minuut niet toe; deze kopie blijft "
+                            "luisteren."));
+    connect(m_refuse, &QPushButton::clicked, this, [this] {
+        m_refused = m_link->servedPeer();
+        m_link->refuseServedPeer();
+    });
+    row->addWidget(m_refuse, 0, Qt::AlignTop);
+    rows->addLayout(row);
+    auto *dialogLayout = static_cast<QVBoxLayout *>(layout());
+    dialogLayout->insertLayout(dialogLayout->count() - 1, rows);
+    connect(m_link, &PeerLink::servedPeerChanged, this, [this] {
+        if (!m_link->servedPeer().isEmpty())
+            m_refused.clear();
+        showPeer();
+    });
+    showPeer();
+}
+
+void AddressDialog::showPeer()
+{
+    const QString peer = m_link->servedPeer();
+    if (!peer.isEmpty())
+        m_peer->setText(tr("%1 is verbonden: zolang die verbinding open is, kan geen ander verbinden.").arg(peer));
+    else if (!m_refused.isEmpty())
+        m_peer->setText(tr("De verbinding met %1 is verbroken; dat adres kan een minuut niet verbinden. Deze kopie "
+                           "luistert verder.")
+                            .arg(m_refused));
+    else
+        m_peer->setText(tr("Niemand is met deze kopie verbonden."));
+    m_refuse->setEnabled(!peer.isEmpty());
+    m_refuse->setAccessibleName(peer.isEmpty() ? tr("Weigeren") : tr("Weiger %1").arg(peer));
+    adjustSize();
 }

@@ -6,7 +6,10 @@
 #include <QList>
 #include <QTimer>
 
+class PeerLink;
 class PortMapping;
+class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 // "Mijn adres": what to give the other player to connect to this copy, each address with
@@ -20,6 +23,10 @@ public:
     // addresses: this computer's own, as networkAddresses() gives them.
     AddressDialog(PortMapping &mapping, QList<QHostAddress> addresses, QWidget *parent = nullptr);
 
+    // Adds the row of the peer that holds this copy's one place, with "Weigeren", which
+    // drops it and keeps its address out for a minute; it follows the link while open.
+    void showServedPeer(PeerLink &link);
+
     // This computer's addresses another player can reach: IPv4, and global IPv6, none of
     // them link-local.
     static QList<QHostAddress> networkAddresses();
@@ -31,10 +38,15 @@ private:
     void refresh();
     void addAddressRow(QVBoxLayout *layout, const QString &name, const QString &address);
     void addTextRow(QVBoxLayout *layout, const QString &name, const QString &text);
+    void showPeer();
 
     PortMapping &m_mapping;
     const QList<QHostAddress> m_addresses;
     QWidget *m_rows = nullptr;
+    PeerLink *m_link = nullptr;
+    QLabel *m_peer = nullptr;
+    QPushButton *m_refuse = nullptr;
+    QString m_refused; // the address refused last, while no other peer came
     QTimer m_refreshSoon;
     QElapsedTimer m_sinceRefresh;
 };

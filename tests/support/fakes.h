@@ -144,6 +144,9 @@ public:
     void listen() override;
     void stopListening() override;
     bool isListening() const override { return listening; }
+    QString servedPeer() const override { return serverConnected ? servedAddress : QString(); }
+    // Recorded as "refuse ADDRESS"; the peer's connection ends as if stopped.
+    void refuseServedPeer() override;
 
     void connectToHost(const QString &host, quint16 port) override;
     void abortConnect() override;
@@ -187,6 +190,7 @@ public:
     bool clientConnected = false;
     bool clientReceiving = false;
     bool serverConnected = false;
+    QString servedAddress = QStringLiteral("198.51.100.20"); // the address of the peer acceptPeer() takes
     QByteArray pendingLine;
     bool pending = false;
     QStringList attempts; // "host port"
