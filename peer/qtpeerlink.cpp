@@ -72,10 +72,13 @@ void QtPeerLink::listen()
     auto server = std::make_unique<TcpListener>(this);
     server->setListenBacklogSize(kBacklog);
     if (!server->listen(*m_bindHost, m_port)) {
-        // The one text players have always been shown for a port taken by another program.
+        // Most often a second copy on this computer: the player is told the way out.
         if (server->serverError() == QAbstractSocket::AddressInUseError)
-            throw GameError(
-                QCoreApplication::translate("PeerLink", "Could not bind socket. Address and port are already in use."));
+            throw GameError(QCoreApplication::translate("PeerLink", "Poort %1 is al in gebruik, door een ander programma of "
+                                                                    "een andere kopie van Kodarix. Start het spel met "
+                                                                    "een andere poort, bijvoorbeeld: kodarix --port %2")
+                                .arg(m_port)
+                                .arg(m_port <= 65525 ? m_port + 10 : m_port - 10));
         throw GameError(server->errorString());
     }
     connect(server.get(), &QTcpServer::newConnection, this, &QtPeerLink::acceptConnections);

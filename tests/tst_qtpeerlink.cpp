@@ -307,7 +307,11 @@ private slots:
         QTcpServer occupant;
         QVERIFY(occupant.listen(QHostAddress::LocalHost));
         QtPeerLink link(occupant.serverPort(), QStringLiteral("127.0.0.1"));
-        QCOMPARE(listenFailure(link), QStringLiteral("Could not bind socket. Address and port are already in use."));
+        QCOMPARE(listenFailure(link), QStringLiteral("Poort %1 is al in gebruik, door een ander programma of een andere "
+                                                     "kopie van Kodarix. Start het spel met een andere poort, "
+                                                     "bijvoorbeeld: kodarix --port %2")
+                                          .arg(occupant.serverPort())
+                                          .arg(occupant.serverPort() + 10));
         QVERIFY(!link.isListening());
         occupant.close();
         link.listen();

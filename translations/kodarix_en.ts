@@ -286,10 +286,6 @@ Do you want to replace it with the new code?</translation>
         <translation>%1 has left.</translation>
     </message>
     <message>
-        <source>%1 Wacht op tegenspeler op poort %2</source>
-        <translation>%1 Waiting for an opponent on port %2</translation>
-    </message>
-    <message>
         <source>Wacht op tegenspeler op poort %1</source>
         <translation>Waiting for an opponent on port %1</translation>
     </message>
@@ -314,10 +310,6 @@ Do you want to replace it with the new code?</translation>
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>Kon niet verbinden met %1: %2 Wacht op tegenspeler op poort %3</source>
-        <translation>Could not connect to %1: %2 Waiting for an opponent on port %3</translation>
-    </message>
-    <message>
         <source>Niet verbonden: kies eerst &quot;Verbinden...&quot;, of wacht op de andere speler.</source>
         <translation>Not connected: choose &quot;Connect...&quot; first, or wait for the other player.</translation>
     </message>
@@ -328,6 +320,10 @@ Do you want to replace it with the new code?</translation>
     <message>
         <source>%1 %2 (jij): %3</source>
         <translation>%1 %2 (you): %3</translation>
+    </message>
+    <message>
+        <source>Kon niet verbinden met %1: %2</source>
+        <translation>Could not connect to %1: %2</translation>
     </message>
 </context>
 <context>
@@ -621,6 +617,10 @@ You win!</translation>
         <source>NAAM</source>
         <translation>NAME</translation>
     </message>
+    <message>
+        <source>De poort waarop Kodarix Chat luistert als het spel de chat start (standaard de poort van het spel plus 1, bij 1200 dus 1201).</source>
+        <translation>The port Kodarix Chat listens on when the game starts the chat (default: the game&apos;s port plus 1, so 1201 for 1200).</translation>
+    </message>
 </context>
 <context>
     <name>PeerLink</name>
@@ -637,12 +637,12 @@ You win!</translation>
         <translation>Address not found: %1</translation>
     </message>
     <message>
-        <source>Could not bind socket. Address and port are already in use.</source>
-        <translation>Could not bind socket. Address and port are already in use.</translation>
-    </message>
-    <message>
         <source>Geen verbinding binnen %1 seconden.</source>
         <translation>No connection within %1 seconds.</translation>
+    </message>
+    <message>
+        <source>Poort %1 is al in gebruik, door een ander programma of een andere kopie van Kodarix. Start het spel met een andere poort, bijvoorbeeld: kodarix --port %2</source>
+        <translation>Port %1 is already in use, by another program or another copy of Kodarix. Start the game with another port, for example: kodarix --port %2</translation>
     </message>
 </context>
 <context>

@@ -22,6 +22,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
     ProgramOptions options(
         arguments, QStringLiteral("Kodarix"), QT_TRANSLATE_NOOP("Options", "een codekraakspel voor twee spelers."),
         {portOption(kGamePort),
+         {{QStringLiteral("chat-port")},
+          QT_TRANSLATE_NOOP("Options", "De poort waarop Kodarix Chat luistert als het spel de chat start (standaard "
+                                       "de poort van het spel plus 1, bij 1200 dus 1201)."),
+          QT_TRANSLATE_NOOP("Options", "N")},
          {{QStringLiteral("bind")},
           QT_TRANSLATE_NOOP("Options", "Luister alleen op dit adres (standaard: op elk adres)."),
           QT_TRANSLATE_NOOP("Options", "ADRES")},
@@ -33,13 +37,16 @@ CommandLine parseCommandLine(const QStringList &arguments)
           QT_TRANSLATE_NOOP("Options", "Bewaar de bestanden van het spel (code, host.txt, het opgeslagen spel) in "
                                        "$XDG_DATA_HOME/kodarix in plaats van in de huidige map.")}});
     std::optional<quint16> portNumber;
-    if (!options.parse() || !options.readPort(QStringLiteral("port"), portNumber)) {
+    std::optional<quint16> chatPortNumber;
+    if (!options.parse() || !options.readPort(QStringLiteral("port"), portNumber)
+        || !options.readPort(QStringLiteral("chat-port"), chatPortNumber)) {
         result.run = false;
         result.exitCode = options.exitCode();
         result.output = options.output();
         return result;
     }
     result.peer.port = portNumber.value_or(kGamePort);
+    result.chatPort = chatPortNumber.value_or(chatPortFor(result.peer.port));
     result.peer.bindAddress = options.value(QStringLiteral("bind"));
     result.userData = options.isSet(QStringLiteral("user-data"));
     result.openPort = options.isSet(QStringLiteral("open-port"));

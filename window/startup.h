@@ -21,6 +21,7 @@ struct CommandLine
     int exitCode = 0;
     QString output;
     PeerOptions peer;
+    quint16 chatPort = kChatPort; // the port of the chat the game starts
     bool userData = false; // keep the files in the user's data folder
     bool openPort = false; // the router forwards the listening port, for this run
 };

@@ -118,12 +118,12 @@ public:
         else if (openerGivesUp)
             givingUp.push_back(std::move(failed));
     }
-    void startCompanion(const QString &programName, const QString &workingDirectory, QObject *,
-                        Failed failed) override
+    void startCompanion(const QString &programName, const QStringList &arguments, const QString &workingDirectory,
+                        QObject *, Failed failed) override
     {
         if (!companions.contains(programName))
             return failed(programName + QStringLiteral(" staat niet naast het spel."));
-        started << programName + QLatin1Char(' ') + workingDirectory;
+        started << (QStringList{programName} + arguments + QStringList{workingDirectory}).join(QLatin1Char(' '));
     }
     QStringList opened;
     bool hasLauncher = true; // false: no program opens files on this desktop
@@ -131,7 +131,7 @@ public:
     bool openerGivesUp = false;
     std::vector<Failed> givingUp;
     QStringList companions; // the programs that lie beside ours
-    QStringList started;    // "name directory"
+    QStringList started;    // "name arguments... directory"
 };
 
 // A peer link that records what the window asks of it, and whose peer the test plays:
