@@ -1086,6 +1086,12 @@ Colour letters: %1.</translation>
         <source>500-Onbekende Interne Fout</source>
         <translation>500-Unknown Internal Error</translation>
     </message>
+    <message>
+        <source>Bij het afmelden van de computer was de console geschiedenis veranderd en kon het spel niets vragen; het heeft haar apart bewaard.
+Wil je haar nu opslaan en laden?</source>
+        <translation>When the computer logged off, the console history had changed and the game could ask nothing; it kept the history aside.
+Do you want to save and load it now?</translation>
+    </message>
 </context>
 <context>
     <name>TFrame23</name>

@@ -8,6 +8,7 @@
 #include "router/portmapping.h"
 #include "rules/gameerror.h"
 #include "version.h"
+#include "window/logoff.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,13 +91,17 @@ std::unique_ptr<TForm19> startUp(const Services &services)
     // back.
     signalWatch->setLastWords(services.mapping.finisherForAnyThread());
 
-    // A log-off or shut-down asks the same question as closing the window.
+    // A log-off or shut-down asks the same question as closing the window, where the
+    // session lets it ask; where not, a changed history is kept for the next start.
     QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, window,
-                     [window, &dialogs = services.dialogs](QSessionManager &manager) {
-                         bool canClose = false;
-                         runGuarded(dialogs, [&] { canClose = window->FormCloseQuery(); });
-                         if (!canClose && manager.allowsInteraction())
+                     [window, &dialogs = services.dialogs, &files = services.files](QSessionManager &manager) {
+                         if (!answerLogOff(*window, dialogs, files, manager.allowsInteraction()))
                              manager.cancel();
                      });
+    // A history a log-off kept aside is offered back once the window is on screen.
+    QObject::connect(window, &TForm19::firstPainted, window, [window, &dialogs = services.dialogs,
+                                                               &files = services.files] {
+        runGuarded(dialogs, [&] { offerKeptHistory(*window, dialogs, files); });
+    }, Qt::QueuedConnection);
     return form;
 }
