@@ -115,26 +115,32 @@ public:
         : m_names(std::move(names)), m_answer(std::move(answer)), m_context(context), m_answered(std::move(answered))
     {
         m_limit.setSingleShot(true);
-        connect(&m_limit, &QTimer::timeout, this, &Question::next);
+        connect(&m_limit, &QTimer::timeout, this, &Question::giveUp);
     }
 
     void next()
     {
-        drop();
         if (m_names.isEmpty())
             return finish(false);
         m_heard.clear();
         m_socket = new QLocalSocket(this);
-        // The next name is tried from the event loop, never inside a socket's own call.
         connect(m_socket, &QLocalSocket::readyRead, this, &Question::read);
-        connect(m_socket, &QLocalSocket::errorOccurred, this, &Question::nextSoon);
-        connect(m_socket, &QLocalSocket::disconnected, this, &Question::nextSoon);
+        connect(m_socket, &QLocalSocket::errorOccurred, this, &Question::giveUp);
+        connect(m_socket, &QLocalSocket::disconnected, this, &Question::giveUp);
         m_limit.start(kCompanionAnswerMs);
         m_socket->connectToServer(m_names.takeFirst());
     }
 
 private:
-    void nextSoon() { QTimer::singleShot(0, this, &Question::next); }
+    // The name asked is no companion's: once, whatever says so first (an error, the end,
+    // the time), the next is asked, from the event loop, never inside a socket's own call.
+    void giveUp()
+    {
+        if (!m_socket)
+            return;
+        drop();
+        QTimer::singleShot(0, this, &Question::next);
+    }
 
     void read()
     {
@@ -143,11 +149,12 @@ private:
         if (m_heard == m_answer)
             return finish(true);
         if (!m_answer.startsWith(m_heard))
-            next();
+            giveUp();
     }
 
     void drop()
     {
+        m_limit.stop();
         if (!m_socket)
             return;
         m_socket->disconnect(this);
@@ -161,7 +168,6 @@ private:
         if (m_done)
             return;
         m_done = true;
-        m_limit.stop();
         drop();
         if (m_context)
             m_answered(running);

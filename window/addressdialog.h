@@ -14,7 +14,8 @@ class QVBoxLayout;
 
 // "Mijn adres": what to give the other player to connect to this copy, each address with
 // a button that copies it: the router's external address, this computer's own addresses,
-// and the port it listens on. It follows the router's answers while it is open.
+// and the port it listens on. It follows the router's answers while it is open. Given
+// the peer link, it also names the peer that holds this copy's one place.
 class AddressDialog : public QDialog
 {
     Q_OBJECT
