@@ -195,21 +195,17 @@ private slots:
         m_f->dialogs.whileDialogShown = [&](QDialog &dialog) {
             auto *refuse = dialog.findChild<QPushButton *>(QStringLiteral("Weigeren"));
             QVERIFY(refuse);
-            QCOMPARE(text(dialog, "Tegenspeler"), QStringLiteral("Niemand is met deze kopie verbonden."));
+            QCOMPARE(text(dialog, "Tegenspeler"), QStringLiteral("Niemand verbonden."));
             QVERIFY(!refuse->isEnabled());
             // A peer comes while the window is open.
             m_f->link.acceptPeer();
-            QCOMPARE(text(dialog, "Tegenspeler"),
-                     QStringLiteral("198.51.100.20 is verbonden: zolang die verbinding open is, kan geen ander "
-                                    "verbinden."));
+            QCOMPARE(text(dialog, "Tegenspeler"), QStringLiteral("Verbonden: 198.51.100.20"));
             QVERIFY(refuse->isEnabled());
             QCOMPARE(refuse->text(), QStringLiteral("&Weigeren"));
             m_f->log.takeAll();
             QTest::mouseClick(refuse, Qt::LeftButton);
             QCOMPARE(m_f->log.takeAll(), (QStringList{"refuse 198.51.100.20", "beep"}));
-            QCOMPARE(text(dialog, "Tegenspeler"),
-                     QStringLiteral("De verbinding met 198.51.100.20 is verbroken; dat adres kan een minuut niet "
-                                    "verbinden. Deze kopie luistert verder."));
+            QCOMPARE(text(dialog, "Tegenspeler"), QStringLiteral("198.51.100.20 een minuut geweigerd."));
             QVERIFY(!refuse->isEnabled());
             seen = true;
         };

@@ -88,10 +88,6 @@
         <translation>The game has too many files open to read the network addresses; close this window and open it again later.</translation>
     </message>
     <message>
-        <source>Tegenspeler</source>
-        <translation>Opponent</translation>
-    </message>
-    <message>
         <source>&amp;Weigeren</source>
         <translation>&amp;Refuse</translation>
     </message>
@@ -100,24 +96,24 @@
         <translation>Ends the connection and keeps that address out for a minute; this copy goes on listening.</translation>
     </message>
     <message>
-        <source>%1 is verbonden: zolang die verbinding open is, kan geen ander verbinden.</source>
-        <translation>%1 is connected: while that connection is open, nobody else can connect.</translation>
-    </message>
-    <message>
-        <source>De verbinding met %1 is verbroken; dat adres kan een minuut niet verbinden. Deze kopie luistert verder.</source>
-        <translation>The connection with %1 has been ended; that address cannot connect for a minute. This copy goes on listening.</translation>
-    </message>
-    <message>
-        <source>Niemand is met deze kopie verbonden.</source>
-        <translation>Nobody is connected to this copy.</translation>
-    </message>
-    <message>
         <source>Weigeren</source>
         <translation>Refuse</translation>
     </message>
     <message>
         <source>Weiger %1</source>
         <translation>Refuse %1</translation>
+    </message>
+    <message>
+        <source>Verbonden: %1</source>
+        <translation>Connected: %1</translation>
+    </message>
+    <message>
+        <source>%1 een minuut geweigerd.</source>
+        <translation>%1 refused for a minute.</translation>
+    </message>
+    <message>
+        <source>Niemand verbonden.</source>
+        <translation>Nobody connected.</translation>
     </message>
 </context>
 <context>

@@ -201,14 +201,12 @@ void AddressDialog::addTextRow(QVBoxLayout *layout, const QString &name, const Q
 void AddressDialog::showServedPeer(PeerLink &link)
 {
     m_link = &link;
-    auto *rows = new QVBoxLayout;
-    rows->addWidget(heading(tr("Tegenspeler")));
-    auto *row = new QHBoxLayout;
     m_peer = new QLabel;
     m_peer->setObjectName(QStringLiteral("Tegenspeler"));
     m_peer->setTextFormat(Qt::PlainText);
     m_peer->setWordWrap(true);
-    row->addWidget(m_peer, 1);
+    // It wraps within the width the other rows give the window, and widens it not.
+    m_peer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_refuse = new QPushButton(tr("&Weigeren"));
     m_refuse->setObjectName(QStringLiteral("Weigeren"));
     m_refuse->setToolTip(tr("Verbreekt de verbinding en laat dat adres een minuut niet toe; deze kopie blijft "
@@ -217,10 +215,16 @@ void AddressDialog::showServedPeer(PeerLink &link)
         m_refused = m_link->servedPeer();
         m_link->refuseServedPeer();
     });
-    row->addWidget(m_refuse, 0, Qt::AlignTop);
-    rows->addLayout(row);
+    // Beside the window's own buttons, in the line they take already.
     auto *dialogLayout = static_cast<QVBoxLayout *>(layout());
-    dialogLayout->insertLayout(dialogLayout->count() - 1, rows);
+    auto *buttons = findChild<QDialogButtonBox *>();
+    const int at = dialogLayout->indexOf(buttons);
+    dialogLayout->removeWidget(buttons);
+    buttons->addButton(m_refuse, QDialogButtonBox::ActionRole);
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_peer, 1);
+    row->addWidget(buttons);
+    dialogLayout->insertLayout(at, row);
     connect(m_link, &PeerLink::servedPeerChanged, this, [this] {
         if (!m_link->servedPeer().isEmpty())
             m_refused.clear();
@@ -233,13 +237,11 @@ void AddressDialog::showPeer()
 {
     const QString peer = m_link->servedPeer();
     if (!peer.isEmpty())
-        m_peer->setText(tr("%1 is verbonden: zolang die verbinding open is, kan geen ander verbinden.").arg(peer));
+        m_peer->setText(tr("Verbonden: %1").arg(peer));
     else if (!m_refused.isEmpty())
-        m_peer->setText(tr("De verbinding met %1 is verbroken; dat adres kan een minuut niet verbinden. Deze kopie "
-                           "luistert verder.")
-                            .arg(m_refused));
+        m_peer->setText(tr("%1 een minuut geweigerd.").arg(m_refused));
     else
-        m_peer->setText(tr("Niemand is met deze kopie verbonden."));
+        m_peer->setText(tr("Niemand verbonden."));
     m_refuse->setEnabled(!peer.isEmpty());
     m_refuse->setAccessibleName(peer.isEmpty() ? tr("Weigeren") : tr("Weiger %1").arg(peer));
     adjustSize();

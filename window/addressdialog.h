@@ -24,8 +24,9 @@ public:
     // addresses: this computer's own, as networkAddresses() gives them.
     AddressDialog(PortMapping &mapping, QList<QHostAddress> addresses, QWidget *parent = nullptr);
 
-    // Adds the row of the peer that holds this copy's one place, with "Weigeren", which
-    // drops it and keeps its address out for a minute; it follows the link while open.
+    // Names the peer that holds this copy's one place, beside the window's buttons, with
+    // "Weigeren", which drops it and keeps its address out for a minute; it follows the
+    // link while the window is open.
     void showServedPeer(PeerLink &link);
 
     // This computer's addresses another player can reach: IPv4, and global IPv6, none of
