@@ -115,7 +115,6 @@ private slots:
         QCOMPARE(m_f->dialogs.questions.size(), 1);
         QCOMPARE(m_f->dialogs.questions[0].text, kQuestion);
         QCOMPARE(QFile::exists(m_f->path("console.txt")), saved);
-        QVERIFY(!keptHistoryFolder(files).isEmpty());
         QVERIFY(!QFileInfo::exists(keptHistoryFolder(files)));
     }
 

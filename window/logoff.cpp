@@ -25,7 +25,7 @@ bool answerLogOff(TForm19 &window, Dialogs &dialogs, const WorkingFiles &files, 
     if (!window.model().state().historyChanged)
         return true;
     const QString folder = keptHistoryFolder(files);
-    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+    if (!QDir().mkpath(folder)) {
         qWarning("kodarix: the changed history could not be kept at the log-off: no folder for it");
         return true;
     }
@@ -41,7 +41,7 @@ bool answerLogOff(TForm19 &window, Dialogs &dialogs, const WorkingFiles &files, 
 void offerKeptHistory(TForm19 &window, Dialogs &dialogs, const WorkingFiles &files)
 {
     const QString folder = keptHistoryFolder(files);
-    if (folder.isEmpty() || !QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(kRewimodeFile))))
+    if (!QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(kRewimodeFile))))
         return;
     const WorkingFiles kept(folder);
     QElapsedTimer since;
@@ -76,12 +76,10 @@ void offerKeptHistory(TForm19 &window, Dialogs &dialogs, const WorkingFiles &fil
 
 QString keptHistoryFolder(const WorkingFiles &files)
 {
-    const QString data = userDataFolder();
-    if (data.isEmpty())
-        return {};
-    // One for each working folder, named for its real path.
+    // One for each working folder, named for its real path; made only when a log-off
+    // keeps something.
     const QFileInfo info(files.directory());
     const QString real = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
     const QByteArray hash = QCryptographicHash::hash(real.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    return QDir(data).filePath(QStringLiteral("afgemeld-") + QString::fromLatin1(hash));
+    return QDir(userDataPath()).filePath(QStringLiteral("afgemeld-") + QString::fromLatin1(hash));
 }

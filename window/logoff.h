@@ -21,5 +21,5 @@ bool answerLogOff(TForm19 &window, Dialogs &dialogs, const WorkingFiles &files, 
 void offerKeptHistory(TForm19 &window, Dialogs &dialogs, const WorkingFiles &files);
 
 // Where a log-off keeps aside the history of this working folder: a saved game of its
-// own in the user's data folder. Empty when that folder cannot be made.
+// own in the user's data folder.
 QString keptHistoryFolder(const WorkingFiles &files);

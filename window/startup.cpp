@@ -54,10 +54,14 @@ CommandLine parseCommandLine(const QStringList &arguments)
     return result;
 }
 
+QString userDataPath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("kodarix"));
+}
+
 QString userDataFolder()
 {
-    const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-                               .filePath(QStringLiteral("kodarix"));
+    const QString folder = userDataPath();
     return QDir().mkpath(folder) ? folder : QString();
 }
 

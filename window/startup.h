@@ -29,6 +29,8 @@ struct CommandLine
 // The user's data folder for the game's files: $XDG_DATA_HOME/kodarix, created when
 // missing. Empty when it cannot be made.
 QString userDataFolder();
+// The same folder, whether it is there or not.
+QString userDataPath();
 
 CommandLine parseCommandLine(const QStringList &arguments);
 
