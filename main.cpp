@@ -50,6 +50,7 @@ int main(int argc, char *argv[])
         if (!form)
             return 1;
         dialogs.setParentWindow(form.get());
+        form->setChatPort(commandLine.chatPort);
         // What the first window does not need waits until it is on screen.
         QObject::connect(form.get(), &TForm19::firstPainted, form.get(), [&sound, &players] {
             sound.start();

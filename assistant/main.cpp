@@ -81,6 +81,6 @@ int main(int argc, char *argv[])
     });
     dialogs.setParentWindow(&window);
     window.show();
-    showOnRequest(&window, QStringLiteral("kodarix-assistant"), files.directory());
+    showOnRequest(&window, QStringLiteral("kodarix-assistant"), {}, files.directory());
     return QApplication::exec();
 }

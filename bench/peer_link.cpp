@@ -77,7 +77,7 @@ struct SilentSound : Sound
 struct NoDesktop : Desktop
 {
     void open(const QString &, QObject *, Failed) override {}
-    void startCompanion(const QString &, const QString &, QObject *, Failed failed) override
+    void startCompanion(const QString &, const QStringList &, const QString &, QObject *, Failed failed) override
     {
         failed(QStringLiteral("no companions"));
     }

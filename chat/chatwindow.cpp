@@ -119,7 +119,7 @@ ChatWindow::ChatWindow(ChatLink &link, Dialogs &dialogs, const WorkingFiles &fil
         if (!m_partnerName.isEmpty())
             addLine(QString(), tr("%1 is weg.").arg(m_partnerName), Speaker::Nobody);
         m_partnerName.clear();
-        m_status->setText(tr("%1 Wacht op tegenspeler op poort %2").arg(reason).arg(m_link.port()));
+        m_status->setText(reason + u' ' + waitingText());
     });
     updateTitle();
     // Typing goes to the message at once.
@@ -134,18 +134,31 @@ void ChatWindow::setPlayerName(const QString &name)
 
 void ChatWindow::listeningStarted()
 {
-    m_status->setText(tr("Wacht op tegenspeler op poort %1").arg(m_link.port()));
+    m_listenError.clear();
+    m_status->setText(waitingText());
 }
 
 void ChatWindow::listeningFailed(const QString &error)
 {
-    m_status->setText(tr("Niet verbonden: op poort %1 luisteren lukt niet (%2).").arg(m_link.port()).arg(error));
+    m_listenError = error;
+    m_status->setText(waitingText());
+}
+
+QString ChatWindow::waitingText() const
+{
+    if (!m_listenError.isEmpty())
+        return tr("Niet verbonden: op poort %1 luisteren lukt niet (%2).").arg(m_link.port()).arg(m_listenError);
+    return tr("Wacht op tegenspeler op poort %1").arg(m_link.port());
 }
 
 void ChatWindow::connectClick()
 {
-    // The game's last opponent is the likely partner.
-    const QString suggestion = parseHostAddress(storedHostAddress(m_files)).host;
+    // The game's last opponent is the likely partner: its chat listens on the port that
+    // follows its game's, said where that is not the usual one.
+    const HostPort opponent = parseHostAddress(storedHostAddress(m_files));
+    const QString suggestion = opponent.port == kGamePort || !opponent.error.isEmpty() || opponent.host.isEmpty()
+                                   ? opponent.host
+                                   : hostAddressText(opponent.host, chatPortFor(opponent.port));
     const std::optional<QString> address =
         m_dialogs.inputText(tr("Verbinden"), tr("Adres van de andere speler:"), suggestion, 255);
     if (address)
@@ -177,18 +190,16 @@ void ChatWindow::connectTo(const QString &address)
     // Not the button that started it: a space typed next would press it again.
     m_entry->setFocus();
     if (!result)
-        listeningStarted();
+        m_status->setText(waitingText());
     else if (!result->isEmpty())
-        m_status->setText(tr("Kon niet verbinden met %1: %2 Wacht op tegenspeler op poort %3")
-                              .arg(target.host, *result)
-                              .arg(m_link.port()));
+        m_status->setText(tr("Kon niet verbinden met %1: %2").arg(target.host, *result) + u' ' + waitingText());
 }
 
 void ChatWindow::disconnectClick()
 {
     m_link.disconnectPartner();
     if (!m_link.hasPartner())
-        listeningStarted();
+        m_status->setText(waitingText());
 }
 
 void ChatWindow::sendClick()

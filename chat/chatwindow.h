@@ -48,6 +48,9 @@ private:
     enum class Speaker { Nobody, Me, Partner };
     void addLine(const QString &who, const QString &text, Speaker speaker);
     void updateTitle();
+    // What the chat does while it has no partner: waits on its port, or says why it
+    // cannot.
+    QString waitingText() const;
 
     ChatLink &m_link;
     Dialogs &m_dialogs;
@@ -55,6 +58,7 @@ private:
     MessageNotifications *m_notifications = nullptr;
     QString m_partnerName;
     int m_unread = 0;
+    QString m_listenError; // why listening failed; empty while the chat listens
     Completion *m_attempt = nullptr;
 
     QPlainTextEdit *m_conversation = nullptr;

@@ -52,7 +52,9 @@ int main(int argc, char *argv[])
         window.listeningFailed(error);
     window.resize(420, 360);
     window.show();
-    showOnRequest(&window, QStringLiteral("kodarix-chat"), files.directory());
+    // Known by its port too: the chat of each copy of the game is its own.
+    showOnRequest(&window, QStringLiteral("kodarix-chat"), {QStringLiteral("--port"), QString::number(link.port())},
+                  files.directory());
     if (options.isSet(connectTo))
         QTimer::singleShot(0, &window, [&] { window.connectTo(options.value(connectTo)); });
     return QApplication::exec();

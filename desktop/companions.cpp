@@ -4,17 +4,22 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
-#include <QStandardPaths>
+#include <QTimer>
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,57 +61,188 @@ void bringToFront(QWidget *window)
     xcb_flush(connection);
 }
 
-// A socket in the user's private runtime folder, named for the program and the folder's
-// real path (a hash keeps the name short whatever the path).
-QString serverName(const QString &programName, const QString &folder)
+// The names a companion may take: the first, else those after it, for a folder or other
+// file that stands in a name's place.
+constexpr int kNames = 4;
+
+// What a companion answers on every connection: the game takes nothing else for one.
+QByteArray answerLine(const QString &programName)
 {
-    const QFileInfo info(folder);
-    const QString real = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
-    const QByteArray hash = QCryptographicHash::hash(real.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
-        .filePath(QStringLiteral("%1-%2").arg(programName, QString::fromLatin1(hash)));
+    return "KODARIX-COMPANION 1 " + programName.toUtf8() + '\n';
 }
+
+// A directory, not a link, of this user's, that no one else may enter, read or write.
+bool isPrivateFolder(const QByteArray &path)
+{
+    struct stat info {};
+    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
+           && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// The first folder that only this user may use, made where missing, that has room for a
+// name of this length in a local socket's address. Not Qt's runtime location: where the
+// session gives no usable one, that is the temporary folder itself, shared by every user.
+QString privateFolder(qsizetype nameLength)
+{
+    QStringList candidates;
+    if (const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"); runtime.startsWith('/') && isPrivateFolder(runtime))
+        candidates << QFile::decodeName(runtime) + QStringLiteral("/kodarix");
+    candidates << QDir::tempPath() + QStringLiteral("/kodarix-%1").arg(::geteuid());
+    for (const QString &candidate : candidates) {
+        const QByteArray native = QFile::encodeName(candidate);
+        if (native.size() + 1 + nameLength >= qsizetype(sizeof(sockaddr_un::sun_path)))
+            continue;
+        // Made for the user alone; one that was there already counts only as such.
+        ::mkdir(native.constData(), S_IRWXU);
+        if (isPrivateFolder(native))
+            return candidate;
+    }
+    return {};
+}
+
+bool isSocketOrNothing(const QString &name)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(name).constData(), &info) != 0 || S_ISSOCK(info.st_mode);
+}
+
+// The question to the companion's names, one after the other: the first that answers as
+// the companion is the one that runs. Each name has kCompanionAnswerMs to answer.
+class Question : public QObject
+{
+public:
+    Question(QStringList names, QByteArray answer, QObject *context, std::function<void(bool)> answered)
+        : m_names(std::move(names)), m_answer(std::move(answer)), m_context(context), m_answered(std::move(answered))
+    {
+        m_limit.setSingleShot(true);
+        connect(&m_limit, &QTimer::timeout, this, &Question::giveUp);
+    }
+
+    void next()
+    {
+        if (m_names.isEmpty())
+            return finish(false);
+        m_heard.clear();
+        m_socket = new QLocalSocket(this);
+        connect(m_socket, &QLocalSocket::readyRead, this, &Question::read);
+        connect(m_socket, &QLocalSocket::errorOccurred, this, &Question::giveUp);
+        connect(m_socket, &QLocalSocket::disconnected, this, &Question::giveUp);
+        m_limit.start(kCompanionAnswerMs);
+        m_socket->connectToServer(m_names.takeFirst());
+    }
+
+private:
+    // The name asked is no companion's: once, whatever says so first (an error, the end,
+    // the time), the next is asked, from the event loop, never inside a socket's own call.
+    void giveUp()
+    {
+        if (!m_socket)
+            return;
+        drop();
+        QTimer::singleShot(0, this, &Question::next);
+    }
+
+    void read()
+    {
+        // No more than the answer and one byte past it is ever read.
+        m_heard += m_socket->read(m_answer.size() + 1 - m_heard.size());
+        if (m_heard == m_answer)
+            return finish(true);
+        if (!m_answer.startsWith(m_heard))
+            giveUp();
+    }
+
+    void drop()
+    {
+        m_limit.stop();
+        if (!m_socket)
+            return;
+        m_socket->disconnect(this);
+        m_socket->abort();
+        m_socket->deleteLater();
+        m_socket = nullptr;
+    }
+
+    void finish(bool running)
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        drop();
+        if (m_context)
+            m_answered(running);
+        deleteLater();
+    }
+
+    QStringList m_names;
+    const QByteArray m_answer;
+    const QPointer<QObject> m_context;
+    const std::function<void(bool)> m_answered;
+    QLocalSocket *m_socket = nullptr;
+    QByteArray m_heard;
+    QTimer m_limit;
+    bool m_done = false;
+};
 
 } // namespace
 
-void showOnRequest(QWidget *window, const QString &programName, const QString &folder)
+QStringList companionNames(const QString &programName, const QStringList &arguments, const QString &folder)
 {
-    const QString name = serverName(programName, folder);
+    // Named for the program, the folder's real path and the arguments; a hash keeps the
+    // name short whatever they are.
+    const QFileInfo info(folder);
+    QByteArray key = (info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath()).toUtf8();
+    for (const QString &argument : arguments)
+        key += '\0' + argument.toUtf8();
+    const QString base = programName + u'-'
+                         + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16));
+    QStringList names{base};
+    for (int n = 2; n <= kNames; ++n)
+        names << base + QStringLiteral("-%1").arg(n);
+    const QString place = privateFolder(QFile::encodeName(names.last()).size());
+    if (place.isEmpty())
+        return {};
+    for (QString &name : names)
+        name = QDir(place).filePath(name);
+    return names;
+}
+
+void showOnRequest(QWidget *window, const QString &programName, const QStringList &arguments, const QString &folder)
+{
     auto *server = new QLocalServer(window);
     server->setSocketOptions(QLocalServer::UserAccessOption);
-    // A socket left by a companion that did not end cleanly would keep the name taken.
-    QLocalServer::removeServer(name);
-    if (!server->listen(name)) {
+    const QStringList names = companionNames(programName, arguments, folder);
+    bool listening = false;
+    for (const QString &name : names) {
+        // A socket left by a companion that did not end cleanly, or one that another
+        // program of the user listens on, is taken over; anything else in its place (a
+        // folder) is left alone, and the next name taken.
+        if (!isSocketOrNothing(name))
+            continue;
+        QLocalServer::removeServer(name);
+        if ((listening = server->listen(name)))
+            break;
+    }
+    if (!listening) {
         qWarning("%s: no second start can show this window: %s", qPrintable(programName),
-                 qPrintable(server->errorString()));
+                 names.isEmpty() ? "no folder is this user's alone" : qPrintable(server->errorString()));
+        delete server;
         return;
     }
-    QObject::connect(server, &QLocalServer::newConnection, window, [server, window] {
+    QObject::connect(server, &QLocalServer::newConnection, window, [server, window, answer = answerLine(programName)] {
         while (QLocalSocket *socket = server->nextPendingConnection()) {
+            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            socket->write(answer);
             socket->disconnectFromServer();
-            socket->deleteLater();
         }
         bringToFront(window);
     });
 }
 
-void askRunningCompanion(const QString &programName, const QString &folder, QObject *context,
-                         std::function<void(bool running)> answered)
+void askRunningCompanion(const QString &programName, const QStringList &arguments, const QString &folder,
+                         QObject *context, std::function<void(bool running)> answered)
 {
-    auto *socket = new QLocalSocket;
-    const QPointer<QObject> alive(context);
-    auto answer = [socket, alive, answered = std::move(answered)](bool running) {
-        // Once: an error after the connection, or its end, is no second answer.
-        if (socket->property("answered").toBool())
-            return;
-        socket->setProperty("answered", true);
-        socket->disconnectFromServer();
-        socket->deleteLater();
-        if (alive)
-            answered(running);
-    };
-    // The connection alone is the request.
-    QObject::connect(socket, &QLocalSocket::connected, socket, [answer] { answer(true); });
-    QObject::connect(socket, &QLocalSocket::errorOccurred, socket, [answer] { answer(false); });
-    socket->connectToServer(serverName(programName, folder));
+    auto *question = new Question(companionNames(programName, arguments, folder), answerLine(programName), context,
+                                  std::move(answered));
+    QTimer::singleShot(0, question, &Question::next);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -20,9 +21,9 @@ public:
     // missing file is passed over quietly, and counts as opened.
     virtual void open(const QString &fileName, QObject *context, Failed failed) = 0;
     // Brings the window of the companion (a program of ours that lies beside this one)
-    // that runs for the working directory to the front; where none runs, starts it there,
-    // without a shell and without waiting. When that fails, failed runs, at once or
-    // later, unless context is gone by then.
-    virtual void startCompanion(const QString &programName, const QString &workingDirectory, QObject *context,
-                                Failed failed) = 0;
+    // that runs for the working directory with these arguments to the front; where none
+    // runs, starts it there with them, without a shell and without waiting. When that
+    // fails, failed runs, at once or later, unless context is gone by then.
+    virtual void startCompanion(const QString &programName, const QStringList &arguments,
+                                const QString &workingDirectory, QObject *context, Failed failed) = 0;
 };

@@ -39,8 +39,8 @@ bool runs(qint64 pid)
 
 } // namespace
 
-void QtDesktop::start(const QString &programName, const QString &workingDirectory, QObject *context,
-                      const Failed &failed)
+void QtDesktop::start(const QString &programName, const QStringList &arguments, const QString &workingDirectory,
+                      QObject *context, const Failed &failed)
 {
     const QFileInfo program(QDir(QCoreApplication::applicationDirPath()), programName);
     if (!program.exists())
@@ -54,6 +54,7 @@ void QtDesktop::start(const QString &programName, const QString &workingDirector
     auto errors = std::make_shared<QTemporaryFile>(QDir(QDir::tempPath()).filePath(programName + QStringLiteral("-XXXXXX")));
     QProcess process;
     process.setProgram(program.absoluteFilePath());
+    process.setArguments(arguments);
     process.setWorkingDirectory(workingDirectory);
     process.setStandardInputFile(QProcess::nullDevice());
     if (errors->open())
@@ -98,6 +99,9 @@ void QtDesktop::open(const QString &fileName, QObject *context, Failed failed)
     process->setArguments({QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded)});
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
+    // What it says goes nowhere: nothing of it is shown, and an opener that never stops
+    // talking would otherwise be kept in memory whole.
+    process->setStandardErrorFile(QProcess::nullDevice());
     const QPointer<QObject> alive(context);
     const auto report = [process, alive, failed](const QString &why) {
         process->deleteLater();
@@ -117,12 +121,12 @@ void QtDesktop::open(const QString &fileName, QObject *context, Failed failed)
     process->start();
 }
 
-void QtDesktop::startCompanion(const QString &programName, const QString &workingDirectory, QObject *context,
-                               Failed failed)
+void QtDesktop::startCompanion(const QString &programName, const QStringList &arguments,
+                               const QString &workingDirectory, QObject *context, Failed failed)
 {
-    askRunningCompanion(programName, workingDirectory, context,
-                        [this, programName, workingDirectory, context, failed](bool running) {
+    askRunningCompanion(programName, arguments, workingDirectory, context,
+                        [this, programName, arguments, workingDirectory, context, failed](bool running) {
                             if (!running)
-                                start(programName, workingDirectory, context, failed);
+                                start(programName, arguments, workingDirectory, context, failed);
                         });
 }

@@ -16,12 +16,13 @@ public:
     ~QtDesktop() override;
 
     void open(const QString &fileName, QObject *context, Failed failed) override;
-    void startCompanion(const QString &programName, const QString &workingDirectory, QObject *context,
-                        Failed failed) override;
+    void startCompanion(const QString &programName, const QStringList &arguments, const QString &workingDirectory,
+                        QObject *context, Failed failed) override;
 
 private:
     // Starts the companion; failed runs when it cannot, or when it ends at once.
-    void start(const QString &programName, const QString &workingDirectory, QObject *context, const Failed &failed);
+    void start(const QString &programName, const QStringList &arguments, const QString &workingDirectory,
+               QObject *context, const Failed &failed);
 
     QString m_directory;
 };

@@ -7,11 +7,35 @@
 
 #include <algorithm>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+namespace {
+
+void keepAlive(QTcpSocket &socket)
+{
+    socket.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    const auto descriptor = int(socket.socketDescriptor());
+    if (descriptor < 0)
+        return;
+    using namespace LinkDefaults;
+    // The system's own times wait two hours before the first probe.
+    for (const auto &[option, value] :
+         {std::pair{TCP_KEEPIDLE, kKeepAliveIdleS}, std::pair{TCP_KEEPINTVL, kKeepAliveIntervalS},
+          std::pair{TCP_KEEPCNT, kKeepAliveProbes},
+          std::pair{TCP_USER_TIMEOUT, (kKeepAliveIdleS + kKeepAliveIntervalS * kKeepAliveProbes) * 1000}})
+        ::setsockopt(descriptor, IPPROTO_TCP, option, &value, sizeof value);
+}
+
+} // namespace
+
 LineSession::LineSession(QTcpSocket *socket, qsizetype maxLine, QObject *parent)
     : QObject(parent), m_socket(socket), m_buffer(maxLine)
 {
     m_socket->setParent(this);
     m_socket->setReadBufferSize(LinkDefaults::kReadBuffer);
+    keepAlive(*m_socket);
     connect(m_socket, &QTcpSocket::readyRead, this, &LineSession::activity);
     connect(m_socket, &QTcpSocket::disconnected, this, &LineSession::activity);
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
@@ -64,7 +88,11 @@ LineSession::Step LineSession::next(QByteArray &text)
 
 QHostAddress LineSession::peerAddress() const
 {
-    QHostAddress address = m_socket->peerAddress();
+    return plainAddress(m_socket->peerAddress());
+}
+
+QHostAddress LineSession::plainAddress(QHostAddress address)
+{
     if (const auto v4 = address.toIPv4Address(); address.protocol() == QAbstractSocket::IPv6Protocol && v4)
         address = QHostAddress(v4);
     return address;

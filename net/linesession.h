@@ -10,7 +10,8 @@ class QTcpSocket;
 // One TCP connection, cut into lines of at most a given length: the game's peer link and
 // the chat each read theirs with it. Bytes are read from the socket only when the next
 // line is asked for, and the socket buffers no more than LinkDefaults::kReadBuffer bytes,
-// so a peer that sends faster than its lines are taken is held back by TCP.
+// so a peer that sends faster than its lines are taken is held back by TCP. Its keep-alive
+// (LinkDefaults) fails a connection whose peer has vanished.
 class LineSession : public QObject
 {
     Q_OBJECT
@@ -38,6 +39,8 @@ public:
     bool isOpen() const { return !m_finished; }
     // The other side's address, an IPv4 one as such also where it came over IPv6.
     QHostAddress peerAddress() const;
+    // An address as peerAddress() gives it.
+    static QHostAddress plainAddress(QHostAddress address);
 
 signals:
     // Bytes arrived or the connection changed: next() may have something.

@@ -13,6 +13,15 @@ inline constexpr int kQuietWaitMs = 300;
 // lines are applied is held back by TCP.
 inline constexpr qint64 kReadBuffer = 64 * 1024;
 
+// Every connection has TCP keep-alive, so that a peer whose network vanished without a
+// word is found out within minutes, and the place it held is free again: the first probe
+// after this long without traffic, then one every kKeepAliveIntervalS, and the
+// connection fails after kKeepAliveProbes unanswered (two minutes in all). Data that
+// goes unacknowledged fails it after as long.
+inline constexpr int kKeepAliveIdleS = 60;
+inline constexpr int kKeepAliveIntervalS = 10;
+inline constexpr int kKeepAliveProbes = 6;
+
 // What the player is told when an attempt ran out of time: "Geen verbinding binnen 10
 // seconden."
 QString connectLimitText(int limitMs);

@@ -35,6 +35,8 @@ class PeerLink : public QObject
 
 public:
     using Handler = std::function<void(const PeerEvent &)>;
+    // How long refuseServedPeer() refuses an address: a minute, as the window says.
+    static constexpr int kRefusalMs = 60000;
 
     using QObject::QObject;
     void setHandler(Handler handler) { m_handler = std::move(handler); }
@@ -51,6 +53,13 @@ public:
     // its end is then reported quietly (no error, but ServerDisconnected).
     virtual void stopListening() = 0;
     virtual bool isListening() const = 0;
+    // The address of the peer the listening side serves now, which holds its one place;
+    // empty when there is none.
+    virtual QString servedPeer() const = 0;
+    // Closes the listening side's connection without a word to the peer, its end
+    // reported as any other, and for kRefusalMs closes every new connection from that
+    // address at once. Listening goes on.
+    virtual void refuseServedPeer() = 0;
 
     // Starts a connection attempt that ends with attemptFinished within the time limit.
     virtual void connectToHost(const QString &host, quint16 port) = 0;
@@ -80,6 +89,8 @@ signals:
     void listeningStopped();
     // Listening asked for earlier could not start.
     void listeningFailed(const QString &reason);
+    // The listening side took a peer, or the peer it served is gone.
+    void servedPeerChanged();
 
 protected:
     // Queues an event and applies what waits, unless an event is being applied already.

@@ -8,6 +8,8 @@
 #include <QHostInfo>
 #include <QTcpSocket>
 
+#include <algorithm>
+
 namespace {
 
 // Peers that may wait to be taken.
@@ -70,10 +72,13 @@ void QtPeerLink::listen()
     auto server = std::make_unique<TcpListener>(this);
     server->setListenBacklogSize(kBacklog);
     if (!server->listen(*m_bindHost, m_port)) {
-        // The one text players have always been shown for a port taken by another program.
+        // Most often a second copy on this computer: the player is told the way out.
         if (server->serverError() == QAbstractSocket::AddressInUseError)
-            throw GameError(
-                QCoreApplication::translate("PeerLink", "Could not bind socket. Address and port are already in use."));
+            throw GameError(QCoreApplication::translate("PeerLink", "Poort %1 is al in gebruik, door een ander programma of "
+                                                                    "een andere kopie van Kodarix. Start het spel met "
+                                                                    "een andere poort, bijvoorbeeld: kodarix --port %2")
+                                .arg(m_port)
+                                .arg(m_port <= 65525 ? m_port + 10 : m_port - 10));
         throw GameError(server->errorString());
     }
     connect(server.get(), &QTcpServer::newConnection, this, &QtPeerLink::acceptConnections);
@@ -97,6 +102,7 @@ void QtPeerLink::stopListening()
         m_serverSession->close();
         m_serverSession->deleteLater();
         m_serverSession = nullptr;
+        emit servedPeerChanged();
         post({PeerEvent::Kind::ServerDisconnected, {}});
     }
     emit listeningStopped();
@@ -107,17 +113,44 @@ bool QtPeerLink::isListening() const
     return m_server != nullptr;
 }
 
+QString QtPeerLink::servedPeer() const
+{
+    return m_serverSession ? m_serverSession->peerAddress().toString() : QString();
+}
+
+void QtPeerLink::refuseServedPeer()
+{
+    if (!m_serverSession)
+        return;
+    m_refused.emplace_back(m_serverSession->peerAddress(), QDeadlineTimer(m_refusalMs));
+    m_serverSession->close();
+    m_serverSession->deleteLater();
+    m_serverSession = nullptr;
+    emit servedPeerChanged();
+    post({PeerEvent::Kind::ServerDisconnected, {}});
+}
+
+bool QtPeerLink::isRefused(const QHostAddress &address)
+{
+    std::erase_if(m_refused, [](const auto &refused) { return refused.second.hasExpired(); });
+    const QHostAddress plain = LineSession::plainAddress(address);
+    return std::any_of(m_refused.cbegin(), m_refused.cend(),
+                       [&](const auto &refused) { return refused.first.isEqual(plain); });
+}
+
 void QtPeerLink::acceptConnections()
 {
     while (QTcpSocket *socket = m_server ? m_server->nextConnection() : nullptr) {
-        // One peer at a time; the one connected goes on undisturbed.
-        if (m_serverSession) {
+        // One peer at a time; the one connected goes on undisturbed. A peer the player
+        // refused is not taken back before its time.
+        if (m_serverSession || isRefused(socket->peerAddress())) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
         m_serverSession = new LineSession(socket, LineBuffer::kMaxLine, this);
         connect(m_serverSession, &LineSession::activity, this, &QtPeerLink::applyEvents);
+        emit servedPeerChanged();
         // The connect event comes before any line of this connection.
         queue({PeerEvent::Kind::ServerConnected, {}});
         sendPending();
@@ -212,6 +245,8 @@ bool QtPeerLink::pullFrom(QPointer<LineSession> &session, bool listening)
     // serves. Only the listening side reports its errors.
     session->deleteLater();
     session = nullptr;
+    if (listening)
+        emit servedPeerChanged();
     if (listening && step != LineSession::Step::Closed)
         queue({PeerEvent::Kind::ServerError, text});
     queue({listening ? PeerEvent::Kind::ServerDisconnected : PeerEvent::Kind::ClientEnded, {}});

@@ -3,10 +3,13 @@
 #include "net/connectionattempt.h"
 #include "peer/peerlink.h"
 
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QPointer>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class LineSession;
 class TcpListener;
@@ -27,10 +30,14 @@ public:
 
     // The port listened on, also when port 0 asked for any free one.
     quint16 serverPort() const;
+    // How long refuseServedPeer() refuses, kRefusalMs unless set; tests shorten the minute.
+    void setRefusalMs(int ms) { m_refusalMs = ms; }
 
     void listen() override;
     void stopListening() override;
     bool isListening() const override;
+    QString servedPeer() const override;
+    void refuseServedPeer() override;
 
     void connectToHost(const QString &host, quint16 port) override;
     void abortConnect() override;
@@ -47,6 +54,8 @@ private:
     // The next event of one connection; false when it has none yet.
     bool pullFrom(QPointer<LineSession> &session, bool listening);
     void acceptConnections();
+    // Whether a connection from this address is closed at once, for now.
+    bool isRefused(const QHostAddress &address);
     void attemptConnected(QTcpSocket *socket);
     // The connection that takes the pending line: the one this copy made, else the
     // accepted one.
@@ -62,6 +71,8 @@ private:
     bool m_listenWanted = false;            // listen() came before the name's address
     TcpListener *m_server = nullptr;
     QPointer<LineSession> m_serverSession;
+    int m_refusalMs = kRefusalMs;
+    std::vector<std::pair<QHostAddress, QDeadlineTimer>> m_refused;
     QPointer<LineSession> m_clientSession;
     bool m_clientReceiving = false;
     ConnectionAttempt m_attempt;

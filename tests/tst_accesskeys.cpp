@@ -138,7 +138,10 @@ private slots:
         std::vector<std::unique_ptr<QWidget>> windows;
         windows.push_back(std::make_unique<PlayersDialog>(f.players));
         windows.push_back(std::make_unique<StatisticsDialog>(f.results, f.dialogs));
-        windows.push_back(std::make_unique<AddressDialog>(f.mapping, QList<QHostAddress>{QHostAddress("192.0.2.4")}));
+        auto address = std::make_unique<AddressDialog>(f.mapping, QList<QHostAddress>{QHostAddress("192.0.2.4")});
+        f.link.acceptPeer();
+        address->showServedPeer(f.link);
+        windows.push_back(std::move(address));
         windows.push_back(std::make_unique<ReadmeWindow>(f.path("readme.txt")));
         windows.push_back(std::make_unique<TAboutBox>());
         for (const auto &window : windows) {

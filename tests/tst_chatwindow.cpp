@@ -2,8 +2,10 @@
 #include "chat/chatlink.h"
 #include "chat/chatwindow.h"
 #include "chat/notifications.h"
+#include "chat/qtchatlink.h"
 #include "fakes.h"
 #include "files/workingfiles.h"
+#include "rawpeers.h"
 #include "timeout.h"
 
 #include <QLabel>
@@ -11,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -123,6 +127,32 @@ private slots:
         QVERIFY(conversation()->isReadOnly());
     }
 
+    // The chat's connections, the one it took and the one it made, have the links'
+    // keep-alive: a partner whose network vanished frees the place within minutes.
+    void theChatsConnectionsHaveKeepAlive()
+    {
+        QtChatLink link(0);
+        QString error;
+        QVERIFY2(link.listen(&error), qPrintable(error));
+        auto caller = connectPeer(QHostAddress::LocalHost, link.port());
+        QVERIFY(caller);
+        QVERIFY(!readBytes(*caller, 1).isEmpty()); // its greeting: the caller is taken
+        std::optional<KeepAlive> keepAlive = keepAliveFacing(*caller);
+        QVERIFY(keepAlive);
+        QCOMPARE(*keepAlive, linksKeepAlive());
+
+        QTcpServer partner;
+        QVERIFY(partner.listen(QHostAddress::LocalHost));
+        QSignalSpy finished(&link, &ChatLink::attemptFinished);
+        link.connectTo(QStringLiteral("127.0.0.1"), partner.serverPort());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeout);
+        auto called = acceptPeer(partner);
+        QVERIFY(called);
+        keepAlive = keepAliveFacing(*called);
+        QVERIFY(keepAlive);
+        QCOMPARE(*keepAlive, linksKeepAlive());
+    }
+
     // "Verbinden..." offers the game's last opponent and takes any form of address.
     void connectingAsksForTheAddress_data()
     {
@@ -148,6 +178,54 @@ private slots:
         QCOMPARE(m_link->attempts, QStringList{attempt});
         QCOMPARE(status(), QStringLiteral("Verbonden met 192.0.2.7"));
         QVERIFY(conversation()->toPlainText().endsWith("Bob doet mee."));
+    }
+
+    // An opponent whose game listens on a port of its own has its chat on the next port.
+    void theOpponentsChatIsOfferedOnItsPort_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("attempt");
+        QTest::newRow("the usual port") << QByteArray("192.0.2.7:1200") << "192.0.2.7" << "192.0.2.7 1201";
+        QTest::newRow("no port") << QByteArray("192.0.2.7") << "192.0.2.7" << "192.0.2.7 1201";
+        QTest::newRow("a port of its own") << QByteArray("192.0.2.7:41001") << "192.0.2.7:41002" << "192.0.2.7 41002";
+        QTest::newRow("IPv6 with a port of its own") << QByteArray("[2001:db8::7]:41011") << "[2001:db8::7]:41012"
+                                                     << "2001:db8::7 41012";
+    }
+    void theOpponentsChatIsOfferedOnItsPort()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, offered);
+        QFETCH(QString, attempt);
+        QFile host(m_files->path("host.txt"));
+        QVERIFY(host.open(QIODevice::WriteOnly));
+        host.write(stored);
+        host.close();
+        m_dialogs->inputs.push_back(offered);
+        click("Verbinden");
+        QCOMPARE(m_dialogs->inputRequests.size(), 1);
+        QCOMPARE(m_dialogs->inputRequests[0].value, offered);
+        QCOMPARE(m_link->attempts, QStringList{attempt});
+    }
+
+    // A chat that could not listen never says it waits on that port, also after an
+    // attempt that failed or was cancelled, or a partner that left.
+    void aChatThatCannotListenNeverSaysItWaits()
+    {
+        const QString notListening = QStringLiteral("Niet verbonden: op poort 1201 luisteren lukt niet (Het adres is in "
+                                                    "gebruik).");
+        m_window->listeningFailed(QStringLiteral("Het adres is in gebruik"));
+        QCOMPARE(status(), notListening);
+        m_link->attemptResult = QStringLiteral("Verbinding is geweigerd");
+        m_window->connectTo(QStringLiteral("192.0.2.7"));
+        QCOMPARE(status(), "Kon niet verbinden met 192.0.2.7: Verbinding is geweigerd " + notListening);
+        m_link->attemptResult.reset();
+        m_dialogs->waitAnswers.push_back(false);
+        m_window->connectTo(QStringLiteral("192.0.2.7"));
+        QCOMPARE(status(), notListening);
+        m_link->join(QStringLiteral("Bob"), QStringLiteral("192.0.2.7"));
+        m_link->leave(QStringLiteral("De andere speler is weg."));
+        QCOMPARE(status(), "De andere speler is weg. " + notListening);
     }
 
     // An attempt that takes a while shows "Annuleren"; pressing it ends the attempt.

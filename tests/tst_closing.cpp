@@ -1,4 +1,6 @@
 #include "formfixture.h"
+#include "timeout.h"
+#include "window/logoff.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -8,6 +10,8 @@
 
 namespace {
 const QString kQuestion = "Console geschiedenis is veranderd.\nWil je de gegevens opslaan?";
+const QString kOffer = "Bij het afmelden van de computer was de console geschiedenis veranderd en kon het spel niets "
+                       "vragen; het heeft haar apart bewaard.\nWil je haar nu opslaan en laden?";
 }
 
 class TestClosing : public QObject
@@ -85,6 +89,115 @@ private slots:
             QCOMPARE(m_f->state().TryCodes[1], QByteArray("rgby"));
             QVERIFY(ui(form).Save1->isEnabled());
         }
+    }
+
+    // A log-off whose session lets the game ask asks the question of closing, and its
+    // Cancel keeps the session; nothing is kept aside.
+    void aLogOffThatMayAskAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("goesAhead");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("Yes") << int(Dialogs::Answer::Yes) << true << true;
+        QTest::newRow("No") << int(Dialogs::Answer::No) << true << false;
+        QTest::newRow("Cancel") << int(Dialogs::Answer::Cancel) << false << false;
+    }
+    void aLogOffThatMayAskAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, goesAhead);
+        QFETCH(bool, saved);
+        m_f->setCodeLine("!rgby");
+        m_f->clickToevoegen();
+        m_f->dialogs.answers.push_back(Dialogs::Answer(answer));
+        const WorkingFiles files(m_f->dir());
+        QCOMPARE(answerLogOff(m_f->form(), m_f->dialogs, files, true), goesAhead);
+        QCOMPARE(m_f->dialogs.questions.size(), 1);
+        QCOMPARE(m_f->dialogs.questions[0].text, kQuestion);
+        QCOMPARE(QFile::exists(m_f->path("console.txt")), saved);
+        QVERIFY(!QFileInfo::exists(keptHistoryFolder(files)));
+    }
+
+    // A log-off whose session lets the game ask nothing shows nothing, goes ahead, and
+    // keeps the changed history aside, the folder's own saved game untouched; an
+    // unchanged one keeps nothing.
+    void aLogOffThatMayNotAskKeepsTheHistoryAndShowsNothing_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("changed") << true;
+        QTest::newRow("unchanged") << false;
+    }
+    void aLogOffThatMayNotAskKeepsTheHistoryAndShowsNothing()
+    {
+        QFETCH(bool, changed);
+        m_f->writeFile("console.txt", "gggg\r\n");
+        if (changed) {
+            m_f->setCodeLine("!rgby");
+            m_f->clickToevoegen();
+        }
+        m_f->log.takeAll();
+        const WorkingFiles files(m_f->dir());
+        QVERIFY(answerLogOff(m_f->form(), m_f->dialogs, files, false));
+        QVERIFY(m_f->dialogs.questions.isEmpty());
+        QVERIFY(m_f->dialogs.messages.isEmpty());
+        QCOMPARE(m_f->log.takeAll(), QStringList{});
+        QCOMPARE(m_f->readFile("console.txt"), QByteArray("gggg\r\n"));
+        const QString kept = keptHistoryFolder(files);
+        QCOMPARE(QFileInfo::exists(kept), changed);
+        if (changed) {
+            QFile console(QDir(kept).filePath("console.txt"));
+            QVERIFY(console.open(QIODevice::ReadOnly));
+            QVERIFY(console.readAll().startsWith("rgby\r\n----\r\n"));
+        }
+    }
+
+    // The next start in the folder offers the kept history back: Yes makes it the saved
+    // game and loads it, No drops it, Cancel keeps it for the start after. Nothing is
+    // offered where nothing was kept.
+    void theNextStartOffersTheKeptHistory_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<bool>("stillKept");
+        QTest::newRow("Yes") << int(Dialogs::Answer::Yes) << true << false;
+        QTest::newRow("No") << int(Dialogs::Answer::No) << false << false;
+        QTest::newRow("Cancel") << int(Dialogs::Answer::Cancel) << false << true;
+    }
+    void theNextStartOffersTheKeptHistory()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, loaded);
+        QFETCH(bool, stillKept);
+        const WorkingFiles files(m_f->dir());
+        {
+            FormFixture before;
+            offerKeptHistory(before.form(), before.dialogs, files);
+            QVERIFY(before.dialogs.questions.isEmpty());
+        }
+        m_f->setCodeLine("!rgby");
+        m_f->clickToevoegen();
+        QVERIFY(answerLogOff(m_f->form(), m_f->dialogs, files, false));
+
+        // The next start in the same folder, with a window of its own.
+        FormFixture next;
+        next.dialogs.answers.push_back(Dialogs::Answer(answer));
+        offerKeptHistory(next.form(), next.dialogs, files);
+        // Just written, it is offered once it has settled.
+        QTRY_COMPARE_WITH_TIMEOUT(next.dialogs.questions.size(), 1, kTimeout);
+        QCOMPARE(next.dialogs.questions[0].text, kOffer);
+        QCOMPARE(next.state().TryCodes[1], loaded ? QByteArray("rgby") : QByteArray("----"));
+        QCOMPARE(QFile::exists(m_f->path("console.txt")), loaded);
+        if (loaded)
+            QVERIFY(m_f->readFile("console.txt").startsWith("rgby\r\n----\r\n"));
+        QCOMPARE(QFileInfo::exists(keptHistoryFolder(files)), stillKept);
+
+        FormFixture after;
+        after.dialogs.answers.push_back(Dialogs::Answer::No);
+        offerKeptHistory(after.form(), after.dialogs, files);
+        if (stillKept)
+            QTRY_COMPARE_WITH_TIMEOUT(after.dialogs.questions.size(), 1, kTimeout);
+        else
+            QVERIFY(after.dialogs.questions.isEmpty());
     }
 
     void aFailedSaveKeepsTheWindowOpenAndTheOldFile()

@@ -174,8 +174,19 @@ private slots:
             m_f->desktop.companions << program;
         m_f->form().findChild<QAction *>(item)->trigger();
         QCOMPARE(m_f->desktop.opened, QStringList{});
-        QCOMPARE(m_f->desktop.started, companion ? QStringList{program + ' ' + m_f->dir()} : QStringList{});
+        // The chat on the port that follows the game's.
+        const QString arguments = program == "kodarix-chat" ? QStringLiteral("--port 1201 ") : QString();
+        QCOMPARE(m_f->desktop.started, companion ? QStringList{program + ' ' + arguments + m_f->dir()} : QStringList{});
         QCOMPARE(m_f->dialogs.messages, messages);
+    }
+
+    // The chat is started on the port the game was given for it.
+    void theChatIsStartedOnItsPort()
+    {
+        m_f->desktop.companions << "kodarix-chat";
+        m_f->form().setChatPort(41012);
+        ui(m_f->form()).Openchatexe1->trigger();
+        QCOMPARE(m_f->desktop.started, QStringList{"kodarix-chat --port 41012 " + m_f->dir()});
     }
 
     // A "readme.txt" that is a link, or holds no text, is not handed to the desktop.

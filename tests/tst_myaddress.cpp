@@ -186,6 +186,37 @@ private slots:
         QCOMPARE(text(dialog, "Internet"), QStringLiteral("De router opent de poort zodra deze kopie luistert."));
     }
 
+    // "Mijn adres..." names the peer that holds this copy's one place, and "Weigeren"
+    // drops it: the window hears the peer come and go as any other, once the dialog has
+    // closed (the game takes nothing while it is up), and listening goes on.
+    void thePeerHoldingThePlaceIsNamedAndRefused()
+    {
+        QVERIFY(m_f->link.listening);
+        bool seen = false;
+        m_f->dialogs.whileDialogShown = [&](QDialog &dialog) {
+            auto *refuse = dialog.findChild<QPushButton *>(QStringLiteral("Weigeren"));
+            QVERIFY(refuse);
+            QCOMPARE(text(dialog, "Tegenspeler"), QStringLiteral("Niemand verbonden."));
+            QVERIFY(!refuse->isEnabled());
+            // A peer comes while the window is open.
+            m_f->link.acceptPeer();
+            QCOMPARE(text(dialog, "Tegenspeler"), QStringLiteral("Verbonden: 198.51.100.20"));
+            QVERIFY(refuse->isEnabled());
+            QCOMPARE(refuse->text(), QStringLiteral("&Weigeren"));
+            m_f->log.takeAll();
+            QTest::mouseClick(refuse, Qt::LeftButton);
+            QCOMPARE(m_f->log.takeAll(), QStringList{"refuse 198.51.100.20"});
+            QCOMPARE(text(dialog, "Tegenspeler"), QStringLiteral("198.51.100.20 een minuut geweigerd."));
+            QVERIFY(!refuse->isEnabled());
+            seen = true;
+        };
+        ui(m_f->form()).MijnAdres1->trigger();
+        QVERIFY(seen);
+        QCOMPARE(m_f->log.takeAll(), (QStringList{"beep", "message: verbonden..", "beep"}));
+        QVERIFY(m_f->link.listening);
+        QVERIFY(!m_f->link.serverConnected);
+    }
+
     void whyThereIsNoInternetAddress_data()
     {
         QTest::addColumn<bool>("wanted");

@@ -63,6 +63,36 @@ private slots:
         QVERIFY(!result.openPort);
     }
 
+    // The chat the game starts listens on the port after the game's, unless --chat-port
+    // says otherwise.
+    void theChatsPortFollowsTheGames_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("chatPort");
+        QTest::newRow("none: 1201") << QStringList{} << 1201;
+        QTest::newRow("--port 41001") << QStringList{"--port", "41001"} << 41002;
+        QTest::newRow("--port 41011") << QStringList{"--port", "41011"} << 41012;
+        QTest::newRow("the last port") << QStringList{"--port", "65535"} << 65534;
+        QTest::newRow("--chat-port") << QStringList{"--port", "41001", "--chat-port", "5000"} << 5000;
+        QTest::newRow("--chat-port alone") << QStringList{"--chat-port", "1301"} << 1301;
+    }
+    void theChatsPortFollowsTheGames()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, chatPort);
+        const CommandLine result = parseCommandLine(QStringList{"kodarix"} + arguments);
+        QVERIFY(result.run);
+        QCOMPARE(int(result.chatPort), chatPort);
+    }
+    void aWrongChatPortIsRefused()
+    {
+        const CommandLine result = parseCommandLine({"kodarix", "--chat-port", "0"});
+        QVERIFY(!result.run);
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.output.startsWith("kodarix: --chat-port"), qPrintable(result.output));
+        QVERIFY(parseCommandLine({"kodarix", "--help"}).output.contains("--chat-port"));
+    }
+
     void openPortIsForThisRun()
     {
         QVERIFY(parseCommandLine({"kodarix", "--open-port"}).openPort);

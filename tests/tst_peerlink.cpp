@@ -189,10 +189,12 @@ private slots:
         TForm19 &form = m_f->form();
         ui(form).Disconnect1->trigger();
         m_f->setState([&](GameState &s) { s.listening = false; });
-        m_f->link.listenError = QStringLiteral("Could not bind socket. Address and port are already in use.");
+        const QString taken = QStringLiteral("Poort 1200 is al in gebruik, door een ander programma of een andere kopie "
+                                             "van Kodarix. Start het spel met een andere poort, bijvoorbeeld: kodarix "
+                                             "--port 1210");
+        m_f->link.listenError = taken;
         ui(form).FileListenItem->trigger();
-        QCOMPARE(m_f->dialogs.messages,
-                 QStringList{"Could not bind socket. Address and port are already in use."});
+        QCOMPARE(m_f->dialogs.messages, QStringList{taken});
         QVERIFY(!ui(form).FileListenItem->isChecked());
         QVERIFY(!m_f->link.isListening());
 

@@ -260,7 +260,8 @@ private slots:
     // front, whether the game started it or the player did.
     void aSecondOpenBringsTheCompanionToTheFront()
     {
-        Program game(m_x.display(), freePort());
+        const quint16 port = freePort();
+        Program game(m_x.display(), port);
         const QString gameWindow = waitForNewWindow(game, {});
         QVERIFY(!gameWindow.isEmpty());
 
@@ -274,14 +275,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedWindow(), assistant, kTimeout);
         QCOMPARE(windowsNamed(QStringLiteral("Kodarix Assistent")), QStringList{assistant});
 
-        // A chat the player started in the game's folder, on a port of the test's own.
+        // A chat the player started in the game's folder, on the port of the game's chat.
         QProcess chat;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.insert(QStringLiteral("DISPLAY"), m_x.display());
         chat.setProcessEnvironment(env);
         chat.setWorkingDirectory(game.dir.path());
-        chat.start(QStringLiteral(KODARIX_CHAT), {"--port", QString::number(freePort())});
+        chat.start(QStringLiteral(KODARIX_CHAT), {"--port", QString::number(port + 1)});
         QVERIFY(chat.waitForStarted(kTimeout));
         const auto stopChat = qScopeGuard([&] {
             chat.kill();
@@ -294,7 +295,74 @@ private slots:
         QCOMPARE(windowsNamed(QStringLiteral("Kodarix Chat")), QStringList{chatWindow});
     }
 
+    // Two copies on one computer, in one folder, each on a port of its own: each opens a
+    // chat of its own, which listens on the port after its game's; choosing it again
+    // brings that one to the front.
+    void twoCopiesEachOpenTheirOwnChat()
+    {
+        for (const quint16 port : {41001, 41002, 41011, 41012}) {
+            QTcpServer probe;
+            if (!probe.listen(QHostAddress::Any, port))
+                QSKIP(qPrintable(QStringLiteral("port %1 is in use").arg(port)));
+        }
+        Program first(m_x.display(), 41001);
+        const QString firstWindow = waitForNewWindow(first, {});
+        QVERIFY(!firstWindow.isEmpty());
+        QProcess second;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("DISPLAY"), m_x.display());
+        second.setProcessEnvironment(env);
+        second.setWorkingDirectory(first.dir.path());
+        second.start(Program::game(), {"--port", "41011", "--bind", "127.0.0.1"});
+        QVERIFY(second.waitForStarted(kTimeout));
+        const auto stopSecond = qScopeGuard([&] {
+            second.kill();
+            second.waitForFinished(kTimeout);
+        });
+        const QString secondWindow = m_x.waitForNewWindow(second, {firstWindow});
+        QVERIFY(!secondWindow.isEmpty());
+
+        QList<qint64> chatPids;
+        const auto stopChats = qScopeGuard([&] {
+            for (const qint64 pid : chatPids)
+                ::kill(pid_t(pid), SIGKILL);
+        });
+        QStringList chats;
+        for (const auto &[window, chatPort] : {std::pair{firstWindow, 41002}, std::pair{secondWindow, 41012}}) {
+            keys(window, {"alt+b", "o"}); // "Open chatten"
+            QString chat;
+            QTRY_VERIFY_WITH_TIMEOUT(!(chat = newWindowNamed(QStringLiteral("Kodarix Chat"), chats)).isEmpty(),
+                                     kTimeout);
+            chats << chat;
+            const qint64 pid = xdotool({"getwindowpid", chat}).trimmed().toLongLong();
+            QVERIFY(pid > 0);
+            chatPids << pid;
+            QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            QVERIFY(commandLine.open(QIODevice::ReadOnly));
+            QVERIFY2(commandLine.readAll().contains(QByteArray("--port") + '\0' + QByteArray::number(chatPort) + '\0'),
+                     qPrintable(QString::number(chatPort)));
+            // It listens there, and greets a caller as a chat.
+            QTcpSocket caller;
+            caller.connectToHost(QHostAddress::LocalHost, quint16(chatPort));
+            QVERIFY(caller.waitForConnected(kTimeout));
+            QVERIFY(QTest::qWaitFor([&] { return caller.canReadLine(); }, kTimeout));
+            QVERIFY(caller.readLine().startsWith("KODARIX-CHAT 1 "));
+        }
+        keys(firstWindow, {"alt+b", "o"});
+        QTRY_COMPARE_WITH_TIMEOUT(focusedWindow(), chats.first(), kTimeout);
+        QCOMPARE(windowsNamed(QStringLiteral("Kodarix Chat")).size(), 2);
+    }
+
 private:
+    // A visible window of that title not among those known; empty when there is none yet.
+    QString newWindowNamed(const QString &name, const QStringList &known)
+    {
+        for (const QString &window : windowsNamed(name))
+            if (!known.contains(window))
+                return window;
+        return {};
+    }
     QString focusedWindow() { return QString::fromLatin1(xdotool({"getwindowfocus"}).trimmed()); }
     QStringList windowsNamed(const QString &name)
     {

@@ -132,6 +132,94 @@ private slots:
         QCOMPARE(readBytes(*first, 7), QByteArray("!rgby\r\n"));
     }
 
+    // A stranger that connects and says nothing holds the one place, as any peer does,
+    // until the player refuses it: then a second player comes in, listening never
+    // stopped, and the stranger's address is closed at once for the minute.
+    void aRefusedSilentPeerFreesThePlaceAndStaysOut()
+    {
+        const QHostAddress stranger(QStringLiteral("127.0.0.2"));
+        auto silent = connectPeer(QHostAddress::LocalHost, m_link->serverPort(), stranger);
+        QVERIFY(silent);
+        QTRY_COMPARE_WITH_TIMEOUT(m_events, QStringList{"connected"}, kTimeout);
+        QCOMPARE(m_link->servedPeer(), QStringLiteral("127.0.0.2"));
+        auto player = connectPeer(QHostAddress::LocalHost, m_link->serverPort());
+        QVERIFY(player);
+        QVERIFY(waitForClose(*player)); // kept out
+
+        QSignalSpy changed(m_link.get(), &PeerLink::servedPeerChanged);
+        m_link->refuseServedPeer();
+        QCOMPARE(m_events, (QStringList{"connected", "disconnected"}));
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(m_link->servedPeer().isEmpty());
+        QVERIFY(m_link->isListening());
+        QVERIFY(waitForClose(*silent));
+
+        player = connectPeer(QHostAddress::LocalHost, m_link->serverPort());
+        QVERIFY(player);
+        player->write("gbbs\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(m_events, (QStringList{"connected", "disconnected", "connected", "line gbbs"}),
+                                  kTimeout);
+        QCOMPARE(m_link->servedPeer(), QStringLiteral("127.0.0.1"));
+        player->disconnectFromHost();
+        QTRY_COMPARE_WITH_TIMEOUT(m_events.last(), QStringLiteral("disconnected"), kTimeout);
+
+        // With the place free, the refused address is still closed at once, and nothing
+        // of it reaches the game: the next player's connection is the next event.
+        silent = connectPeer(QHostAddress::LocalHost, m_link->serverPort(), stranger);
+        QVERIFY(silent);
+        silent->write("!rrrr\r\n");
+        QVERIFY(waitForClose(*silent));
+        auto next = connectPeer(QHostAddress::LocalHost, m_link->serverPort());
+        QVERIFY(next);
+        next->write("!mark\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(m_events.mid(4), (QStringList{"disconnected", "connected", "line !mark"}), kTimeout);
+    }
+
+    // The refusal lasts its time, and then the address is served again.
+    void aRefusalEndsAfterItsTime()
+    {
+        constexpr int kRefusalMs = 300;
+        m_link->setRefusalMs(kRefusalMs);
+        const QHostAddress stranger(QStringLiteral("127.0.0.2"));
+        auto silent = connectPeer(QHostAddress::LocalHost, m_link->serverPort(), stranger);
+        QVERIFY(silent);
+        QTRY_COMPARE_WITH_TIMEOUT(m_events, QStringList{"connected"}, kTimeout);
+        const QDeadlineTimer over(kRefusalMs);
+        m_link->refuseServedPeer();
+        QVERIFY(waitForClose(*silent));
+        QVERIFY(QTest::qWaitFor([&] { return over.hasExpired(); }, kTimeout));
+        auto again = connectPeer(QHostAddress::LocalHost, m_link->serverPort(), stranger);
+        QVERIFY(again);
+        again->write("gbbs\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(m_events, (QStringList{"connected", "disconnected", "connected", "line gbbs"}),
+                                  kTimeout);
+    }
+
+    // Refusing with nobody connected refuses nobody.
+    void refusingWithoutAPeerDoesNothing()
+    {
+        QSignalSpy changed(m_link.get(), &PeerLink::servedPeerChanged);
+        m_link->refuseServedPeer();
+        QVERIFY(changed.isEmpty());
+        auto peer = connectPeer(QHostAddress::LocalHost, m_link->serverPort());
+        QVERIFY(peer);
+        QTRY_COMPARE_WITH_TIMEOUT(m_events, QStringList{"connected"}, kTimeout);
+        QCOMPARE(changed.size(), 1);
+    }
+
+    // The accepted connection has the link's keep-alive: a peer whose network vanished
+    // is found out within minutes.
+    void theAcceptedConnectionHasKeepAlive()
+    {
+        auto peer = connectPeer(QHostAddress::LocalHost, m_link->serverPort());
+        QVERIFY(peer);
+        QTRY_COMPARE_WITH_TIMEOUT(m_events, QStringList{"connected"}, kTimeout);
+        const std::optional<KeepAlive> keepAlive = keepAliveFacing(*peer);
+        QVERIFY(keepAlive);
+        QCOMPARE(*keepAlive, linksKeepAlive());
+        QVERIFY(keepAlive->idleS + keepAlive->intervalS * keepAlive->probes <= 300);
+    }
+
     void anOverLongLineEndsTheConnectionWithItsError()
     {
         auto peer = connectPeer(QHostAddress::LocalHost, m_link->serverPort());
@@ -226,7 +314,11 @@ private slots:
         QTcpServer occupant;
         QVERIFY(occupant.listen(QHostAddress::LocalHost));
         QtPeerLink link(occupant.serverPort(), QStringLiteral("127.0.0.1"));
-        QCOMPARE(listenFailure(link), QStringLiteral("Could not bind socket. Address and port are already in use."));
+        QCOMPARE(listenFailure(link), QStringLiteral("Poort %1 is al in gebruik, door een ander programma of een andere "
+                                                     "kopie van Kodarix. Start het spel met een andere poort, "
+                                                     "bijvoorbeeld: kodarix --port %2")
+                                          .arg(occupant.serverPort())
+                                          .arg(occupant.serverPort() + 10));
         QVERIFY(!link.isListening());
         occupant.close();
         link.listen();

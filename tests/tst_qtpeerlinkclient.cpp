@@ -56,6 +56,21 @@ private slots:
         QCOMPARE(m_events, QStringList{"line ryop"}); // our own close is quiet
     }
 
+    // The connection this copy made has the link's keep-alive too.
+    void theConnectionMadeHasKeepAlive()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QSignalSpy finished(m_link.get(), &PeerLink::attemptFinished);
+        m_link->connectToHost(QStringLiteral("127.0.0.1"), server.serverPort());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kTimeout);
+        auto peer = acceptPeer(server);
+        QVERIFY(peer);
+        const std::optional<KeepAlive> keepAlive = keepAliveFacing(*peer);
+        QVERIFY(keepAlive);
+        QCOMPARE(*keepAlive, linksKeepAlive());
+    }
+
     void aNameIsTriedAddressByAddress()
     {
         // "localhost" gives ::1 and 127.0.0.1; only the IPv4 one listens.

@@ -323,6 +323,15 @@ private slots:
         }
         AddressDialog dialog(mapping, {QHostAddress(QStringLiteral("192.168.100.200")),
                                        QHostAddress(QStringLiteral("2001:db8:1234:5678:9abc:def0:1234:5678"))});
+        // The peer's row: nobody, a peer of a long address, and that peer refused.
+        EventLog log;
+        FakePeerLink link(log);
+        link.servedAddress = QStringLiteral("2001:db8:1234:5678:9abc:def0:1234:5678");
+        if (state != 0)
+            link.acceptPeer();
+        dialog.showServedPeer(link);
+        if (state == 2)
+            link.refuseServedPeer();
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog, kTimeout));
         checkTexts(&dialog);

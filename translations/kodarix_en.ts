@@ -87,6 +87,34 @@
         <source>Het spel heeft te veel bestanden open om de netwerkadressen te lezen; sluit dit venster en open het later opnieuw.</source>
         <translation>The game has too many files open to read the network addresses; close this window and open it again later.</translation>
     </message>
+    <message>
+        <source>&amp;Weigeren</source>
+        <translation>&amp;Refuse</translation>
+    </message>
+    <message>
+        <source>Verbreekt de verbinding en laat dat adres een minuut niet toe; deze kopie blijft luisteren.</source>
+        <translation>Ends the connection and keeps that address out for a minute; this copy goes on listening.</translation>
+    </message>
+    <message>
+        <source>Weigeren</source>
+        <translation>Refuse</translation>
+    </message>
+    <message>
+        <source>Weiger %1</source>
+        <translation>Refuse %1</translation>
+    </message>
+    <message>
+        <source>Verbonden: %1</source>
+        <translation>Connected: %1</translation>
+    </message>
+    <message>
+        <source>%1 een minuut geweigerd.</source>
+        <translation>%1 refused for a minute.</translation>
+    </message>
+    <message>
+        <source>Niemand verbonden.</source>
+        <translation>Nobody connected.</translation>
+    </message>
 </context>
 <context>
     <name>Assistant</name>
@@ -254,10 +282,6 @@ Do you want to replace it with the new code?</translation>
         <translation>%1 has left.</translation>
     </message>
     <message>
-        <source>%1 Wacht op tegenspeler op poort %2</source>
-        <translation>%1 Waiting for an opponent on port %2</translation>
-    </message>
-    <message>
         <source>Wacht op tegenspeler op poort %1</source>
         <translation>Waiting for an opponent on port %1</translation>
     </message>
@@ -282,10 +306,6 @@ Do you want to replace it with the new code?</translation>
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>Kon niet verbinden met %1: %2 Wacht op tegenspeler op poort %3</source>
-        <translation>Could not connect to %1: %2 Waiting for an opponent on port %3</translation>
-    </message>
-    <message>
         <source>Niet verbonden: kies eerst &quot;Verbinden...&quot;, of wacht op de andere speler.</source>
         <translation>Not connected: choose &quot;Connect...&quot; first, or wait for the other player.</translation>
     </message>
@@ -296,6 +316,10 @@ Do you want to replace it with the new code?</translation>
     <message>
         <source>%1 %2 (jij): %3</source>
         <translation>%1 %2 (you): %3</translation>
+    </message>
+    <message>
+        <source>Kon niet verbinden met %1: %2</source>
+        <translation>Could not connect to %1: %2</translation>
     </message>
 </context>
 <context>
@@ -589,6 +613,10 @@ You win!</translation>
         <source>NAAM</source>
         <translation>NAME</translation>
     </message>
+    <message>
+        <source>De poort waarop Kodarix Chat luistert als het spel de chat start (standaard de poort van het spel plus 1, bij 1200 dus 1201).</source>
+        <translation>The port Kodarix Chat listens on when the game starts the chat (default: the game&apos;s port plus 1, so 1201 for 1200).</translation>
+    </message>
 </context>
 <context>
     <name>PeerLink</name>
@@ -605,12 +633,12 @@ You win!</translation>
         <translation>Address not found: %1</translation>
     </message>
     <message>
-        <source>Could not bind socket. Address and port are already in use.</source>
-        <translation>Could not bind socket. Address and port are already in use.</translation>
-    </message>
-    <message>
         <source>Geen verbinding binnen %1 seconden.</source>
         <translation>No connection within %1 seconds.</translation>
+    </message>
+    <message>
+        <source>Poort %1 is al in gebruik, door een ander programma of een andere kopie van Kodarix. Start het spel met een andere poort, bijvoorbeeld: kodarix --port %2</source>
+        <translation>Port %1 is already in use, by another program or another copy of Kodarix. Start the game with another port, for example: kodarix --port %2</translation>
     </message>
 </context>
 <context>
@@ -1076,6 +1104,12 @@ Colour letters: %1.</translation>
     <message>
         <source>Ctrl+N: een spel tegen de computer. Tegen een ander: Bestand, Verbinden... of Spelers in het netwerk...</source>
         <translation>Ctrl+N: a game against the computer. Against someone else: File, Connect... or Players on the network...</translation>
+    </message>
+    <message>
+        <source>Bij het afmelden van de computer was de console geschiedenis veranderd en kon het spel niets vragen; het heeft haar apart bewaard.
+Wil je haar nu opslaan en laden?</source>
+        <translation>When the computer logged off, the console history had changed and the game could ask nothing; it kept the history aside.
+Do you want to save and load it now?</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "limits/descriptors.h"
 #include "net/hostaddress.h"
+#include "peer/peerlink.h"
 #include "router/portmapping.h"
 
 #include <QApplication>
@@ -195,4 +196,53 @@ void AddressDialog::addTextRow(QVBoxLayout *layout, const QString &name, const Q
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     layout->addWidget(label);
+}
+
+void AddressDialog::showServedPeer(PeerLink &link)
+{
+    m_link = &link;
+    m_peer = new QLabel;
+    m_peer->setObjectName(QStringLiteral("Tegenspeler"));
+    m_peer->setTextFormat(Qt::PlainText);
+    m_peer->setWordWrap(true);
+    // It wraps within the width the other rows give the window, and widens it not.
+    m_peer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_refuse = new QPushButton(tr("&Weigeren"));
+    m_refuse->setObjectName(QStringLiteral("Weigeren"));
+    m_refuse->setToolTip(tr("Verbreekt de verbinding en laat dat adres een minuut niet toe; deze kopie blijft "
+                            "luisteren."));
+    connect(m_refuse, &QPushButton::clicked, this, [this] {
+        m_refused = m_link->servedPeer();
+        m_link->refuseServedPeer();
+    });
+    // Beside the window's own buttons, in the line they take already.
+    auto *dialogLayout = static_cast<QVBoxLayout *>(layout());
+    auto *buttons = findChild<QDialogButtonBox *>();
+    const int at = dialogLayout->indexOf(buttons);
+    dialogLayout->removeWidget(buttons);
+    buttons->addButton(m_refuse, QDialogButtonBox::ActionRole);
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_peer, 1);
+    row->addWidget(buttons);
+    dialogLayout->insertLayout(at, row);
+    connect(m_link, &PeerLink::servedPeerChanged, this, [this] {
+        if (!m_link->servedPeer().isEmpty())
+            m_refused.clear();
+        showPeer();
+    });
+    showPeer();
+}
+
+void AddressDialog::showPeer()
+{
+    const QString peer = m_link->servedPeer();
+    if (!peer.isEmpty())
+        m_peer->setText(tr("Verbonden: %1").arg(peer));
+    else if (!m_refused.isEmpty())
+        m_peer->setText(tr("%1 een minuut geweigerd.").arg(m_refused));
+    else
+        m_peer->setText(tr("Niemand verbonden."));
+    m_refuse->setEnabled(!peer.isEmpty());
+    m_refuse->setAccessibleName(peer.isEmpty() ? tr("Weigeren") : tr("Weiger %1").arg(peer));
+    adjustSize();
 }

@@ -74,18 +74,23 @@ bool TForm19::isPlainTextFile(const QString &name) const
 void TForm19::Openchatexe1Click()
 {
     // Our own program from where the game is installed; a "chat.exe" of the working
-    // directory is never opened.
-    startCompanion(QStringLiteral("kodarix-chat"), QStringLiteral("Kodarix Chat"));
+    // directory is never opened. Each copy of the game has a chat of its own, on the port
+    // that follows the game's.
+    startCompanion(QStringLiteral("kodarix-chat"), {QStringLiteral("--port"), QString::number(m_chatPort)},
+                   QStringLiteral("Kodarix Chat"));
 }
 
 void TForm19::OpenKodarixAssistant1Click()
 {
-    startCompanion(QStringLiteral("kodarix-assistant"), QStringLiteral("Kodarix Assistent"));
+    startCompanion(QStringLiteral("kodarix-assistant"), {}, QStringLiteral("Kodarix Assistent"));
 }
 
-void TForm19::startCompanion(const QString &program, const QString &title)
+void TForm19::startCompanion(const QString &program, const QStringList &arguments, const QString &title)
 {
-    m_services.desktop.startCompanion(program, m_services.files.directory(), this, [this, title](const QString &error) {
-        command([this, text = tr("%1 kan niet starten: %2").arg(title, error)] { m_services.dialogs.message(text); });
-    });
+    m_services.desktop.startCompanion(program, arguments, m_services.files.directory(), this,
+                                      [this, title](const QString &error) {
+                                          command([this, text = tr("%1 kan niet starten: %2").arg(title, error)] {
+                                              m_services.dialogs.message(text);
+                                          });
+                                      });
 }

@@ -32,6 +32,11 @@ void TForm19::loadOnceSettled()
     m_loadLater->start(look.waitMs);
 }
 
+void TForm19::loadGame(const SavedGame &game)
+{
+    command([this, game] { perform(m_game.load(game)); });
+}
+
 bool TForm19::FormCloseQuery()
 {
     if (!m_game.state().historyChanged)

@@ -161,5 +161,6 @@ void TForm19::Bereikbaar1Click()
 void TForm19::MijnAdres1Click()
 {
     AddressDialog dialog(m_services.mapping, AddressDialog::networkAddresses(), this);
+    dialog.showServedPeer(m_services.link);
     m_services.dialogs.execDialog(dialog);
 }

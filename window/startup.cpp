@@ -8,6 +8,7 @@
 #include "router/portmapping.h"
 #include "rules/gameerror.h"
 #include "version.h"
+#include "window/logoff.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +23,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
     ProgramOptions options(
         arguments, QStringLiteral("Kodarix"), QT_TRANSLATE_NOOP("Options", "een codekraakspel voor twee spelers."),
         {portOption(kGamePort),
+         {{QStringLiteral("chat-port")},
+          QT_TRANSLATE_NOOP("Options", "De poort waarop Kodarix Chat luistert als het spel de chat start (standaard "
+                                       "de poort van het spel plus 1, bij 1200 dus 1201)."),
+          QT_TRANSLATE_NOOP("Options", "N")},
          {{QStringLiteral("bind")},
           QT_TRANSLATE_NOOP("Options", "Luister alleen op dit adres (standaard: op elk adres)."),
           QT_TRANSLATE_NOOP("Options", "ADRES")},
@@ -33,23 +38,30 @@ CommandLine parseCommandLine(const QStringList &arguments)
           QT_TRANSLATE_NOOP("Options", "Bewaar de bestanden van het spel (code, host.txt, het opgeslagen spel) in "
                                        "$XDG_DATA_HOME/kodarix in plaats van in de huidige map.")}});
     std::optional<quint16> portNumber;
-    if (!options.parse() || !options.readPort(QStringLiteral("port"), portNumber)) {
+    std::optional<quint16> chatPortNumber;
+    if (!options.parse() || !options.readPort(QStringLiteral("port"), portNumber)
+        || !options.readPort(QStringLiteral("chat-port"), chatPortNumber)) {
         result.run = false;
         result.exitCode = options.exitCode();
         result.output = options.output();
         return result;
     }
     result.peer.port = portNumber.value_or(kGamePort);
+    result.chatPort = chatPortNumber.value_or(chatPortFor(result.peer.port));
     result.peer.bindAddress = options.value(QStringLiteral("bind"));
     result.userData = options.isSet(QStringLiteral("user-data"));
     result.openPort = options.isSet(QStringLiteral("open-port"));
     return result;
 }
 
+QString userDataPath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("kodarix"));
+}
+
 QString userDataFolder()
 {
-    const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-                               .filePath(QStringLiteral("kodarix"));
+    const QString folder = userDataPath();
     return QDir().mkpath(folder) ? folder : QString();
 }
 
@@ -83,13 +95,17 @@ std::unique_ptr<TForm19> startUp(const Services &services)
     // back.
     signalWatch->setLastWords(services.mapping.finisherForAnyThread());
 
-    // A log-off or shut-down asks the same question as closing the window.
+    // A log-off or shut-down asks the same question as closing the window, where the
+    // session lets it ask; where not, a changed history is kept for the next start.
     QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, window,
-                     [window, &dialogs = services.dialogs](QSessionManager &manager) {
-                         bool canClose = false;
-                         runGuarded(dialogs, [&] { canClose = window->FormCloseQuery(); });
-                         if (!canClose && manager.allowsInteraction())
+                     [window, &dialogs = services.dialogs, &files = services.files](QSessionManager &manager) {
+                         if (!answerLogOff(*window, dialogs, files, manager.allowsInteraction()))
                              manager.cancel();
                      });
+    // A history a log-off kept aside is offered back once the window is on screen.
+    QObject::connect(window, &TForm19::firstPainted, window, [window, &dialogs = services.dialogs,
+                                                               &files = services.files] {
+        runGuarded(dialogs, [&] { offerKeptHistory(*window, dialogs, files); });
+    }, Qt::QueuedConnection);
     return form;
 }

@@ -21,6 +21,7 @@ struct CommandLine
     int exitCode = 0;
     QString output;
     PeerOptions peer;
+    quint16 chatPort = kChatPort; // the port of the chat the game starts
     bool userData = false; // keep the files in the user's data folder
     bool openPort = false; // the router forwards the listening port, for this run
 };
@@ -28,6 +29,8 @@ struct CommandLine
 // The user's data folder for the game's files: $XDG_DATA_HOME/kodarix, created when
 // missing. Empty when it cannot be made.
 QString userDataFolder();
+// The same folder, whether it is there or not.
+QString userDataPath();
 
 CommandLine parseCommandLine(const QStringList &arguments);
 

@@ -66,8 +66,13 @@ public:
     // attempt under way ends first.
     void requestClose();
 
+    // Rebuilds the game from a save, as "La&den" does once it has read one.
+    void loadGame(const SavedGame &game);
+
     // Starts listening for a peer; throws GameError when the port cannot be bound.
     void startListening();
+    // The port of the chat that "Open chatten" starts.
+    void setChatPort(quint16 port) { m_chatPort = port; }
 
     // Window events.
     void FormCreate();
@@ -196,8 +201,8 @@ private:
     void showReadme(const QString &path);
     // A file of the working directory, not a link, that holds text.
     bool isPlainTextFile(const QString &name) const;
-    // Starts a companion of ours; a box says why when it cannot.
-    void startCompanion(const QString &program, const QString &title);
+    // Starts a companion of ours with its arguments; a box says why when it cannot.
+    void startCompanion(const QString &program, const QStringList &arguments, const QString &title);
 
     void buildBoard();
     void buildMenus();
@@ -276,6 +281,7 @@ private:
     // The server address last entered, and where "Verbinden..." connects to.
     QString m_hostAddress;
     HostPort m_target{QStringLiteral("127.0.0.1"), kGamePort, {}};
+    quint16 m_chatPort = kChatPort;
     // "La&den" waiting for a save to settle: since when, and the next look.
     QElapsedTimer m_loadSince;
     QTimer *m_loadLater = nullptr;

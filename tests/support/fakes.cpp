@@ -137,9 +137,20 @@ void FakePeerLink::stopListening()
     listening = false;
     if (serverConnected) {
         serverConnected = false;
+        emit servedPeerChanged();
         post({PeerEvent::Kind::ServerDisconnected, {}});
     }
     emit listeningStopped();
+}
+
+void FakePeerLink::refuseServedPeer()
+{
+    if (!serverConnected)
+        return;
+    m_log.add(QStringLiteral("refuse ") + servedAddress);
+    serverConnected = false;
+    emit servedPeerChanged();
+    post({PeerEvent::Kind::ServerDisconnected, {}});
 }
 
 void FakePeerLink::connectToHost(const QString &host, quint16 port)
@@ -202,6 +213,7 @@ void FakePeerLink::sendPending()
 void FakePeerLink::acceptPeer()
 {
     serverConnected = true;
+    emit servedPeerChanged();
     queue({PeerEvent::Kind::ServerConnected, {}});
     sendPending();
     applyEvents();

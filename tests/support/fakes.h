@@ -127,12 +127,12 @@ public:
         else if (openerGivesUp)
             givingUp.push_back(std::move(failed));
     }
-    void startCompanion(const QString &programName, const QString &workingDirectory, QObject *,
-                        Failed failed) override
+    void startCompanion(const QString &programName, const QStringList &arguments, const QString &workingDirectory,
+                        QObject *, Failed failed) override
     {
         if (!companions.contains(programName))
             return failed(programName + QStringLiteral(" staat niet naast het spel."));
-        started << programName + QLatin1Char(' ') + workingDirectory;
+        started << (QStringList{programName} + arguments + QStringList{workingDirectory}).join(QLatin1Char(' '));
     }
     QStringList opened;
     bool hasLauncher = true; // false: no program opens files on this desktop
@@ -140,7 +140,7 @@ public:
     bool openerGivesUp = false;
     std::vector<Failed> givingUp;
     QStringList companions; // the programs that lie beside ours
-    QStringList started;    // "name directory"
+    QStringList started;    // "name arguments... directory"
 };
 
 // A peer link that records what the window asks of it, and whose peer the test plays:
@@ -153,6 +153,9 @@ public:
     void listen() override;
     void stopListening() override;
     bool isListening() const override { return listening; }
+    QString servedPeer() const override { return serverConnected ? servedAddress : QString(); }
+    // Recorded as "refuse ADDRESS"; the peer's connection ends as if stopped.
+    void refuseServedPeer() override;
 
     void connectToHost(const QString &host, quint16 port) override;
     void abortConnect() override;
@@ -196,6 +199,7 @@ public:
     bool clientConnected = false;
     bool clientReceiving = false;
     bool serverConnected = false;
+    QString servedAddress = QStringLiteral("198.51.100.20"); // the address of the peer acceptPeer() takes
     QByteArray pendingLine;
     bool pending = false;
     QStringList attempts; // "host port"

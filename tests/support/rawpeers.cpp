@@ -1,6 +1,7 @@
 #include "rawpeers.h"
 
 #include "fakes.h"
+#include "net/linkdefaults.h"
 #include "peer/qtpeerlink.h"
 #include "timeout.h"
 
@@ -10,9 +11,18 @@
 #include <QTest>
 #include <QtEndian>
 
-std::unique_ptr<QTcpSocket> connectPeer(const QHostAddress &address, quint16 port)
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+std::unique_ptr<QTcpSocket> connectPeer(const QHostAddress &address, quint16 port, const QHostAddress &from)
 {
     auto socket = std::make_unique<QTcpSocket>();
+    if (!from.isNull() && !socket->bind(from))
+        return nullptr;
     socket->connectToHost(address, port);
     if (!socket->waitForConnected(kTimeout))
         return nullptr;
@@ -88,4 +98,63 @@ std::unique_ptr<QtPeerLink> listeningLink(QStringList &events, const std::functi
     });
     link->listen();
     return link;
+}
+
+namespace {
+
+// The address and port of a socket address; port 0 for anything but IPv4 and IPv6.
+std::pair<QHostAddress, quint16> endOf(const sockaddr_storage &address)
+{
+    const QHostAddress host(reinterpret_cast<const sockaddr *>(&address));
+    if (address.ss_family == AF_INET)
+        return {host, ntohs(reinterpret_cast<const sockaddr_in &>(address).sin_port)};
+    if (address.ss_family == AF_INET6)
+        return {host, ntohs(reinterpret_cast<const sockaddr_in6 &>(address).sin6_port)};
+    return {host, 0};
+}
+
+bool sameEnd(const std::pair<QHostAddress, quint16> &end, const QHostAddress &address, quint16 port)
+{
+    return end.second == port && end.first.isEqual(address, QHostAddress::ConvertV4MappedToIPv4);
+}
+
+} // namespace
+
+std::optional<KeepAlive> keepAliveFacing(const QTcpSocket &peer)
+{
+    const long open = std::min(::sysconf(_SC_OPEN_MAX), 65536L);
+    for (int descriptor = 0; descriptor < open; ++descriptor) {
+        if (descriptor == int(peer.socketDescriptor()))
+            continue;
+        sockaddr_storage local{};
+        sockaddr_storage remote{};
+        socklen_t localSize = sizeof local;
+        socklen_t remoteSize = sizeof remote;
+        if (::getsockname(descriptor, reinterpret_cast<sockaddr *>(&local), &localSize) != 0
+            || ::getpeername(descriptor, reinterpret_cast<sockaddr *>(&remote), &remoteSize) != 0)
+            continue;
+        if (!sameEnd(endOf(local), peer.peerAddress(), peer.peerPort())
+            || !sameEnd(endOf(remote), peer.localAddress(), peer.localPort()))
+            continue;
+        KeepAlive found;
+        const auto read = [descriptor](int level, int option) {
+            int value = -1;
+            socklen_t size = sizeof value;
+            return ::getsockopt(descriptor, level, option, &value, &size) == 0 ? value : -1;
+        };
+        found.on = read(SOL_SOCKET, SO_KEEPALIVE);
+        found.idleS = read(IPPROTO_TCP, TCP_KEEPIDLE);
+        found.intervalS = read(IPPROTO_TCP, TCP_KEEPINTVL);
+        found.probes = read(IPPROTO_TCP, TCP_KEEPCNT);
+        found.userTimeoutMs = read(IPPROTO_TCP, TCP_USER_TIMEOUT);
+        return found;
+    }
+    return std::nullopt;
+}
+
+KeepAlive linksKeepAlive()
+{
+    using namespace LinkDefaults;
+    return {1, kKeepAliveIdleS, kKeepAliveIntervalS, kKeepAliveProbes,
+            (kKeepAliveIdleS + kKeepAliveIntervalS * kKeepAliveProbes) * 1000};
 }
