@@ -10,6 +10,7 @@ namespace {
 const char *const kColourLetters = "kleurletters";
 const char *const kChatName = "chatnaam";
 const char *const kOpenPort = "bereikbaar";
+const char *const kMatch = "wedstrijd";
 
 QSettings settings()
 {
@@ -38,6 +39,16 @@ bool Preferences::openPort()
 void Preferences::setOpenPort(bool on)
 {
     settings().setValue(QLatin1String(kOpenPort), on);
+}
+
+bool Preferences::match()
+{
+    return settings().value(QLatin1String(kMatch), false).toBool();
+}
+
+void Preferences::setMatch(bool on)
+{
+    settings().setValue(QLatin1String(kMatch), on);
 }
 
 QString Preferences::chatName()

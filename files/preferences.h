@@ -15,6 +15,10 @@ void setColourLetters(bool on);
 bool openPort();
 void setOpenPort(bool on);
 
+// The games with another player form a match of rounds; off unless the player chose it.
+bool match();
+void setMatch(bool on);
+
 // The name the chat's partner sees; empty until the player gave one.
 QString chatName();
 void setChatName(const QString &name);

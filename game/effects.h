@@ -61,6 +61,26 @@ struct Count
     bool tip = false;
 };
 
+// In a match, a round begins: this copy made its code, or received it.
+struct RoundBegins
+{
+    bool madeHere = false;
+};
+
+// In a match, a round has ended: the points it gave its code maker, this copy or the
+// other one.
+struct RoundEnded
+{
+    bool madeHere = false;
+    int points = 0;
+};
+
+// A finished match for the statistics.
+struct CountMatch
+{
+    MatchResult result = MatchResult::BrokenOff;
+};
+
 // A code line composed on the board, as four clicks or the tip compose it: it goes on
 // the clipboard.
 struct Composed
@@ -88,6 +108,6 @@ struct Close
 } // namespace effect
 
 using Effect = std::variant<effect::Show, effect::Play, effect::Beep, effect::Tell, effect::Send,
-                            effect::ResetPending, effect::Count, effect::Composed, effect::Failed, effect::Log,
-                            effect::Close>;
+                            effect::ResetPending, effect::Count, effect::RoundBegins, effect::RoundEnded,
+                            effect::CountMatch, effect::Composed, effect::Failed, effect::Log, effect::Close>;
 using Effects = std::vector<Effect>;

@@ -118,6 +118,7 @@ void Game::beginRound()
     if (boardHoldsTries())
         clearEverything();
     m_state.panelCode.reset();
+    m_state.panelPoints.reset();
 }
 
 Effects Game::clearAll()
@@ -276,7 +277,8 @@ Effects Game::composeClick(int tag, const QByteArray &clipboard)
 
 bool Game::tipAvailable() const
 {
-    return (m_state.seat.computer() || m_state.seat.codeBreaker()) && !m_ended;
+    // In a match the code maker could not know that a tip was taken.
+    return (m_state.seat.computer() || m_state.seat.codeBreaker()) && !m_ended && !m_state.matchOn;
 }
 
 Effects Game::showTip(const Code &code)
@@ -349,15 +351,24 @@ void Game::scoreRow(const std::optional<Code> &makerCode)
     show();
 
     const Outcome outcome = decideOutcome(t, reference, attempt, score, seat.marks());
+    const QString points = endRound(outcome, t);
     count(outcome, t);
     using effect::Clip;
     switch (outcome) {
     case Outcome::BreakerLoses:
         add(effect::Play{Clip::GameOver, false});
         m_state.panelCode = reference;
+        if (m_state.matchOn)
+            m_state.panelPoints = kMostRoundPoints;
         break;
     case Outcome::MakerLoses:
         add(effect::Play{Clip::GameOver, false});
+        // In a match the next round follows: the program stays.
+        if (m_state.matchOn) {
+            add(effect::Tell{tr("Spel is afgelopen!\nJe verliest!\nTegenspeler kraakt je code.") + points});
+            m_state.historyChanged = true;
+            break;
+        }
         add(effect::Tell{
             tr("Spel is afgelopen!\nJe verliest!\nTegenspeler kraakt je code.\nProgramma gaat sluiten.")});
         m_state.historyChanged = true;
@@ -366,19 +377,34 @@ void Game::scoreRow(const std::optional<Code> &makerCode)
         break;
     case Outcome::MakerWinsThenGoOn:
         add(effect::Play{Clip::VideoG2, false});
-        add(effect::Tell{tr("Je wint!\nCode is niet geraden.")});
+        add(effect::Tell{tr("Je wint!\nCode is niet geraden.") + points});
         // The try differs from the code, so the breaker cannot have won: the game goes
         // on, and "video" cuts "videog2" short.
         add(effect::Play{Clip::Video, true});
         break;
     case Outcome::BreakerWins:
         add(effect::Play{Clip::VideoG2, false});
-        add(effect::Tell{tr("Code klopt!\nJij wint!")});
+        add(effect::Tell{tr("Code klopt!\nJij wint!") + points});
         break;
     case Outcome::GoOn:
         add(effect::Play{Clip::Video, true});
         break;
     }
+}
+
+QString Game::endRound(Outcome outcome, int row)
+{
+    if (!m_state.matchOn || m_replaying || m_ended || outcome == Outcome::GoOn)
+        return {};
+    const bool madeHere = outcome == Outcome::MakerLoses || outcome == Outcome::MakerWinsThenGoOn;
+    const bool broken = outcome == Outcome::MakerLoses || outcome == Outcome::BreakerWins;
+    const int points = broken ? row : kMostRoundPoints;
+    add(effect::RoundEnded{madeHere, points});
+    if (madeHere)
+        return points == 1 ? tr("\nJij krijgt 1 punt voor deze ronde.")
+                           : tr("\nJij krijgt %1 punten voor deze ronde.").arg(points);
+    return points == 1 ? tr("\nTegenspeler krijgt 1 punt voor deze ronde.")
+                       : tr("\nTegenspeler krijgt %1 punten voor deze ronde.").arg(points);
 }
 
 void Game::count(Outcome outcome, int row)
@@ -412,7 +438,10 @@ void Game::count(Outcome outcome, int row)
 
 Effects Game::hidePanel()
 {
-    return step([&] { m_state.panelCode.reset(); });
+    return step([&] {
+        m_state.panelCode.reset();
+        m_state.panelPoints.reset();
+    });
 }
 
 Effects Game::codeMakerClick()
@@ -424,6 +453,8 @@ Effects Game::codeMakerClick()
         beginRound();
         beginGame(); // also where the board held no tries
         seat.leaveComputer();
+        if (m_state.matchOn)
+            add(effect::RoundBegins{true});
         show();
         add(effect::Tell{tr("Spel Verzonden...")});
     });
@@ -493,6 +524,11 @@ Effects Game::receiveLine(const QByteArray &line)
         beginRound();
         m_state.HiddenCode = received.text;
         beginGame();
+        // In a match the roles swap with each round: whoever receives the code breaks it.
+        if (m_state.matchOn) {
+            m_state.seat.takeBreakerRole();
+            add(effect::RoundBegins{false});
+        }
         show();
         add(effect::Beep{});
         add(effect::Tell{tr("Verborgen code ontvangen")});
@@ -502,4 +538,9 @@ Effects Game::receiveLine(const QByteArray &line)
 Effects Game::setListening(bool listening)
 {
     return step([&] { m_state.listening = listening; });
+}
+
+Effects Game::setMatch(bool on)
+{
+    return step([&] { m_state.matchOn = on; });
 }

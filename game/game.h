@@ -70,6 +70,8 @@ public:
     Effects peerLeft();
     Effects receiveLine(const QByteArray &line);
     Effects setListening(bool listening);
+    // A match of rounds with the peer begins or ends.
+    Effects setMatch(bool on);
 
     // Saved games.
     SavedGame savedGame() const;
@@ -106,6 +108,9 @@ private:
     void scoreRow(const std::optional<Code> &makerCode);
     // A game that the outcome ends is counted, once.
     void count(Outcome outcome, int row);
+    // In a match, the round's end: its points, to whoever made the code. The sentence
+    // for the end's message; empty outside a match.
+    QString endRound(Outcome outcome, int row);
     // A new game begins: nothing of it is counted yet, and no tip taken.
     void beginGame();
     // A new round from the peer or for it: the old game's tries would score its first

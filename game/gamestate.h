@@ -32,8 +32,13 @@ struct GameState
     bool listening = false;      // "Luisteren"
     // The history changed since the last save, load or clear ("Opslaan" is enabled).
     bool historyChanged = false;
-    // The game-over panel, with the code it shows.
+    // The game-over panel, with the code it shows, and in a match the points the round
+    // gave the other player.
     std::optional<Code> panelCode;
+    std::optional<int> panelPoints;
+    // A match of rounds with the peer is on: the round's end does not close the
+    // program, a hidden code received makes this copy the breaker, and there is no tip.
+    bool matchOn = false;
     // What the window's line beside the board says of the last step, if anything.
     enum class Notice {
         None,

@@ -60,6 +60,8 @@ void InputQueue::drain()
         }
         if (std::exchange(m_unsettled, false)) {
             m_runner.settled();
+            // What settling gave to do is shown once it has run too.
+            m_unsettled = !m_effects.empty();
             continue;
         }
         if (m_inputs.empty())

@@ -202,8 +202,8 @@ private slots:
         names.clear();
         for (QAction *a : m_f->form().menuBar()->findChild<QMenu *>("Setting1")->actions())
             names << a->objectName();
-        QCOMPARE(names, (QStringList{"CodeMaker1", "CodeBreaker1", "Pastewithadding1", "N3", "Kleurletters1",
-                                     "NewComputerGame1", "Tip1", "Statistieken1"}));
+        QCOMPARE(names, (QStringList{"CodeMaker1", "CodeBreaker1", "Match1", "EndMatch1", "Pastewithadding1", "N3",
+                                     "Kleurletters1", "NewComputerGame1", "Tip1", "Statistieken1"}));
     }
 
     // Each control says what it does and how, in Dutch.

@@ -493,6 +493,38 @@ You win!</translation>
         <source>Verborgen code ontvangen</source>
         <translation>Hidden code received</translation>
     </message>
+    <message>
+        <source>Spel is afgelopen!
+Je verliest!
+Tegenspeler kraakt je code.</source>
+        <translation>Game over!
+You lose!
+Your opponent cracks your code.</translation>
+    </message>
+    <message>
+        <source>
+Jij krijgt 1 punt voor deze ronde.</source>
+        <translation>
+You get 1 point for this round.</translation>
+    </message>
+    <message>
+        <source>
+Jij krijgt %1 punten voor deze ronde.</source>
+        <translation>
+You get %1 points for this round.</translation>
+    </message>
+    <message>
+        <source>
+Tegenspeler krijgt 1 punt voor deze ronde.</source>
+        <translation>
+Your opponent gets 1 point for this round.</translation>
+    </message>
+    <message>
+        <source>
+Tegenspeler krijgt %1 punten voor deze ronde.</source>
+        <translation>
+Your opponent gets %1 points for this round.</translation>
+    </message>
 </context>
 <context>
     <name>Kodarix</name>
@@ -526,6 +558,13 @@ You win!</translation>
     <message>
         <source>de systeembus staat het niet toe</source>
         <translation>the system bus does not allow it</translation>
+    </message>
+</context>
+<context>
+    <name>Match</name>
+    <message>
+        <source>De wedstrijd is afgebroken: de verbinding met de tegenspeler is verbroken.</source>
+        <translation>The match is broken off: the connection with your opponent has ended.</translation>
     </message>
 </context>
 <context>
@@ -1111,6 +1150,40 @@ Wil je haar nu opslaan en laden?</source>
         <translation>When the computer logged off, the console history had changed and the game could ask nothing; it kept the history aside.
 Do you want to save and load it now?</translation>
     </message>
+    <message>
+        <source>
+Nog een wedstrijd?</source>
+        <translation>
+Another match?</translation>
+    </message>
+    <message>
+        <source>De wedstrijd is uit na %1 rondes: jij wint met %2 tegen %3.</source>
+        <translation>The match is over after %1 rounds: you win by %2 to %3.</translation>
+    </message>
+    <message>
+        <source>De wedstrijd is uit na %1 rondes: tegenspeler wint met %2 tegen %3.</source>
+        <translation>The match is over after %1 rounds: your opponent wins by %2 to %3.</translation>
+    </message>
+    <message>
+        <source>De wedstrijd is uit na %1 rondes: gelijkspel, %2 tegen %3.</source>
+        <translation>The match is over after %1 rounds: a draw, %2 to %3.</translation>
+    </message>
+    <message>
+        <source>Er loopt een wedstrijd met de tegenspeler. Die wordt dan afgebroken. Toch doorgaan?</source>
+        <translation>A match with your opponent is under way. It will be broken off. Go on anyway?</translation>
+    </message>
+    <message>
+        <source>&amp;Wedstrijd</source>
+        <translation>&amp;Match</translation>
+    </message>
+    <message>
+        <source>Wedstrijd b&amp;eëindigen</source>
+        <translation>&amp;End match</translation>
+    </message>
+    <message>
+        <source>Wedstrijd, ronde %1: jij %2, tegenspeler %3</source>
+        <translation>Match, round %1: you %2, opponent %3</translation>
+    </message>
 </context>
 <context>
     <name>TFrame23</name>
@@ -1129,6 +1202,10 @@ Do you want to save and load it now?</translation>
     <message>
         <source>verborgen code, plaats %1</source>
         <translation>hidden code, place %1</translation>
+    </message>
+    <message>
+        <source>Tegenspeler krijgt %1 punten.</source>
+        <translation>Your opponent gets %1 points.</translation>
     </message>
 </context>
 </TS>

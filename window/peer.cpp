@@ -26,6 +26,8 @@ void TForm19::FileListenItemClick()
 
 void TForm19::FileConnectItemClick()
 {
+    if (!mayLeaveTheMatch())
+        return;
     stopListeningToConnect();
 
     // Without an address kept in "host.txt" the last address entered stands.
@@ -43,7 +45,7 @@ void TForm19::FileNetworkItemClick()
     PlayersDialog dialog(m_services.players, this);
     m_services.dialogs.execDialog(dialog);
     // A close asked for meanwhile comes first.
-    if (!dialog.chosenAddress() || m_closePending)
+    if (!dialog.chosenAddress() || m_closePending || !mayLeaveTheMatch())
         return;
     stopListeningToConnect();
     connectToChosen(*dialog.chosenAddress());
@@ -139,6 +141,8 @@ void TForm19::disconnectClient()
 
 void TForm19::Disconnect1Click()
 {
+    if (!mayLeaveTheMatch())
+        return;
     disconnectClient();
     m_services.link.stopListening();
     m_services.link.dropPending();

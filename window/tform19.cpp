@@ -247,12 +247,18 @@ void TForm19::buildBoard()
 
     Aanwijzing1 = new QLabel(m_board);
     Aanwijzing1->setObjectName(QStringLiteral("Aanwijzing1"));
-    Aanwijzing1->setGeometry(8, 455, kBoardWidth - 16, 46);
+    Aanwijzing1->setGeometry(8, 454, kBoardWidth - 16, 31);
     Aanwijzing1->setWordWrap(true);
     Aanwijzing1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Aanwijzing1->setFont(tahomaFont(12));
     Aanwijzing1->setTextFormat(Qt::PlainText);
     Aanwijzing1->hide();
+    Wedstrijdstand1 = new QLabel(m_board);
+    Wedstrijdstand1->setObjectName(QStringLiteral("Wedstrijdstand1"));
+    Wedstrijdstand1->setGeometry(8, 486, kBoardWidth - 16, 17);
+    Wedstrijdstand1->setFont(tahomaFont(12));
+    Wedstrijdstand1->setTextFormat(Qt::PlainText);
+    Wedstrijdstand1->hide();
 
     Frame231 = new TFrame23(m_board);
     Frame231->setObjectName(QStringLiteral("Frame231"));
@@ -318,6 +324,9 @@ void TForm19::buildMenus()
     QMenu *spelen = addMenu("Setting1", tr("&Spelen"));
     CodeMaker1 = addItem(spelen, "CodeMaker1", tr("Code&maker/ Zend Nieuw Spel"), &TForm19::CodeMaker1Click, true);
     CodeBreaker1 = addItem(spelen, "CodeBreaker1", tr("Code&breker"), &TForm19::CodeBreaker1Click, true);
+    Match1 = addItem(spelen, "Match1", tr("&Wedstrijd"), &TForm19::Match1Click, true);
+    EndMatch1 = addItem(spelen, "EndMatch1", tr("Wedstrijd b&eëindigen"), &TForm19::EndMatch1Click);
+    EndMatch1->setEnabled(false);
     Pastewithadding1 =
         addItem(spelen, "Pastewithadding1", tr("&Plakken met toevoegen"), &TForm19::Pastewithadding1Click, true);
     Pastewithadding1->setChecked(true);
@@ -348,6 +357,7 @@ void TForm19::FormCreate()
     command([this] {
         FileListenItemClick();
         perform(m_game.create());
+        m_match.setWanted(Preferences::match());
     });
 }
 
@@ -399,6 +409,18 @@ void TForm19::showState(const GameState &s)
     if (Aanwijzing1->text() != notice)
         Aanwijzing1->setText(notice);
     Aanwijzing1->setVisible(!notice.isEmpty());
+    const MatchScore &score = m_match.score();
+    const QString standing = m_match.isOn() ? tr("Wedstrijd, ronde %1: jij %2, tegenspeler %3")
+                                                  .arg(std::max(score.rounds, 1))
+                                                  .arg(score.mine)
+                                                  .arg(score.theirs)
+                                            : QString();
+    if (Wedstrijdstand1->text() != standing)
+        Wedstrijdstand1->setText(standing);
+    Wedstrijdstand1->setVisible(!standing.isEmpty());
+    Match1->setChecked(m_match.isWanted());
+    EndMatch1->setEnabled(m_match.isOn() && score.mayEnd());
+    Frame231->setPoints(s.panelPoints);
 
     if (s.panelCode) {
         for (int position = 1; position <= kCodeLength; ++position) {

@@ -103,6 +103,8 @@ private:
     // The line under the board: how to start a game while nobody plays the other side,
     // and why the last try got no pegs or was refused.
     QLabel *Aanwijzing1 = nullptr;
+    // In a match: its round and each side's score.
+    QLabel *Wedstrijdstand1 = nullptr;
 
     QAction *FileListenItem = nullptr;
     QAction *FileConnectItem = nullptr;
@@ -121,6 +123,8 @@ private:
     QAction *MijnAdres1 = nullptr;
     QAction *CodeMaker1 = nullptr;
     QAction *CodeBreaker1 = nullptr;
+    QAction *Match1 = nullptr;
+    QAction *EndMatch1 = nullptr;
     QAction *Pastewithadding1 = nullptr;
     QAction *Computer1 = nullptr;
     QAction *Kleurletters1 = nullptr;
@@ -161,6 +165,15 @@ private:
     void CodeMaker1Click();
     void CodeBreaker1Click();
     void Computer1Click();
+    // "Wedstrijd": the games with the peer form a match of rounds, remembered per user.
+    void Match1Click();
+    // "Wedstrijd beëindigen": after an even round, the match's winner, and another match.
+    void EndMatch1Click();
+    // Whether the player may leave a match under way, which then ends as broken off: a
+    // question, only where one is under way.
+    bool mayLeaveTheMatch();
+    // The box at a match's end: who won by the score, or a draw.
+    QString matchEnd(const MatchScore &score) const;
     // "Nieuw spel tegen de computer": a game alone in one step, the code line ready.
     void NewComputerGame1Click();
     // "Kleurletters": every coloured cell also shows its letter, remembered per user.

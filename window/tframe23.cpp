@@ -38,10 +38,23 @@ TFrame23::TFrame23(QWidget *parent) : QFrame(parent)
         cell->setGeometry(lefts[i], 106, 34, 23);
         m_cells[i] = cell;
     }
+    m_points = new QLabel(this);
+    m_points->setObjectName(QStringLiteral("Label4"));
+    m_points->setFont(tahomaFont(12));
+    m_points->setAlignment(Qt::AlignCenter);
+    m_points->setGeometry(4, 86, 210, 17);
+    m_points->hide();
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("Button1"));
     m_ok->setFont(tahomaFont(15));
     m_ok->setGeometry(81, 141, 51, 22);
+}
+
+void TFrame23::setPoints(std::optional<int> points)
+{
+    m_points->setVisible(points.has_value());
+    if (points)
+        m_points->setText(QCoreApplication::translate("TFrame23", "Tegenspeler krijgt %1 punten.").arg(*points));
 }
 
 void TFrame23::showEvent(QShowEvent *event)

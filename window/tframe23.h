@@ -2,6 +2,8 @@
 
 #include <QFrame>
 
+#include <optional>
+
 class Cell;
 class QLabel;
 class QPushButton;
@@ -13,6 +15,8 @@ public:
     explicit TFrame23(QWidget *parent = nullptr);
 
     Cell *codeCell(int position) const { return m_cells[position - 1]; }
+    // In a match, the points the round gave the other player; nothing outside one.
+    void setPoints(std::optional<int> points);
     QPushButton *okButton() const { return m_ok; }
 
 protected:
@@ -24,6 +28,7 @@ protected:
 
 private:
     QLabel *m_labels[3] = {};
+    QLabel *m_points = nullptr;
     bool m_sized = false;
     Cell *m_cells[4] = {};
     QPushButton *m_ok = nullptr;

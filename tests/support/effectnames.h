@@ -8,7 +8,8 @@
 
 // The effects of a step as the tests compare them: "show", "play video waits",
 // "play gameover", "beep", "tell TEXT", "send LINE", "reset pending",
-// "count BreakerWon 5 tip", "composed LINE", "failed REASON", "log TEXT", "close".
+// "count BreakerWon 5 tip", "round made here", "round ended there 5", "count match 0",
+// "composed LINE", "failed REASON", "log TEXT", "close".
 inline QStringList effectNames(const Effects &effects)
 {
     static const char *const clips[] = {"gameover", "videog2", "video"};
@@ -37,6 +38,12 @@ inline QStringList effectNames(const Effects &effects)
                         .arg(QLatin1String(results[int(e.result)]))
                         .arg(e.tries)
                         .arg(e.tip ? QStringLiteral(" tip") : QString());
+                else if constexpr (std::is_same_v<E, effect::RoundBegins>)
+                    return e.madeHere ? QStringLiteral("round made here") : QStringLiteral("round made there");
+                else if constexpr (std::is_same_v<E, effect::RoundEnded>)
+                    return QStringLiteral("round ended %1 %2").arg(e.madeHere ? "here" : "there").arg(e.points);
+                else if constexpr (std::is_same_v<E, effect::CountMatch>)
+                    return QStringLiteral("count match %1").arg(int(e.result));
                 else if constexpr (std::is_same_v<E, effect::Composed>)
                     return QStringLiteral("composed ") + QString::fromLatin1(e.line);
                 else if constexpr (std::is_same_v<E, effect::Failed>)
