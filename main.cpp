@@ -24,7 +24,7 @@ int main(int argc, char *argv[])
     if (!commandLine.run)
         return printOutput(commandLine.output, commandLine.exitCode);
 
-    const auto app = startApplication(argc, argv, QStringLiteral("Kodarix"));
+    const auto app = startApplication(argc, argv, QStringLiteral("Kodarix"), QStringLiteral(KODARIX_APP_ID));
 
     QString directory = QDir::currentPath();
     if (commandLine.userData) {

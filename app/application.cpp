@@ -43,7 +43,8 @@ std::thread startReadingFontConfiguration()
 
 } // namespace
 
-std::unique_ptr<QApplication> startApplication(int &argc, char **argv, const QString &name)
+std::unique_ptr<QApplication> startApplication(int &argc, char **argv, const QString &name,
+                                               const QString &desktopFileName)
 {
     // Drawing through X's shared memory takes a new descriptor for each segment, and with
     // none left the X connection waits for ever. Our windows are small: plain image
@@ -57,6 +58,7 @@ std::unique_ptr<QApplication> startApplication(int &argc, char **argv, const QSt
     QApplication::setApplicationName(name);
     QApplication::setOrganizationName(QStringLiteral("Kodarix"));
     QApplication::setApplicationVersion(QStringLiteral(KODARIX_VERSION));
+    QGuiApplication::setDesktopFileName(desktopFileName);
     QApplication::setStyle(new DeferredIconStyle);
     installTranslations();
     return app;

@@ -10,10 +10,12 @@
 // window's start), with the Wine project's Tahoma and MS Sans Serif where they are
 // installed, fonts with the metrics the windows were laid out for (without them the
 // windows fall back to the fonts the system has); the application with its name,
-// organisation and version, in the desktop's style with the menu bars' overflow icon read
-// only when drawn (DeferredIconStyle); and our texts and Qt's own in the player's language, as
-// below. argc and argv must outlive the application.
-std::unique_ptr<QApplication> startApplication(int &argc, char **argv, const QString &name);
+// organisation and version, and the name of its desktop entry (desktopFileName, which the
+// window system ties its windows to: Wayland's application id), in the desktop's style with
+// the menu bars' overflow icon read only when drawn (DeferredIconStyle); and our texts and
+// Qt's own in the player's language, as below. argc and argv must outlive the application.
+std::unique_ptr<QApplication> startApplication(int &argc, char **argv, const QString &name,
+                                               const QString &desktopFileName);
 
 // The languages the interface speaks: Dutch, the source and the default, and each
 // language whose translation is built in (":/i18n/kodarix_LANG.qm"), by its code.

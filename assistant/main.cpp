@@ -71,7 +71,8 @@ int main(int argc, char *argv[])
     if (options.isSet(newCode) || options.isSet(hint))
         return commandLine(options.isSet(newCode), files);
 
-    const auto app = startApplication(argc, argv, QStringLiteral("Kodarix Assistent"));
+    const auto app =
+        startApplication(argc, argv, QStringLiteral("Kodarix Assistent"), QStringLiteral(KODARIX_ASSISTANT_APP_ID));
     QtDialogs dialogs;
     AssistantWindow window(dialogs, files, [&]() -> std::optional<Code> {
         CodeChooser chooser(Preferences::colourLetters(), &window);

@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
     if (!options.parse() || !options.readPort(port, listenPort))
         return options.print();
 
-    const auto app = startApplication(argc, argv, QStringLiteral("Kodarix Chat"));
+    const auto app = startApplication(argc, argv, QStringLiteral("Kodarix Chat"), QStringLiteral(KODARIX_CHAT_APP_ID));
 
     const WorkingFiles files(QDir::currentPath());
     QtDialogs dialogs;

@@ -5,13 +5,19 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString installedReadme(const QString &programDirectory)
+QString installedReadme(const QString &programDirectory, const QLocale &locale)
 {
     const QDir program(programDirectory);
-    for (const QString &relative : {QStringLiteral(KODARIX_DOC_FROM_BIN "/readme.txt"), QStringLiteral("../data/readme.txt")}) {
-        const QFileInfo readme(program, relative);
-        if (readme.isFile())
-            return readme.absoluteFilePath();
+    QStringList names;
+    if (locale.language() != QLocale::Dutch)
+        names << QStringLiteral("readme.%1.txt").arg(QLocale::languageToCode(locale.language()));
+    names << QStringLiteral("readme.txt");
+    for (const QString &name : std::as_const(names)) {
+        for (const QString &folder : {QStringLiteral(KODARIX_DOC_FROM_BIN), QStringLiteral("../data")}) {
+            const QFileInfo readme(program, folder + u'/' + name);
+            if (readme.isFile())
+                return readme.absoluteFilePath();
+        }
     }
     return {};
 }

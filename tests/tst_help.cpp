@@ -110,27 +110,61 @@ private slots:
         QCOMPARE(window->text(), QStringLiteral("KODARIX - LEESMIJ\n"));
     }
 
+    // The read-me of the interface's language, the Dutch one where that language has none.
     void theInstalledReadmeIsFoundFromTheProgramsFolder_data()
     {
-        QTest::addColumn<QString>("readme");
-        QTest::addColumn<bool>("found");
-        QTest::newRow("installed") << "share/doc/kodarix/readme.txt" << true;
-        QTest::newRow("source tree") << "data/readme.txt" << true;
-        QTest::newRow("none") << "" << false;
+        QTest::addColumn<QStringList>("readmes");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("found");
+        const QString installed = QStringLiteral("share/doc/kodarix/");
+        const QStringList both{installed + "readme.txt", installed + "readme.en.txt"};
+        QTest::newRow("installed") << QStringList{installed + "readme.txt"} << "nl" << installed + "readme.txt";
+        QTest::newRow("source tree") << QStringList{"data/readme.txt"} << "nl" << "data/readme.txt";
+        QTest::newRow("none") << QStringList{} << "nl" << "";
+        QTest::newRow("Dutch of both") << both << "nl" << installed + "readme.txt";
+        QTest::newRow("English of both") << both << "en" << installed + "readme.en.txt";
+        QTest::newRow("English in the source tree")
+            << QStringList{"data/readme.txt", "data/readme.en.txt"} << "en" << "data/readme.en.txt";
+        QTest::newRow("English, none in English") << QStringList{installed + "readme.txt"} << "en"
+                                                  << installed + "readme.txt";
+        QTest::newRow("English, none") << QStringList{} << "en" << "";
+        QTest::newRow("German, none in German") << both << "de" << installed + "readme.txt";
     }
     void theInstalledReadmeIsFoundFromTheProgramsFolder()
     {
-        QFETCH(QString, readme);
-        QFETCH(bool, found);
+        QFETCH(QStringList, readmes);
+        QFETCH(QString, language);
+        QFETCH(QString, found);
         QTemporaryDir prefix;
         QVERIFY(QDir(prefix.path()).mkpath("bin"));
-        const QString path = QDir(prefix.path()).filePath(readme);
-        if (!readme.isEmpty()) {
+        for (const QString &readme : std::as_const(readmes)) {
+            const QString path = QDir(prefix.path()).filePath(readme);
             QVERIFY(QDir().mkpath(QFileInfo(path).path()));
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        QCOMPARE(installedReadme(QDir(prefix.path()).filePath("bin")), found ? QFileInfo(path).absoluteFilePath() : QString());
+        const QString expected = found.isEmpty() ? QString() : QFileInfo(QDir(prefix.path()).filePath(found)).absoluteFilePath();
+        QCOMPARE(installedReadme(QDir(prefix.path()).filePath("bin"), QLocale(language)), expected);
+    }
+
+    // Without a locale given, the interface's: the default locale, which the program sets to
+    // the language it speaks.
+    void theReadmeFollowsTheInterfacesLanguage()
+    {
+        QTemporaryDir prefix;
+        QVERIFY(QDir(prefix.path()).mkpath("bin"));
+        QVERIFY(QDir(prefix.path()).mkpath("data"));
+        for (const char *name : {"data/readme.txt", "data/readme.en.txt"}) {
+            QFile file(QDir(prefix.path()).filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const QLocale before;
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        const QString bin = QDir(prefix.path()).filePath("bin");
+        QLocale::setDefault(QLocale(QLocale::English));
+        QCOMPARE(QFileInfo(installedReadme(bin)).fileName(), QStringLiteral("readme.en.txt"));
+        QLocale::setDefault(QLocale(QLocale::Dutch));
+        QCOMPARE(QFileInfo(installedReadme(bin)).fileName(), QStringLiteral("readme.txt"));
     }
 
     // "Open Kodarix Assistent" and "Open chatten": ours from beside the game, in the

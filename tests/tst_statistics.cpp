@@ -1,9 +1,11 @@
 // "Statistieken...": the figures of the finished games, read by a screen reader as well,
 // and "Wissen" after a question.
 #include "formfixture.h"
+#include "timeout.h"
 #include "window/statisticsdialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -97,6 +99,44 @@ private slots:
         QCOMPARE(m_f->dialogs.questions.size(), 2);
         QCOMPARE(m_f->dialogs.questions[0].text,
                  QStringLiteral("Alle statistieken wissen? Dit kan niet ongedaan worden gemaakt."));
+    }
+
+    // The dialog opens with the focus on "Sluiten", and Enter closes it and asks nothing,
+    // also once Tab has moved the focus on to "Wissen": the figures stay.
+    void enterClosesTheDialog_data()
+    {
+        QTest::addColumn<int>("tabs");
+        QTest::newRow("as it opens") << 0;
+        QTest::newRow("after one tab") << 1;
+        QTest::newRow("after two tabs") << 2;
+    }
+    void enterClosesTheDialog()
+    {
+        QFETCH(int, tabs);
+        m_f->results.kept.add(GameResult::ComputerWon, 2, false);
+        m_f->dialogs.answers = {Dialogs::Answer::Yes};
+        QString focused;
+        int result = -1;
+        m_f->form().show();
+        QVERIFY(QTest::qWaitForWindowActive(&m_f->form()));
+        m_f->dialogs.whileDialogShown = [&](QDialog &dialog) {
+            connect(&dialog, &QDialog::finished, &dialog, [&](int code) { result = code; });
+            dialog.show();
+            dialog.activateWindow();
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &dialog, kTimeout);
+            QTRY_COMPARE_WITH_TIMEOUT(figure(dialog, "Gewonnen"), QStringLiteral("1"), kTimeout);
+            for (int tab = 0; tab < tabs; ++tab)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            focused = focus->objectName();
+            QTest::keyClick(focus, Qt::Key_Return);
+        };
+        ui(m_f->form()).Statistieken1->trigger();
+        QCOMPARE(focused, tabs % 2 ? QStringLiteral("Wissen") : QStringLiteral("Sluiten"));
+        QCOMPARE(result, int(QDialog::Rejected));
+        QVERIFY(m_f->dialogs.questions.isEmpty());
+        QVERIFY(m_f->results.added.isEmpty());
     }
 
     // A store that could not be read says why in the window; the figures start at zero.

@@ -59,8 +59,8 @@ private slots:
         QTest::addColumn<QRect>("geometry");
         QTest::newRow("Edit1") << "Edit1" << QRect(8, 4, 118, 25);
         QTest::newRow("Edit2") << "Edit2" << QRect(133, 5, 34, 25);
-        QTest::newRow("Button1") << "Button1" << QRect(175, 0, 60, 37);
-        QTest::newRow("Button3") << "Button3" << QRect(299, 0, 62, 33);
+        QTest::newRow("Button1") << "Button1" << QRect(175, 4, 78, 25);
+        QTest::newRow("Button3") << "Button3" << QRect(287, 4, 66, 25);
         QTest::newRow("Frame231") << "Frame231" << QRect(74, 341, 218, 163);
         QTest::newRow("row 1 column 1") << "Edit3" << QRect(24, 35, 34, 25);
         QTest::newRow("row 1 score 4") << "Edit54" << QRect(327, 35, 34, 25);
@@ -88,6 +88,70 @@ private slots:
         }
     }
 
+    // The code line, "Toevoegen" and "Plakken" stand in one strip above the board, of one
+    // height and in one font, and none of them reaches into the first row.
+    void theControlsShareOneStripAboveTheFirstRow()
+    {
+        const FormControls c = ui(m_f->form());
+        const QList<QWidget *> controls{c.Edit1, c.Button1, c.Button3};
+        for (QWidget *control : controls) {
+            QCOMPARE(control->y(), c.Edit1->y());
+            QCOMPARE(control->height(), c.Edit1->height());
+            QCOMPARE(control->font(), c.Edit1->font());
+        }
+        QRect firstRow = m_f->rowLabel(1)->geometry();
+        for (int column = 1; column <= kColumns; ++column)
+            firstRow |= m_f->guessCell(1, column)->geometry() | c.scoreCell(1, column)->geometry();
+        for (QWidget *control : controls + QList<QWidget *>{c.Edit2})
+            QVERIFY2(!control->geometry().intersects(firstRow), qPrintable(control->objectName()));
+    }
+
+    // With every place filled and every label highlighted, the game-over panel up and the
+    // colour letters on, nothing is drawn within two pixels of the window's edges:
+    // the board's own background is all there is. Every place stands on the wood.
+    void theBoardKeepsClearOfTheWindowsEdges()
+    {
+        TForm19 &form = m_f->form();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        ui(form).Kleurletters1->trigger();
+        m_f->setState([](GameState &s) {
+            for (int tag = 1; tag <= kRows * kColumns; ++tag)
+                s.shownLetters[tag] = colorLetter(tag % kColorCount + 1);
+            for (int index = 0; index < kRows * kColumns; ++index)
+                s.ScorePegs[size_t(index)] = index % 2 ? 'w' : 'r';
+            s.highlightedRows.fill(true);
+            s.panelCode = Code("gbbs");
+        });
+        QWidget *board = ui(form).board;
+        const QImage image = board->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        const QColor background = board->palette().color(QPalette::Window);
+        // Two pixels at least, at the screen's scale.
+        const int band = int(2 * ratio);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const bool inBand = x < band || y < band || x >= image.width() - band || y >= image.height() - band;
+                if (inBand && image.pixelColor(x, y) != background)
+                    QFAIL(qPrintable(QStringLiteral("drawn at %1,%2 of the board").arg(x / ratio).arg(y / ratio)));
+            }
+        const auto nearWood = [](const QColor &color) {
+            const QColor wood = boardColor();
+            return std::abs(color.red() - wood.red()) + std::abs(color.green() - wood.green())
+                       + std::abs(color.blue() - wood.blue())
+                   < 40;
+        };
+        for (int number = guessCellNumber(1, 1); number <= scoreCellNumber(kRows, kColumns); ++number) {
+            const Cell *cell = ui(form).cell(number);
+            if (cell->geometry().intersects(ui(form).Frame231->geometry()))
+                continue;
+            // Beside its peg, on the side away from the row labels.
+            const QPointF beside = QRectF(cell->geometry()).center() + QPointF(0.35 * cell->width(), 0);
+            const QColor color = image.pixelColor((beside * ratio).toPoint());
+            QVERIFY2(nearWood(color), qPrintable(QStringLiteral("%1: %2").arg(cell->objectName(), color.name())));
+        }
+    }
+
     // The board's line edits are made in its font; the rest of the program, its boxes
     // among them, keeps the application's own.
     void theBoardLeavesTheApplicationsFontAsItWas()
@@ -112,7 +176,6 @@ private slots:
     {
         TForm19 &form = m_f->form();
         QCOMPARE(ui(form).Button1->text(), QStringLiteral("Toevoegen"));
-        QCOMPARE(ui(form).Button1->font().pixelSize(), 11);
         QCOMPARE(ui(form).Button3->text(), QStringLiteral("Plakken"));
         auto text = [&](const char *name) {
             return ui(form).Frame231->findChild<QLabel *>(QLatin1String(name))->text();

@@ -11,8 +11,6 @@
 #include <QMouseEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFrame>
 
 #include <algorithm>
 
@@ -27,12 +25,11 @@ QColor pegColor(char peg)
     return peg == 'r' || peg == 'w' ? getColor(peg) : getColor('-');
 }
 
-Cell::Cell(const QString &place, QWidget *parent) : QWidget(parent), m_place(place)
+Cell::Cell(const QString &place, QWidget *parent, Kind kind) : QWidget(parent), m_place(place), m_kind(kind)
 {
     setAccessibleName(QStringLiteral("%1: %2").arg(m_place, colorName(m_letter)));
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_NoMousePropagation);
-    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void Cell::setContent(const QColor &color, char letter)
@@ -59,19 +56,57 @@ QString Cell::text() const
     return m_showsLetter && m_letter != '-' ? QString(QLatin1Char(m_letter)) : QString();
 }
 
+namespace {
+
+// The dark of a hole in the wood: no peg's colour, and not black.
+constexpr QRgb kHoleRgb = 0x4a321c;
+
+// A round peg standing on the board: its shadow below, its body in the colour, which holds
+// to well past its centre before its rim darkens, and a shine up and to the left.
+void paintPeg(QPainter &painter, QPointF centre, qreal radius, const QColor &color)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 80));
+    painter.drawEllipse(centre + QPointF(radius * 0.08, radius * 0.14), radius, radius);
+    QRadialGradient body(centre, radius);
+    body.setColorAt(0, color);
+    body.setColorAt(0.6, color);
+    body.setColorAt(1, color.darker(150));
+    painter.setBrush(body);
+    painter.drawEllipse(centre, radius, radius);
+    const QPointF shineCentre = centre - QPointF(radius * 0.38, radius * 0.42);
+    QRadialGradient shine(shineCentre, radius * 0.4);
+    shine.setColorAt(0, QColor(255, 255, 255, 170));
+    shine.setColorAt(1, QColor(255, 255, 255, 0));
+    painter.setBrush(shine);
+    painter.drawEllipse(shineCentre, radius * 0.4, radius * 0.4);
+}
+
+// A hole in the board: small and dark, its far rim catching the light.
+void paintHole(QPainter &painter, QPointF centre, qreal radius)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 246, 226, 150));
+    painter.drawEllipse(centre + QPointF(radius * 0.14, radius * 0.2), radius, radius);
+    painter.setBrush(QColor::fromRgb(kHoleRgb));
+    painter.drawEllipse(centre, radius, radius);
+}
+
+} // namespace
+
 void Cell::paintEvent(QPaintEvent *)
 {
+    // Only the peg or the hole is drawn: the board shows around it.
     QPainter painter(this);
-    QStyleOptionFrame panel;
-    panel.initFrom(this);
-    panel.rect = rect();
-    panel.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, this);
-    panel.midLineWidth = 0;
-    panel.state |= QStyle::State_Sunken;
-    panel.palette.setColor(QPalette::Base, m_color);
-    // The panel is drawn over what the parent painted; the corners stay the board's.
-    painter.fillRect(rect(), parentWidget() ? parentWidget()->palette().color(QPalette::Window) : m_color);
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre = QRectF(rect()).center();
+    const qreal room = std::min(width(), height()) / 2.0;
+    const bool guess = m_kind == Kind::Guess;
+    const qreal pegRadius = room * (guess ? 0.8 : 0.56);
+    if (m_color == getColor('-'))
+        paintHole(painter, centre, room * (guess ? 0.44 : 0.3));
+    else
+        paintPeg(painter, centre, pegRadius, m_color);
 
     const QString letter = text();
     if (letter.isEmpty())
@@ -81,9 +116,48 @@ void Cell::paintEvent(QPaintEvent *)
     painter.setPen(light > 140 ? Qt::black : Qt::white);
     QFont bold = font();
     bold.setBold(true);
-    bold.setPixelSize(std::max(8, height() * 3 / 5));
+    bold.setPixelSize(std::max(8, std::min(height() * 3 / 5, int(pegRadius * 1.6))));
     painter.setFont(bold);
     painter.drawText(rect(), Qt::AlignCenter, letter);
+}
+
+QColor boardColor()
+{
+    return QColor(0xdc, 0xb9, 0x84);
+}
+
+void PegBoard::paintEvent(QPaintEvent *)
+{
+    QRect guessArea;
+    QRect scoreArea;
+    for (QObject *child : children())
+        if (const auto *cell = dynamic_cast<const Cell *>(child))
+            (cell->kind() == Cell::Kind::Guess ? guessArea : scoreArea) |= cell->geometry();
+    if (guessArea.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // From just above the first row to the window's foot, from edge to edge, but for the margin.
+    const QRectF wood = QRectF(rect()).adjusted(kMargin, guessArea.top() - 4, -kMargin, -kMargin);
+    QLinearGradient grain(wood.topLeft(), wood.bottomLeft());
+    grain.setColorAt(0, boardColor().lighter(106));
+    grain.setColorAt(1, boardColor().darker(104));
+    painter.setPen(QPen(boardColor().darker(160), 1));
+    painter.setBrush(grain);
+    painter.drawRoundedRect(wood.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    painter.setPen(QPen(QColor(255, 255, 255, 110), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(wood.adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
+    if (scoreArea.isEmpty())
+        return;
+    // The groove between the guess places and the score places.
+    const qreal groove = (guessArea.right() + 1 + scoreArea.left()) / 2.0;
+    const qreal top = wood.top() + 6;
+    const qreal bottom = std::max(guessArea.bottom(), scoreArea.bottom()) + 4.0;
+    painter.setPen(QPen(boardColor().darker(150), 1));
+    painter.drawLine(QPointF(groove - 0.5, top), QPointF(groove - 0.5, bottom));
+    painter.setPen(QPen(boardColor().lighter(118), 1));
+    painter.drawLine(QPointF(groove + 0.5, top), QPointF(groove + 0.5, bottom));
 }
 
 QFont tahomaFont(int pixelSize)

@@ -119,9 +119,13 @@ StatisticsDialog::StatisticsDialog(ResultStore &results, Dialogs &dialogs, QWidg
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *clear = buttons->addButton(tr("&Wissen"), QDialogButtonBox::ResetRole);
     clear->setObjectName(QStringLiteral("Wissen"));
+    // Enter never wipes the figures, not even with the focus on "Wissen": it closes. The
+    // dialog opens with the focus on "Sluiten".
+    clear->setAutoDefault(false);
     QPushButton *close = buttons->addButton(tr("Sluiten"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("Sluiten"));
     close->setDefault(true);
+    close->setFocus();
     connect(clear, &QPushButton::clicked, this, &StatisticsDialog::clearClick);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -136,7 +136,7 @@ QString colourLetterList()
 
 void TForm19::buildBoard()
 {
-    m_board = new QWidget(this);
+    m_board = new PegBoard(this);
     m_board->setObjectName(QStringLiteral("Board"));
     m_board->setFixedSize(kBoardWidth, kBoardHeight);
     QPalette palette = m_board->palette();
@@ -185,15 +185,17 @@ void TForm19::buildBoard()
 
     Button1 = new QPushButton(tr("Toevoegen"), m_board);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(175, 0, 60, 37);
-    Button1->setFont(tahomaFont(11));
+    // The buttons stand in the code line's strip, of its height and in its font.
+    Button1->setGeometry(175, 4, 78, 25);
+    Button1->setFont(codeFont);
     Button1->setToolTip(tr("Voegt de code uit de coderegel toe als poging in de huidige rij (of druk op "
                            "Enter in de coderegel)."));
     connect(Button1, &QPushButton::clicked, this, [this] { command([this] { Button1Click(); }); });
 
     Button3 = new QPushButton(tr("Plakken"), m_board);
     Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->setGeometry(299, 0, 62, 33);
+    Button3->setGeometry(287, 4, 66, 25);
+    Button3->setFont(codeFont);
     Button3->setToolTip(tr("Plakt een code van het klembord in de coderegel; met \"Plakken met "
                            "toevoegen\" aan wordt die meteen als poging toegevoegd."));
     connect(Button3, &QPushButton::clicked, this, [this] { command([this] { Button3Click(); }); });
@@ -205,6 +207,8 @@ void TForm19::buildBoard()
         label->setAttribute(Qt::WA_NoMousePropagation);
         const int left = row == 1 ? 5 : row <= 9 ? 8 : 0;
         label->move(left, kLabelTops[row - 1]);
+        // Its text keeps clear of the board's edge.
+        label->setContentsMargins(left < 5 ? 5 - left : 0, 0, 0, 0);
         if (row == 1) {
             QFont font = label->font();
             font.setPixelSize(23);
@@ -221,8 +225,8 @@ void TForm19::buildBoard()
         for (int column = 1; column <= kColumns; ++column) {
             for (bool guess : {true, false}) {
                 const int number = guess ? guessCellNumber(row, column) : scoreCellNumber(row, column);
-                auto *cell =
-                    new Cell(tr("rij %1, %2 %3").arg(row).arg(guess ? tr("plaats") : tr("pin")).arg(column), m_board);
+                auto *cell = new Cell(tr("rij %1, %2 %3").arg(row).arg(guess ? tr("plaats") : tr("pin")).arg(column),
+                                      m_board, guess ? Cell::Kind::Guess : Cell::Kind::Score);
                 cell->setObjectName(QStringLiteral("Edit%1").arg(number));
                 cell->setGeometry((guess ? kGuessLefts : kScoreLefts)[column - 1],
                                   kCellTops[row - 1], kCellWidth, kCellHeight);

@@ -24,6 +24,13 @@ QLabel *panelLabel(QWidget *parent, const char *name, const QString &text, QRect
 
 TFrame23::TFrame23(QWidget *parent) : QFrame(parent)
 {
+    // A small board of its own, raised over the board's last rows: the hidden code's pegs
+    // stand in wood as the tries' do.
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(2);
+    QPalette wood = palette();
+    wood.setColor(QPalette::Window, boardColor().lighter(108));
+    setPalette(wood);
     setAutoFillBackground(true);
     m_labels[0] = panelLabel(this, "Label1", QCoreApplication::translate("TFrame23", "Spel is afgelopen"),
                              QRect(63, 16, 108, 18));
