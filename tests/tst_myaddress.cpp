@@ -100,6 +100,23 @@ private slots:
         QCOMPARE(copy, nullptr);
     }
 
+    // A forwarding whose lease lapsed before its renewal (a lease shorter than the minute
+    // between renewals) is no longer offered: the window says the time is up.
+    void aLapsedForwardingIsNotOffered()
+    {
+        m_f->router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 40000, 1));
+        ui(m_f->form()).Bereikbaar1->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->mapping.status().state, PortMappingStatus::State::Open, kTimeout);
+        AddressDialog dialog(m_f->mapping, {QHostAddress(QStringLiteral("192.168.1.5"))});
+        QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("KopieerInternet")));
+        QTRY_COMPARE_WITH_TIMEOUT(text(dialog, "Internet"),
+                                  QStringLiteral("De tijd die de router de poort gaf (1 s) is om; het spel "
+                                                 "vraagt hem opnieuw."),
+                                  kTimeout);
+        QCOMPARE(dialog.findChild<QPushButton *>(QStringLiteral("KopieerInternet")), nullptr);
+        QCOMPARE(m_f->router->calls(), QStringList{QStringLiteral("open 1200 1200 3600")});
+    }
+
     // A router that grants only permanent leases is told, and the end waits longer for
     // it to take the forwarding back.
     void aPermanentForwardingIsTold()

@@ -32,6 +32,10 @@ QString internetText(const PortMappingStatus &status)
     case State::NoDescriptors:
         return QCoreApplication::translate("AddressDialog", "Het spel heeft te veel bestanden open om de router te "
                                                             "vragen; het vraagt het opnieuw zodra er een dicht is.");
+    case State::Lapsed:
+        return QCoreApplication::translate("AddressDialog", "De tijd die de router de poort gaf (%1 s) is om; het "
+                                                            "spel vraagt hem opnieuw.")
+            .arg(status.answer.lease.count());
     case State::Open:
         break;
     }
