@@ -87,6 +87,10 @@
         <source>Het spel heeft te veel bestanden open om de netwerkadressen te lezen; sluit dit venster en open het later opnieuw.</source>
         <translation>The game has too many files open to read the network addresses; close this window and open it again later.</translation>
     </message>
+    <message>
+        <source>De tijd die de router de poort gaf (%1 s) is om; het spel vraagt hem opnieuw.</source>
+        <translation>The time the router gave the port (%1 s) is up; the game asks for it again.</translation>
+    </message>
 </context>
 <context>
     <name>Assistant</name>
