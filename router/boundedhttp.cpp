@@ -108,7 +108,13 @@ void BoundedHttp::exchange(const HttpRequest &request, Clock::time_point deadlin
 {
     const std::optional<QUrl> url = targetOf(request.url);
     if (!url || hasControlCharacter(request.method) || request.method.contains(' ')) {
-        QTimer::singleShot(0, &m_manager, [done] { done(HttpAnswer{}); });
+        // Refused from the event loop, unless cancelled first.
+        const auto refused = std::make_shared<Exchange>();
+        m_underWay << refused;
+        QTimer::singleShot(0, &m_manager, [refused, done] {
+            if (!std::exchange(refused->settled, true))
+                done(HttpAnswer{});
+        });
         return;
     }
     // Devices on the local network are reached directly.

@@ -246,10 +246,11 @@ bool PortMapping::finish(std::chrono::milliseconds limit)
     m_finished = true;
     m_nextTry.stop();
     m_lapse.stop();
-    const auto [removal, permanent] = m_shared->take();
+    const RouterRemoval removal = m_shared->take().first;
+    const bool done = !removal || removal(Clock::now() + limit);
     // The requests under way end with their client.
     m_client.reset();
-    return !removal || removal(Clock::now() + limit);
+    return done;
 }
 
 std::function<void()> PortMapping::finisherForAnyThread() const
