@@ -1,42 +1,39 @@
 #include "router/portmapping.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 
-#include <condition_variable>
+#include <algorithm>
+#include <climits>
 #include <mutex>
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using State = PortMappingStatus::State;
+
+// A timer's interval, which is an int of milliseconds: a lease of years is renewed
+// within weeks.
+std::chrono::milliseconds timerInterval(std::chrono::milliseconds wanted)
+{
+    return std::clamp<std::chrono::milliseconds>(wanted, std::chrono::milliseconds{0},
+                                                 std::chrono::milliseconds{INT_MAX});
+}
+
+} // namespace
+
+// What the program's end shares with the window's side: the way to take back what may be
+// forwarded now.
 struct PortMapping::Shared
 {
     std::mutex mutex;
-    std::condition_variable wake;    // the thread: something to do
-    std::condition_variable settled; // finish: the thread has ended
-    quint16 wantedPort = 0;          // the port to forward now; 0: none
-    int generation = 0;              // counts the window's changes
-    bool ending = false;
-    bool ended = false;
-    bool started = false;   // the thread has been started
+    RouterRemoval removal;
     bool permanent = false; // what is forwarded has no lease
-    PortMapping *owner = nullptr; // null once the window's side has gone
 
-    // Tells the thread to take the forwarding back and end, and waits at most limit for
-    // it: true once it has ended.
-    bool end(std::chrono::milliseconds limit)
-    {
-        std::unique_lock lock(mutex);
-        wantedPort = 0;
-        ending = true;
-        ++generation;
-        wake.notify_one();
-        return settled.wait_for(lock, limit, [this] { return ended; });
-    }
-
-    void report(const PortMappingStatus &status)
+    // The removal, taken once: by the first end, whichever thread it comes on.
+    std::pair<RouterRemoval, bool> take()
     {
         const std::lock_guard lock(mutex);
-        if (owner)
-            QMetaObject::invokeMethod(owner, [target = owner, status] { target->reported(status); },
-                                      Qt::QueuedConnection);
+        return {std::exchange(removal, {}), permanent};
     }
 };
 
@@ -51,14 +48,18 @@ PortMapping::PortMapping(ClientFactory makeClient, Timing timing, QObject *paren
     , m_timing(timing)
     , m_shared(std::make_shared<Shared>())
 {
-    m_shared->owner = this;
+    m_nextTry.setSingleShot(true);
+    m_lapse.setSingleShot(true);
+    connect(&m_nextTry, &QTimer::timeout, this, [this] {
+        m_due = true;
+        step();
+    });
+    connect(&m_lapse, &QTimer::timeout, this, &PortMapping::lapsed);
 }
 
 PortMapping::~PortMapping()
 {
     finish(endWait());
-    const std::lock_guard lock(m_shared->mutex);
-    m_shared->owner = nullptr;
 }
 
 void PortMapping::setWanted(bool on)
@@ -86,8 +87,15 @@ PortMappingStatus PortMapping::status() const
     if (!m_wanted)
         return {};
     if (m_port == 0)
-        return {PortMappingStatus::State::NotListening, {}};
+        return {State::NotListening, {}};
     return m_reported;
+}
+
+RouterClient &PortMapping::client()
+{
+    if (!m_client)
+        m_client = m_makeClient();
+    return *m_client;
 }
 
 void PortMapping::update()
@@ -95,29 +103,121 @@ void PortMapping::update()
     if (m_finished)
         return;
     const quint16 wanted = m_wanted ? m_port : 0;
-    bool changed = false;
-    {
-        const std::lock_guard lock(m_shared->mutex);
-        changed = wanted != m_shared->wantedPort;
-        if (changed) {
-            m_shared->wantedPort = wanted;
-            ++m_shared->generation;
-        }
+    const bool changed = wanted != m_wantedPort;
+    if (changed) {
+        m_wantedPort = wanted;
+        ++m_generation;
+        if (wanted != 0)
+            m_reported = {State::Asking, {}};
+        step();
     }
-    if (changed && wanted != 0) {
-        m_reported = {PortMappingStatus::State::Asking, {}};
-        if (!m_thread.joinable()) {
-            m_thread = std::thread(&PortMapping::run, m_shared, m_makeClient, m_timing);
-            const std::lock_guard lock(m_shared->mutex);
-            m_shared->started = true;
-        }
-    }
-    if (changed)
-        m_shared->wake.notify_one();
     emit statusChanged();
 }
 
-void PortMapping::reported(const PortMappingStatus &status)
+void PortMapping::step()
+{
+    if (m_finished || m_busy)
+        return;
+    const quint16 wanted = m_wantedPort;
+    if (m_heldInternal != 0 && m_heldInternal != wanted) {
+        const quint16 internal = std::exchange(m_heldInternal, 0);
+        const quint16 external = std::exchange(m_heldExternal, 0);
+        m_lapse.stop();
+        m_busy = true;
+        // What is being taken back stays the end's to take back until the router answered.
+        client().close(internal, external, [this] {
+            m_busy = false;
+            setRemoval({});
+            step();
+        });
+        return;
+    }
+    const bool changed = std::exchange(m_seen, m_generation) != m_generation;
+    const bool due = std::exchange(m_due, false);
+    if (wanted == 0) {
+        m_nextTry.stop();
+        return;
+    }
+    if (!due && m_heldInternal == wanted) {
+        // Switched off and on again while a request was under way: still forwarded.
+        if (changed)
+            report(m_held);
+        return;
+    }
+    if (!due && !changed)
+        return;
+    const bool renewing = m_heldInternal == wanted;
+    if (!renewing)
+        report({State::Asking, {}});
+    ask(wanted, renewing ? m_heldExternal : wanted, renewing, false);
+}
+
+void PortMapping::ask(quint16 internalPort, quint16 externalPort, bool renewing, bool again)
+{
+    m_busy = true;
+    // Should the end come before the answer, it takes back what may have been opened.
+    if (!renewing && externalPort != 0)
+        setRemoval(client().removal(internalPort, externalPort));
+    client().open(internalPort, externalPort, m_timing.lease,
+                  [this, internalPort, renewing, again](const RouterAnswer &answer) {
+                      m_busy = false;
+                      answered(answer, internalPort, renewing, again);
+                  });
+}
+
+void PortMapping::answered(const RouterAnswer &given, quint16 internalPort, bool renewing, bool again)
+{
+    RouterAnswer answer = given;
+    if (answer.result == RouterAnswer::Result::Taken && !renewing && !again) {
+        ask(internalPort, 0, false, true);
+        return;
+    }
+    if (answer.result == RouterAnswer::Result::Opened) {
+        m_heldInternal = internalPort;
+        m_heldExternal = answer.externalPort;
+        m_held = {State::Open, answer};
+        const bool permanent = answer.lease.count() == 0;
+        setRemoval(client().removal(internalPort, answer.externalPort), permanent);
+        if (permanent) {
+            m_nextTry.stop();
+            m_lapse.stop();
+        } else {
+            const std::chrono::milliseconds lease = answer.lease;
+            m_nextTry.start(timerInterval(std::max(lease / 2, m_timing.renewalFloor)));
+            m_lapse.start(timerInterval(lease));
+        }
+        report(m_held);
+    } else {
+        // A renewal refused: what was forwarded ends with its lease.
+        m_heldInternal = m_heldExternal = 0;
+        m_lapse.stop();
+        setRemoval({});
+        if (answer.result == RouterAnswer::Result::NoDescriptors) {
+            m_nextTry.start(m_timing.shortageRetry);
+            report({State::NoDescriptors, answer});
+        } else {
+            m_nextTry.start(m_timing.retry);
+            if (answer.result == RouterAnswer::Result::Taken && answer.error.isEmpty())
+                answer.error = QCoreApplication::translate("Router", "de poort is al in gebruik");
+            report({answer.result == RouterAnswer::Result::NoRouter ? State::NoRouter : State::Refused, answer});
+        }
+    }
+    // What the window changed meanwhile.
+    step();
+}
+
+void PortMapping::lapsed()
+{
+    // The renewal comes later, or has not been answered: nobody outside reaches the port
+    // until it is, so it is not offered.
+    if (m_heldInternal == 0)
+        return;
+    m_held.state = State::Lapsed;
+    if (m_heldInternal == m_wantedPort)
+        report(m_held);
+}
+
+void PortMapping::report(const PortMappingStatus &status)
 {
     if (status == m_reported)
         return;
@@ -125,10 +225,17 @@ void PortMapping::reported(const PortMappingStatus &status)
     emit statusChanged();
 }
 
+void PortMapping::setRemoval(RouterRemoval removal, bool permanent)
+{
+    const std::lock_guard lock(m_shared->mutex);
+    m_shared->removal = std::move(removal);
+    m_shared->permanent = m_shared->removal && permanent;
+}
+
 std::chrono::milliseconds PortMapping::endWait() const
 {
     const PortMappingStatus now = status();
-    const bool permanent = now.state == PortMappingStatus::State::Open && now.answer.lease.count() == 0;
+    const bool permanent = now.state == State::Open && now.answer.lease.count() == 0;
     return permanent ? kPermanentEndWait : kEndWait;
 }
 
@@ -137,115 +244,20 @@ bool PortMapping::finish(std::chrono::milliseconds limit)
     if (m_finished)
         return true;
     m_finished = true;
-    if (!m_thread.joinable())
-        return true;
-    const bool ended = m_shared->end(limit);
-    // A router that does not answer keeps the thread past the limit; it ends on its own,
-    // holding what it shares, and the lease ends the forwarding.
-    if (ended)
-        m_thread.join();
-    else
-        m_thread.detach();
-    return ended;
+    m_nextTry.stop();
+    m_lapse.stop();
+    const RouterRemoval removal = m_shared->take().first;
+    const bool done = !removal || removal(Clock::now() + limit);
+    // The requests under way end with their client.
+    m_client.reset();
+    return done;
 }
 
 std::function<void()> PortMapping::finisherForAnyThread() const
 {
     return [shared = m_shared] {
-        bool started = false;
-        bool permanent = false;
-        {
-            const std::lock_guard lock(shared->mutex);
-            started = shared->started;
-            permanent = shared->permanent;
-        }
-        if (started)
-            shared->end(permanent ? kPermanentEndWait : kEndWait);
+        const auto [removal, permanent] = shared->take();
+        if (removal)
+            removal(Clock::now() + (permanent ? kPermanentEndWait : kEndWait));
     };
-}
-
-void PortMapping::run(std::shared_ptr<Shared> shared, ClientFactory makeClient, Timing timing)
-{
-    using Clock = std::chrono::steady_clock;
-    using State = PortMappingStatus::State;
-    std::unique_ptr<RouterClient> client;
-    quint16 heldInternal = 0; // what this thread has forwarded
-    quint16 heldExternal = 0;
-    RouterAnswer heldAnswer;
-    constexpr Clock::time_point kNever = Clock::time_point::max();
-    Clock::time_point nextTry = kNever; // the renewal, or the next try after a failure
-    int seen = -1;
-    for (;;) {
-        quint16 wanted = 0;
-        bool changed = false;
-        bool ending = false;
-        {
-            std::unique_lock lock(shared->mutex);
-            const auto ready = [&] { return shared->generation != seen; };
-            if (nextTry != kNever)
-                shared->wake.wait_until(lock, nextTry, ready);
-            else
-                shared->wake.wait(lock, ready);
-            wanted = shared->wantedPort;
-            ending = shared->ending;
-            changed = shared->generation != seen;
-            seen = shared->generation;
-        }
-        if (!client)
-            client = makeClient();
-        if (heldInternal != 0 && heldInternal != wanted) {
-            client->close(heldInternal, heldExternal);
-            heldInternal = heldExternal = 0;
-        }
-        if (ending) {
-            const std::lock_guard lock(shared->mutex);
-            shared->ended = true;
-            shared->settled.notify_all();
-            return;
-        }
-        const bool due = nextTry != kNever && Clock::now() >= nextTry;
-        if (wanted == 0) {
-            nextTry = kNever;
-            continue;
-        }
-        if (!due && heldInternal == wanted) {
-            // Switched off and on again before this thread saw it: still forwarded.
-            if (changed)
-                shared->report({State::Open, heldAnswer});
-            continue;
-        }
-        if (!due && !changed)
-            continue;
-        const bool renewing = heldInternal == wanted;
-        if (!renewing)
-            shared->report({State::Asking, {}});
-        RouterAnswer answer = client->open(wanted, renewing ? heldExternal : wanted, timing.lease);
-        if (answer.result == RouterAnswer::Result::Taken && !renewing)
-            answer = client->open(wanted, 0, timing.lease);
-        if (answer.result == RouterAnswer::Result::Opened) {
-            heldInternal = wanted;
-            heldExternal = answer.externalPort;
-            heldAnswer = answer;
-            {
-                const std::lock_guard lock(shared->mutex);
-                shared->permanent = answer.lease.count() == 0;
-            }
-            nextTry = answer.lease.count() > 0
-                          ? Clock::now() + std::max<Clock::duration>(answer.lease / 2, timing.renewalFloor)
-                          : kNever;
-            shared->report({State::Open, answer});
-            continue;
-        }
-        // A renewal refused: what was forwarded ends with its lease.
-        heldInternal = heldExternal = 0;
-        if (answer.result == RouterAnswer::Result::NoDescriptors) {
-            nextTry = Clock::now() + timing.shortageRetry;
-            shared->report({State::NoDescriptors, answer});
-            continue;
-        }
-        nextTry = Clock::now() + timing.retry;
-        if (answer.result == RouterAnswer::Result::Taken && answer.error.isEmpty())
-            answer.error = QCoreApplication::translate("Router", "de poort is al in gebruik");
-        shared->report({answer.result == RouterAnswer::Result::NoRouter ? State::NoRouter : State::Refused, answer});
-    }
 }

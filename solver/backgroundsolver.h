@@ -1,20 +1,20 @@
 #pragma once
 
+#include "background/latestrequest.h"
 #include "solver/suggestion.h"
 
 #include <QObject>
 
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <optional>
 #include <vector>
 
 // The solver on a thread of its own, made at the first question, so that asking never
 // holds up the window: the answer comes later, on this object's thread. Only the last
 // question is answered; one asked while another is worked on replaces it, and the answer
-// to the one worked on is dropped. The thread is a plain one, with no event loop, so it
-// needs no descriptor of its own. The game's tip and the assistant's hint both use it.
+// to the one worked on is dropped. The thread is a plain one (LatestRequest), with no
+// event loop, so it needs no descriptor of its own. The game's tip and the assistant's
+// hint both use it.
 class BackgroundSolver : public QObject
 {
     Q_OBJECT
@@ -25,7 +25,6 @@ public:
     using Work = std::function<std::function<void()>(const Solver &)>;
 
     using QObject::QObject;
-    ~BackgroundSolver() override;
 
     void post(Work work);
     // The suggestion for the rows, given by answered().
@@ -36,12 +35,7 @@ signals:
     void answered(const std::vector<PlayedRow> &rows, const Suggestion &suggestion);
 
 private:
-    void run();
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    Work m_work;
-    bool m_stopping = false;
-    int m_posted = 0;
-    std::thread m_thread;
+    // Made and used on the thread alone, at its first work; it outlives the thread.
+    std::optional<Solver> m_solver;
+    LatestRequest m_latest{this};
 };

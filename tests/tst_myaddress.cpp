@@ -100,6 +100,49 @@ private slots:
         QCOMPARE(copy, nullptr);
     }
 
+    // Under an open forwarding one row says what it is: the address with its "Kopieer", or
+    // why nobody outside reaches it, and nothing says the router names no address.
+    void anOpenForwardingIsSaidOnce_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("leaseSeconds");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("an address of the internet") << "198.51.100.7" << 3600 << true;
+        QTest::newRow("for good") << "198.51.100.7" << 0 << true;
+        QTest::newRow("of a private network") << "10.1.2.3" << 3600 << false;
+    }
+    void anOpenForwardingIsSaidOnce()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, leaseSeconds);
+        QFETCH(bool, offered);
+        m_f->router->setStanding(ScriptedRouter::opened(address, 40000, leaseSeconds));
+        ui(m_f->form()).Bereikbaar1->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->mapping.status().state, PortMappingStatus::State::Open, kTimeout);
+        AddressDialog dialog(m_f->mapping, {QHostAddress(QStringLiteral("192.168.1.5"))});
+        QCOMPARE(dialog.findChildren<QLabel *>(QStringLiteral("Internet")).size(), 1);
+        QCOMPARE(dialog.findChild<QPushButton *>(QStringLiteral("KopieerInternet")) != nullptr, offered);
+        for (const QLabel *label : dialog.findChildren<QLabel *>())
+            QVERIFY2(!label->text().contains(QLatin1String("noemt zijn adres niet")), qPrintable(label->text()));
+    }
+
+    // A forwarding whose lease lapsed before its renewal (a lease shorter than the minute
+    // between renewals) is no longer offered: the window says the time is up.
+    void aLapsedForwardingIsNotOffered()
+    {
+        m_f->router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 40000, 1));
+        ui(m_f->form()).Bereikbaar1->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->mapping.status().state, PortMappingStatus::State::Open, kTimeout);
+        AddressDialog dialog(m_f->mapping, {QHostAddress(QStringLiteral("192.168.1.5"))});
+        QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("KopieerInternet")));
+        QTRY_COMPARE_WITH_TIMEOUT(text(dialog, "Internet"),
+                                  QStringLiteral("De tijd die de router de poort gaf (1 s) is om; het spel "
+                                                 "vraagt hem opnieuw."),
+                                  kTimeout);
+        QCOMPARE(dialog.findChild<QPushButton *>(QStringLiteral("KopieerInternet")), nullptr);
+        QCOMPARE(m_f->router->calls(), QStringList{QStringLiteral("open 1200 1200 3600")});
+    }
+
     // A router that grants only permanent leases is told, and the end waits longer for
     // it to take the forwarding back.
     void aPermanentForwardingIsTold()

@@ -140,11 +140,46 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_router->calls().count(renewal) >= 2, kTimeout);
         QVERIFY2(sinceOpen.elapsed() >= 2 * floor.count() - 200, qPrintable(QString::number(sinceOpen.elapsed())));
         QCOMPARE(m_router->calls().first(), QStringLiteral("open 1200 1200 1"));
-        QCOMPARE(state(), State::Open);
+        // Lapsed since its second, and forwarded again once the renewal is answered.
+        QTRY_COMPARE_WITH_TIMEOUT(state(), State::Open, kTimeout);
 
         // A renewal refused is told; the router's lease ends the forwarding.
         m_router->setStanding(ScriptedRouter::failed(Result::Refused, QStringLiteral("NotAuthorized (UPnP-fout 606)")));
         QTRY_COMPARE_WITH_TIMEOUT(state(), State::Refused, kTimeout);
+    }
+
+    // A lease that ends before its renewal is answered, because the floor puts the renewal
+    // past it or the router does not answer in time, is told as lapsed until it is renewed.
+    void aLeaseThatEndsBeforeItsRenewalIsToldAsLapsed_data()
+    {
+        QTest::addColumn<int>("leaseSeconds");
+        QTest::addColumn<int>("floorMs");
+        QTest::addColumn<bool>("holdTheRenewal");
+        QTest::newRow("shorter than the floor") << 1 << 1500 << false;
+        QTest::newRow("a renewal unanswered") << 2 << 500 << true;
+    }
+    void aLeaseThatEndsBeforeItsRenewalIsToldAsLapsed()
+    {
+        QFETCH(int, leaseSeconds);
+        QFETCH(int, floorMs);
+        QFETCH(bool, holdTheRenewal);
+        makeMapping({std::chrono::seconds{leaseSeconds}, std::chrono::milliseconds{60000},
+                     std::chrono::milliseconds{floorMs}});
+        m_router->setStanding(ScriptedRouter::opened(QStringLiteral("198.51.100.7"), 40000, leaseSeconds));
+        wantWhileListening();
+        QTRY_COMPARE_WITH_TIMEOUT(state(), State::Open, kTimeout);
+        QElapsedTimer sinceOpen;
+        sinceOpen.start();
+        if (holdTheRenewal) {
+            m_router->hold();
+            QTRY_COMPARE_WITH_TIMEOUT(m_router->calls().size(), 2, kTimeout);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(state(), State::Lapsed, kTimeout);
+        QVERIFY2(sinceOpen.elapsed() >= leaseSeconds * 1000 - 200, qPrintable(QString::number(sinceOpen.elapsed())));
+        QCOMPARE(m_mapping->status().answer.externalPort, 40000);
+        m_router->release();
+        QTRY_COMPARE_WITH_TIMEOUT(state(), State::Open, kTimeout);
+        QCOMPARE(m_router->calls().at(1), QStringLiteral("open 1200 40000 %1").arg(leaseSeconds));
     }
 
     void switchingOffDuringARequestTakesItsAnswerBack()
@@ -196,7 +231,7 @@ private slots:
         QVERIFY(!m_mapping->finish(std::chrono::milliseconds{200}));
         QVERIFY(clock.elapsed() < PortMapping::kEndWait.count());
         m_mapping.reset();
-        // The thread goes on without the window's side: the late answer is taken back.
+        // The end asked for the forwarding under way to be taken back.
         m_router->release();
         QTRY_COMPARE_WITH_TIMEOUT(m_router->calls(), (QStringList{kOpen, kClose}), kTimeout);
     }

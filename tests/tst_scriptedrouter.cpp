@@ -19,8 +19,8 @@
 #include <QScopeGuard>
 #include <QtEndian>
 
-#include <future>
 #include <memory>
+#include <optional>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -84,8 +84,11 @@ QByteArray argument(const QByteArray &request, const QByteArray &name)
 class ScriptedRouter : public QObject
 {
 public:
-    enum class Description { Whole, Huge, Trickled };
+    // Silent: takes the connection and never answers; NoGateway: a device of another kind.
+    enum class Description { Whole, Huge, Trickled, Silent, NoGateway };
     Description how = Description::Whole;
+    QHostAddress address = kRouterAddress; // where it answers the search from and serves
+    int answerDelayMs = 0;                 // before it answers the search
     QByteArray controlUrl; // empty: our own /ctl
     QByteArray location;   // where the search's answer places the description; empty: here
     bool onlyPermanentLeases = false;
@@ -101,8 +104,8 @@ public:
             *why = m_ssdp.errorString();
             return false;
         }
-        if (!m_http.listen(kRouterAddress)) {
-            *why = m_http.errorString();
+        if (!m_http.listen(address) || !m_answers.bind(address)) {
+            *why = m_http.errorString() + m_answers.errorString();
             return false;
         }
         connect(&m_ssdp, &QUdpSocket::readyRead, this, [this] { answerSearch(); });
@@ -115,7 +118,7 @@ public:
 
     QByteArray url(const QByteArray &path) const
     {
-        return "http://" + kRouterAddress.toString().toLatin1() + ':' + QByteArray::number(m_http.serverPort()) + path;
+        return "http://" + address.toString().toLatin1() + ':' + QByteArray::number(m_http.serverPort()) + path;
     }
 
 private:
@@ -129,7 +132,9 @@ private:
                 + "\r\nUSN: uuid:0f0e0d0c-0000-0000-0000-000000000001::" + kIgd + "\r\nEXT:\r\nSERVER: Linux UPnP/1.1 "
                   "Scripted/1\r\nLOCATION: "
                 + (location.isEmpty() ? url("/rootDesc.xml") : location) + "\r\n\r\n";
-            m_ssdp.writeDatagram(answer, search.senderAddress(), quint16(search.senderPort()));
+            const QHostAddress to = search.senderAddress();
+            const auto port = quint16(search.senderPort());
+            QTimer::singleShot(answerDelayMs, this, [this, answer, to, port] { m_answers.writeDatagram(answer, to, port); });
         }
     }
 
@@ -163,6 +168,12 @@ private:
         switch (how) {
         case Description::Whole:
             socket->write(httpAnswer(200, whole));
+            return;
+        case Description::Silent:
+            return;
+        case Description::NoGateway:
+            socket->write(httpAnswer(200, QByteArray(whole).replace(kIgd, "urn:schemas-upnp-org:device:MediaServer:1")
+                                              .replace(kService, "urn:schemas-upnp-org:service:ContentDirectory:1")));
             return;
         case Description::Huge: {
             // 256 MB announced and sent as fast as the computer takes it.
@@ -209,6 +220,7 @@ private:
     }
 
     QUdpSocket m_ssdp;
+    QUdpSocket m_answers; // from its own address
     QTcpServer m_http;
 };
 
@@ -269,21 +281,55 @@ private:
     QUdpSocket m_socket;
 };
 
-// HomeRouter::open on a thread of its own while the scripted devices answer here; how
-// long it took is given in elapsedMs.
+// Leaves the test's process exactly free descriptors for as long as it lives: the limit
+// lowered to just above those open, and the holes below filled.
+class FewDescriptors
+{
+public:
+    explicit FewDescriptors(int free)
+    {
+        getrlimit(RLIMIT_NOFILE, &m_before);
+        int highest = 0;
+        for (const QString &entry : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System))
+            highest = std::max(highest, entry.toInt());
+        rlimit lower = m_before;
+        lower.rlim_cur = rlim_t(highest + 1 + free);
+        m_lowered = setrlimit(RLIMIT_NOFILE, &lower) == 0;
+        for (int filler; (filler = ::dup(0)) >= 0;)
+            m_fillers << filler;
+        for (int i = 0; i < free && !m_fillers.isEmpty(); ++i)
+            ::close(m_fillers.takeLast());
+    }
+    ~FewDescriptors()
+    {
+        for (const int filler : std::as_const(m_fillers))
+            ::close(filler);
+        setrlimit(RLIMIT_NOFILE, &m_before);
+    }
+    FewDescriptors(const FewDescriptors &) = delete;
+    FewDescriptors &operator=(const FewDescriptors &) = delete;
+    bool lowered() const { return m_lowered; }
+
+private:
+    rlimit m_before{};
+    QList<int> m_fillers;
+    bool m_lowered = false;
+};
+
+// HomeRouter::open on this thread, beside the scripted devices; how long it took to
+// answer is given in elapsedMs.
 RouterAnswer openAndServe(HomeRouter &router, qint64 *elapsedMs = nullptr)
 {
     QElapsedTimer timer;
     timer.start();
-    auto answer = std::async(std::launch::async, [&router] {
-        return router.open(kInternalPort, kInternalPort, std::chrono::seconds{3600});
-    });
+    std::optional<RouterAnswer> answer;
+    router.open(kInternalPort, kInternalPort, std::chrono::seconds{3600},
+                [&answer](const RouterAnswer &given) { answer = given; });
     // The wait is bounded by HomeRouter's own limits; the test's is only a safety net.
-    const bool ended = QTest::qWaitFor(
-        [&] { return answer.wait_for(std::chrono::seconds{0}) == std::future_status::ready; }, 3 * kTimeout);
+    const bool ended = QTest::qWaitFor([&] { return answer.has_value(); }, 3 * kTimeout);
     if (elapsedMs)
         *elapsedMs = timer.elapsed();
-    return ended ? answer.get() : RouterAnswer{};
+    return ended ? *answer : RouterAnswer{};
 }
 
 } // namespace
@@ -306,6 +352,15 @@ private slots:
             {"link", "add", "kdxa", "type", "veth", "peer", "name", "kdxb"},
             {"addr", "add", kRouterAddress.toString() + "/24", "dev", "kdxa"},
             {"addr", "add", kOtherHost.toString() + "/24", "dev", "kdxb"},
+            // The other devices on the LAN.
+            {"addr", "add", "10.98.0.3/24", "dev", "kdxb"},
+            {"addr", "add", "10.98.0.4/24", "dev", "kdxb"},
+            {"addr", "add", "10.98.0.5/24", "dev", "kdxb"},
+            {"addr", "add", "10.98.0.6/24", "dev", "kdxb"},
+            {"addr", "add", "10.98.0.7/24", "dev", "kdxb"},
+            {"addr", "add", "10.98.0.8/24", "dev", "kdxb"},
+            {"addr", "add", "10.98.0.9/24", "dev", "kdxb"},
+            {"addr", "add", "10.98.0.10/24", "dev", "kdxb"},
             {"link", "set", "kdxa", "up", "multicast", "on"},
             {"link", "set", "kdxb", "up"},
             {"route", "add", "239.0.0.0/8", "dev", "kdxa"},
@@ -504,7 +559,97 @@ private slots:
         for (int filler; (filler = ::dup(0)) >= 0;)
             fillers << filler;
         HomeRouter home;
-        QCOMPARE(home.open(kInternalPort, kInternalPort, std::chrono::seconds{3600}).result, Result::NoDescriptors);
+        QCOMPARE(openAndServe(home).result, Result::NoDescriptors);
+    }
+
+    // Devices that answer the search before the router, eight of them or one that trickles
+    // its description, use no time of the router's: each is read within its own, and the
+    // router of UPnP alone is found within the search's bound.
+    void theRouterIsFoundAmongOtherDevices_data()
+    {
+        QTest::addColumn<int>("others");
+        QTest::addColumn<int>("how");
+        QTest::newRow("eight that never describe themselves") << 8 << int(ScriptedRouter::Description::Silent);
+        QTest::newRow("eight that are no gateway") << 8 << int(ScriptedRouter::Description::NoGateway);
+        QTest::newRow("one that trickles its description") << 1 << int(ScriptedRouter::Description::Trickled);
+    }
+
+    void theRouterIsFoundAmongOtherDevices()
+    {
+        QFETCH(int, others);
+        QFETCH(int, how);
+        QString why;
+        std::vector<std::unique_ptr<ScriptedRouter>> devices;
+        for (int i = 0; i < others; ++i) {
+            auto device = std::make_unique<ScriptedRouter>();
+            device->address = QHostAddress(kOtherHost.toIPv4Address() + 1 + quint32(i));
+            device->how = ScriptedRouter::Description(how);
+            QVERIFY2(device->start(&why), qPrintable(why));
+            devices.push_back(std::move(device));
+        }
+        ScriptedRouter router;
+        router.answerDelayMs = 300;
+        QVERIFY2(router.start(&why), qPrintable(why));
+
+        HomeRouter home;
+        qint64 elapsed = 0;
+        const RouterAnswer answer = openAndServe(home, &elapsed);
+        QCOMPARE(answer.result, Result::Opened);
+        QCOMPARE(answer.externalAddress, QStringLiteral("80.100.10.1"));
+        QVERIFY2(elapsed < kSearchBoundMs, qPrintable(QString::number(elapsed)));
+        QVERIFY(!router.commands.isEmpty());
+        for (const auto &device : devices)
+            QVERIFY(device->commands.isEmpty());
+    }
+
+    // Two routers answer: the default gateway's is asked, though another answered first.
+    void theDefaultGatewaysRouterIsAskedFirst()
+    {
+        QString why;
+        ScriptedRouter other;
+        QVERIFY2(other.start(&why), qPrintable(why));
+        ScriptedRouter gateway;
+        gateway.address = kOtherHost;
+        gateway.answerDelayMs = 300;
+        QVERIFY2(gateway.start(&why), qPrintable(why));
+
+        HomeRouter home;
+        QCOMPARE(openAndServe(home).result, Result::Opened);
+        QVERIFY(!gateway.commands.isEmpty());
+        QCOMPARE(argument(gateway.commands.first(), "NewInternalClient"), kOtherHost.toString().toLatin1());
+        QVERIFY(other.commands.isEmpty());
+    }
+
+    // However few descriptors are free, asking the router ends in an answer and never ends
+    // the program: Qt's HTTP thread, whose event loop needs a descriptor, starts only while
+    // the window's reserve is free, and a request once it runs only with its own.
+    void fewFreeDescriptorsNeverEndTheProgram_data()
+    {
+        QTest::addColumn<int>("free");
+        for (int free : {0, 1, 2, 3, 4})
+            QTest::addRow("%d free", free) << free;
+    }
+
+    void fewFreeDescriptorsNeverEndTheProgram()
+    {
+        QFETCH(int, free);
+        ScriptedRouter router;
+        QString why;
+        QVERIFY2(router.start(&why), qPrintable(why));
+        HomeRouter home;
+        const QList<Result> answered{Result::Opened, Result::NoDescriptors};
+        {
+            const FewDescriptors few(free);
+            QVERIFY(few.lowered());
+            QVERIFY(answered.contains(openAndServe(home).result));
+        }
+        QCOMPARE(openAndServe(home).result, Result::Opened);
+        {
+            const FewDescriptors few(free);
+            const RouterAnswer answer = openAndServe(home);
+            QCOMPARE(answer.result, free >= 3 ? Result::Opened : Result::NoDescriptors);
+        }
+        QCOMPARE(openAndServe(home).result, Result::Opened);
     }
 
     // The HTTP exchange itself, at its edges: chunked and unannounced lengths, and an
@@ -548,12 +693,12 @@ private slots:
         });
         HttpRequest request;
         request.url = "http://127.0.0.1:" + QByteArray::number(server.serverPort()) + "/x";
-        auto answer = std::async(std::launch::async, [request] {
-            return exchangeHttp(request, std::chrono::steady_clock::now() + std::chrono::seconds{10});
-        });
-        QVERIFY(QTest::qWaitFor(
-            [&] { return answer.wait_for(std::chrono::seconds{0}) == std::future_status::ready; }, kTimeout));
-        const HttpAnswer got = answer.get();
+        BoundedHttp http;
+        std::optional<HttpAnswer> answer;
+        http.exchange(request, std::chrono::steady_clock::now() + std::chrono::seconds{10},
+                      [&answer](const HttpAnswer &given) { answer = given; });
+        QVERIFY(QTest::qWaitFor([&] { return answer.has_value(); }, kTimeout));
+        const HttpAnswer got = *answer;
         QCOMPARE(int(got.outcome), outcome);
         if (got.outcome == HttpAnswer::Outcome::Complete) {
             QCOMPARE(got.status, 200);

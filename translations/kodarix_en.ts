@@ -115,6 +115,10 @@
         <source>Niemand verbonden.</source>
         <translation>Nobody connected.</translation>
     </message>
+    <message>
+        <source>De tijd die de router de poort gaf (%1 s) is om; het spel vraagt hem opnieuw.</source>
+        <translation>The time the router gave the port (%1 s) is up; the game asks for it again.</translation>
+    </message>
 </context>
 <context>
     <name>Assistant</name>

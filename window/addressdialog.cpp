@@ -33,6 +33,10 @@ QString internetText(const PortMappingStatus &status)
     case State::NoDescriptors:
         return QCoreApplication::translate("AddressDialog", "Het spel heeft te veel bestanden open om de router te "
                                                             "vragen; het vraagt het opnieuw zodra er een dicht is.");
+    case State::Lapsed:
+        return QCoreApplication::translate("AddressDialog", "De tijd die de router de poort gaf (%1 s) is om; het "
+                                                            "spel vraagt hem opnieuw.")
+            .arg(status.answer.lease.count());
     case State::Open:
         break;
     }
@@ -132,18 +136,19 @@ void AddressDialog::refresh()
     const PortMappingStatus status = m_mapping.status();
     const quint16 port = m_mapping.listeningPort();
     rows->addWidget(heading(tr("Via internet")));
+    // One row says what there is: the address to give, why it is none, or why there is none.
     const bool open = status.state == PortMappingStatus::State::Open && !status.answer.externalAddress.isEmpty();
     if (open && !unreachable(status.answer.externalAddress).isEmpty())
         addTextRow(rows, QStringLiteral("Internet"), unreachable(status.answer.externalAddress));
     else if (open)
         addAddressRow(rows, QStringLiteral("Internet"),
                       hostAddressText(status.answer.externalAddress, status.answer.externalPort));
+    else
+        addTextRow(rows, QStringLiteral("Internet"), internetText(status));
     if (status.state == PortMappingStatus::State::Open && status.answer.lease.count() == 0)
         addTextRow(rows, QStringLiteral("VoorAltijd"),
                    tr("Deze router opent de poort alleen voor altijd: het spel sluit hem weer als het stopt met "
                       "luisteren of sluit, maar eindigt het onverwacht, sluit hem dan in de router zelf."));
-    else
-        addTextRow(rows, QStringLiteral("Internet"), internetText(status));
 
     rows->addWidget(heading(tr("In dit netwerk")));
     if (port == 0) {

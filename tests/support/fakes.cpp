@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -246,21 +247,28 @@ QString describe(const PeerEvent &e)
     return {};
 }
 
-class ScriptedRouterClient : public RouterClient
+class ScriptedRouterClient : public QObject, public RouterClient
 {
 public:
     explicit ScriptedRouterClient(std::shared_ptr<ScriptedRouter> script)
         : m_script(std::move(script))
     {
     }
-    RouterAnswer open(quint16 internalPort, quint16 externalPort, std::chrono::seconds lease) override
+    void open(quint16 internalPort, quint16 externalPort, std::chrono::seconds lease,
+              std::function<void(const RouterAnswer &)> answered) override
     {
-        return m_script->request(
-            QStringLiteral("open %1 %2 %3").arg(internalPort).arg(externalPort).arg(lease.count()));
+        m_script->request(QStringLiteral("open %1 %2 %3").arg(internalPort).arg(externalPort).arg(lease.count()), this,
+                          std::move(answered));
     }
-    void close(quint16 internalPort, quint16 externalPort) override
+    void close(quint16 internalPort, quint16 externalPort, std::function<void()> done) override
     {
-        m_script->request(QStringLiteral("close %1 %2").arg(internalPort).arg(externalPort));
+        m_script->request(QStringLiteral("close %1 %2").arg(internalPort).arg(externalPort), this,
+                          [done = std::move(done)](const RouterAnswer &) { done(); });
+    }
+    RouterRemoval removal(quint16 internalPort, quint16 externalPort) const override
+    {
+        return [script = m_script, call = QStringLiteral("close %1 %2").arg(internalPort).arg(externalPort)](
+                   std::chrono::steady_clock::time_point deadline) { return script->removal(call, deadline); };
     }
 
 private:
@@ -305,9 +313,15 @@ void ScriptedRouter::hold()
 
 void ScriptedRouter::release()
 {
-    const QMutexLocker lock(&m_mutex);
-    m_held = false;
-    m_released.wakeAll();
+    std::vector<std::function<void()>> heldBack;
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_held = false;
+        m_released.wakeAll();
+        heldBack.swap(m_heldBack);
+    }
+    for (const auto &give : heldBack)
+        give();
 }
 
 QStringList ScriptedRouter::calls() const
@@ -321,12 +335,24 @@ PortMapping::ClientFactory ScriptedRouter::factory()
     return [script = shared_from_this()] { return std::make_unique<ScriptedRouterClient>(script); };
 }
 
-RouterAnswer ScriptedRouter::request(const QString &call)
+void ScriptedRouter::request(const QString &call, QObject *client, std::function<void(const RouterAnswer &)> answered)
 {
-    QMutexLocker lock(&m_mutex);
+    // Given from the event loop, and never to a client that has gone.
+    const auto give = [self = shared_from_this(), call, target = QPointer<QObject>(client), answered] {
+        if (target)
+            QTimer::singleShot(0, target, [self, call, answered] { answered(self->nextAnswer(call)); });
+    };
+    const QMutexLocker lock(&m_mutex);
     m_calls << call;
-    while (m_held)
-        m_released.wait(&m_mutex);
+    if (m_held)
+        m_heldBack.push_back(give);
+    else
+        give();
+}
+
+RouterAnswer ScriptedRouter::nextAnswer(const QString &call)
+{
+    const QMutexLocker lock(&m_mutex);
     if (call.startsWith(QLatin1String("close")))
         return {};
     if (m_answers.empty())
@@ -334,4 +360,14 @@ RouterAnswer ScriptedRouter::request(const QString &call)
     RouterAnswer answer = m_answers.front();
     m_answers.pop_front();
     return answer;
+}
+
+bool ScriptedRouter::removal(const QString &call, std::chrono::steady_clock::time_point deadline)
+{
+    QMutexLocker lock(&m_mutex);
+    m_calls << call;
+    while (m_held)
+        if (!m_released.wait(&m_mutex, QDeadlineTimer(deadline)))
+            return false;
+    return true;
 }

@@ -265,9 +265,10 @@ public:
     bool browsing = false;
 };
 
-// A home router answered from a script, on the mapping's own thread: each request is
-// recorded ("open 1200 1200 3600", "close 1200 40000") and answered by the next queued
-// answer, or by the standing one. While held, a request waits until it is released.
+// A home router answered from a script: each request is recorded ("open 1200 1200 3600",
+// "close 1200 40000") and answered later, from the event loop, by the next queued answer
+// or by the standing one. While held, answers wait until it is released; so does the
+// end's removal, up to its deadline, on whatever thread it runs.
 class ScriptedRouter : public std::enable_shared_from_this<ScriptedRouter>
 {
 public:
@@ -284,7 +285,10 @@ public:
 
 private:
     friend class ScriptedRouterClient;
-    RouterAnswer request(const QString &call);
+    // Records the call; its answer is chosen and given once it is not held.
+    void request(const QString &call, QObject *client, std::function<void(const RouterAnswer &)> answered);
+    bool removal(const QString &call, std::chrono::steady_clock::time_point deadline);
+    RouterAnswer nextAnswer(const QString &call);
 
     mutable QMutex m_mutex;
     QWaitCondition m_released;
@@ -292,4 +296,5 @@ private:
     RouterAnswer m_standing = failed(RouterAnswer::Result::NoRouter);
     QStringList m_calls;
     bool m_held = false;
+    std::vector<std::function<void()>> m_heldBack; // answers to give once released
 };
