@@ -292,6 +292,7 @@ ResultFile::ResultFile(const QString &path, const QString &waitingFolder)
     : m_path(path), m_waitingFolder(waitingFolder)
 {
     m_thread.setObjectName(QStringLiteral("results"));
+    QMetaObject::invokeMethod(this, [this] { keeper(); }, Qt::QueuedConnection);
 }
 
 ResultFile::~ResultFile()

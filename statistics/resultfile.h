@@ -37,7 +37,9 @@ public:
     void clear() override;
 
 private:
-    // Starts the worker at the first use, not at the program's start.
+    // The worker, started at its first use or once the program runs, whichever comes first:
+    // not at a game's end, when descriptors may be short (a thread's event loop takes one,
+    // and GLib ends the program when there is none).
     ResultKeeper *keeper();
 
     const QString m_path;
