@@ -128,7 +128,7 @@ WorkingFiles::FileRead WorkingFiles::readBounded(const QString &name, qint64 max
                                  .arg(name)
                                  .arg(maxBytes);
     if (refuseLarger && info.st_size > maxBytes)
-        return failed(tooLarge);
+        return {std::nullopt, tooLarge, true};
 
     // One byte more than allowed tells a file that grew meanwhile.
     const qint64 wanted = refuseLarger ? maxBytes + 1 : maxBytes;
@@ -146,7 +146,7 @@ WorkingFiles::FileRead WorkingFiles::readBounded(const QString &name, qint64 max
     }
     data.truncate(got);
     if (data.size() > maxBytes)
-        return failed(tooLarge);
+        return {std::nullopt, tooLarge, true};
     return {data, {}};
 }
 

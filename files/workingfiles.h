@@ -48,6 +48,9 @@ public:
     {
         std::optional<QByteArray> bytes;
         QString error; // without bytes: why, as IoError says it
+        // Without bytes: the file was opened and is larger than maxBytes, so its contents
+        // are known not to be the game's; else it could not be read at all.
+        bool tooLarge = false;
     };
     FileRead tryRead(const QString &name, qint64 maxBytes = kMaxFileSize) const;
     // Nothing where read() would throw, for a caller to whom a missing or unreadable file

@@ -1,6 +1,7 @@
 #include "statistics/resultfile.h"
 
 #include "files/workingfiles.h"
+#include "statistics/waitingfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,77 +12,26 @@
 #include <QSaveFile>
 #include <QTimer>
 
-#include <cerrno>
 #include <functional>
 #include <vector>
 
-#include <signal.h>
-#include <unistd.h>
-
 namespace {
-
-// A game counted and not yet stored.
-struct Waiting
-{
-    GameResult result = GameResult::ComputerWon;
-    int tries = 0;
-    bool tip = false;
-};
-
-constexpr const char *kWaitingHeader = "Kodarix wachtende uitslagen 1";
-constexpr const char *kWaitingPrefix = "statistieken-wachtend-";
-// Far more than the files this program writes.
-constexpr qint64 kMaxRead = 64 * 1024;
 
 QString lockPath(const QString &path)
 {
     return path + QStringLiteral(".lock");
 }
 
-QString statistics(const char *text)
+// The results file as it is now.
+struct Stored
 {
-    return QCoreApplication::translate("Statistics", text);
-}
-
-QByteArray encodeWaiting(const std::vector<Waiting> &games)
-{
-    QByteArray text = QByteArray(kWaitingHeader) + '\n';
-    for (const Waiting &game : games)
-        text += QByteArray::number(int(game.result)) + ' ' + QByteArray::number(game.tries) + ' '
-                + (game.tip ? '1' : '0') + '\n';
-    return text;
-}
-
-// The games of a waiting file; a line that is none is passed over.
-std::vector<Waiting> decodeWaiting(const QByteArray &bytes)
-{
-    std::vector<Waiting> games;
-    QList<QByteArray> lines = bytes.split('\n');
-    if (lines.value(0) != kWaitingHeader)
-        return games;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QList<QByteArray> words = lines[i].split(' ');
-        bool resultOk = false, triesOk = false;
-        const int result = words.value(0).toInt(&resultOk);
-        const int tries = words.value(1).toInt(&triesOk);
-        if (words.size() != 3 || !resultOk || !triesOk || result < 0 || result > int(GameResult::MakerLost))
-            continue;
-        games.push_back({GameResult(result), tries, words[2] == "1"});
-    }
-    return games;
-}
-
-// A regular file read whole, as the working files are: opened without waiting and then
-// checked, so that a pipe or a device in its place, even one put there meanwhile, holds
-// nothing up.
-std::optional<QByteArray> readRegular(const QString &path, QString *error)
-{
-    const QFileInfo file(path);
-    WorkingFiles::FileRead read = WorkingFiles(file.absolutePath()).tryRead(file.fileName(), kMaxRead);
-    if (!read.bytes)
-        *error = read.error;
-    return read.bytes;
-}
+    bool exists = false;
+    // What it holds: nothing when it cannot be read now, or is no file of the game's (one
+    // larger than any it writes).
+    std::optional<QByteArray> bytes;
+    bool readable = false; // read, or known to be no file of the game's
+    QString error;         // why it could not be read
+};
 
 } // namespace
 
@@ -92,18 +42,19 @@ class ResultKeeper : public QObject
     Q_OBJECT
 
 public:
-    ResultKeeper(const QString &path, const QString &waitingFolder) : m_path(path), m_waitingFolder(waitingFolder)
+    ResultKeeper(const QString &path, const QString &waitingFolder) : m_path(path), m_files(waitingFolder)
     {
         m_retry.setSingleShot(true);
         connect(&m_retry, &QTimer::timeout, this, &ResultKeeper::store);
-        // A file of this process's number is this copy's own from before, or one left by
-        // an ended copy that had the same number.
-        QString error;
-        m_waiting = decodeWaiting(readRegular(ownWaitingFile(), &error).value_or(QByteArray()));
     }
 
-    void add(const Waiting &game)
+    void add(const WaitingGame &game)
     {
+        // A game no row ended would fail the checks of the files it goes into.
+        if (game.tries < 1 || game.tries > kRows) {
+            qWarning("kodarix: a game ended in %d tries is not counted", game.tries);
+            return;
+        }
         m_waiting.push_back(game);
         store();
     }
@@ -114,23 +65,23 @@ public:
         store();
         QString problem;
         Results results = peek(&problem);
-        for (const Waiting &game : m_waiting)
+        for (const WaitingGame &game : m_waiting)
             results.add(game.result, game.tries, game.tip);
+        // Those of ended copies that could not be stored now wait in their files.
+        for (const WaitingFiles::Ended &copy : m_files.ofEndedCopies(nullptr))
+            for (const WaitingGame &game : copy.games)
+                results.add(game.result, game.tries, game.tip);
         emit figuresRead(results, problem);
     }
 
     void clear()
     {
-        QStringList adopted;
         const QString problem = underLock([&] {
-            QString found;
-            load(&found);
-            adopted = orphans();
-            const QString saved = save({});
+            const QString saved = save(Results{}.encode());
             if (!saved.isEmpty())
                 return saved;
             m_waiting.clear();
-            removeAll(adopted + QStringList{ownWaitingFile()});
+            m_files.clear();
             return QString();
         });
         emit cleared(problem);
@@ -144,48 +95,25 @@ public:
             keepWaiting();
     }
 
-    // Stores the games that wait, this run's and those of runs that have ended.
+    // Stores the games that wait, this run's and those of copies that have ended.
     void store()
     {
-        if (m_waiting.empty() && orphans().isEmpty())
+        if (m_waiting.empty() && !m_files.othersWaiting())
             return;
-        // Files of ended copies whose games this copy took over without storing them:
-        // they go once this copy's own file holds those games.
-        QStringList handedOver;
-        std::vector<Waiting> theirs;
-        const QString problem = underLock([&] {
-            QString found;
-            Results results = load(&found);
-            const QStringList adopted = orphans();
-            for (const QString &file : std::as_const(adopted)) {
-                QString error;
-                const std::vector<Waiting> games = decodeWaiting(readRegular(file, &error).value_or(QByteArray()));
-                theirs.insert(theirs.end(), games.begin(), games.end());
-            }
-            if (m_waiting.empty() && theirs.empty())
-                return found;
-            for (const std::vector<Waiting> *games : {&theirs, &m_waiting})
-                for (const Waiting &game : *games)
-                    results.add(game.result, game.tries, game.tip);
-            const QString saved = save(results);
-            if (!saved.isEmpty()) {
-                m_waiting.insert(m_waiting.end(), theirs.begin(), theirs.end());
-                handedOver = adopted;
-                return saved;
-            }
-            m_waiting.clear();
-            removeAll(adopted + QStringList{ownWaitingFile()});
-            return found;
-        });
+        QStringList aside; // damaged files set aside meanwhile
+        const QString problem = underLock([&] { return handOver(&aside); });
         if (m_waiting.empty()) {
             // Things went right: a later trouble is told again.
             m_failing.invalidate();
             m_told.clear();
-            tell(problem); // a damaged file set aside, say
+            for (const QString &text : std::as_const(aside))
+                tell(text);
+            tell(problem);
             return;
         }
         keepWaiting();
-        removeAll(handedOver);
+        for (const QString &text : std::as_const(aside))
+            tell(text);
         // Another copy that holds the lock a moment is no trouble to tell: it is tried
         // again soon, and told only when it lasts.
         if (!m_failing.isValid())
@@ -211,105 +139,136 @@ private:
         const QFileInfo lockInfo(path);
         // A pipe, a device or a folder as the lock: opening a pipe would wait for ever.
         if ((lockInfo.exists() || lockInfo.isSymLink()) && !lockInfo.isFile())
-            return statistics("De statistieken konden niet worden bijgewerkt: %1 is geen gewoon bestand.")
+            return tr("De statistieken konden niet worden bijgewerkt: %1 is geen gewoon bestand.")
                 .arg(QDir::toNativeSeparators(path));
         if (!QDir().mkpath(folder))
-            return statistics("De statistieken konden niet worden bijgewerkt: de map %1 kan niet worden gemaakt.")
+            return tr("De statistieken konden niet worden bijgewerkt: de map %1 kan niet worden gemaakt.")
                 .arg(QDir::toNativeSeparators(folder));
         QLockFile lock(path);
         if (!lock.tryLock(0)) {
             switch (lock.error()) {
             case QLockFile::LockFailedError:
-                return statistics("De statistieken konden niet worden bijgewerkt: een ander exemplaar van het "
-                                  "spel houdt ze vast.");
+                return tr("De statistieken konden niet worden bijgewerkt: een ander exemplaar van het "
+                          "spel houdt ze vast.");
             case QLockFile::PermissionError:
-                return statistics("De statistieken konden niet worden bijgewerkt: er mag niet worden geschreven "
-                                  "in %1.")
+                return tr("De statistieken konden niet worden bijgewerkt: er mag niet worden geschreven "
+                          "in %1.")
                     .arg(QDir::toNativeSeparators(folder));
             default:
-                return statistics("De statistieken konden niet worden bijgewerkt: %1 kan niet worden gemaakt.")
+                return tr("De statistieken konden niet worden bijgewerkt: %1 kan niet worden gemaakt.")
                     .arg(QDir::toNativeSeparators(path));
             }
         }
         return work();
     }
 
+    Stored stored() const
+    {
+        // A link that leads nowhere is no file yet: the new one is written where it leads.
+        Stored file;
+        file.exists = QFileInfo::exists(m_path);
+        if (!file.exists)
+            return file;
+        WorkingFiles::FileRead read = readWhole(m_path);
+        file.bytes = std::move(read.bytes);
+        file.readable = file.bytes || read.tooLarge;
+        file.error = read.error;
+        // Gone since it was looked for.
+        if (!file.readable && !QFileInfo::exists(m_path))
+            file = {};
+        return file;
+    }
+
     // The results as the file holds them, read without the lock and without writing.
     Results peek(QString *problem) const
     {
-        if (!QFileInfo::exists(m_path) && !QFileInfo(m_path).isSymLink())
+        const Stored file = stored();
+        if (!file.exists)
             return {};
-        QString error;
-        const std::optional<QByteArray> bytes = readRegular(m_path, &error);
-        if (!bytes) {
-            *problem = statistics("De statistieken konden niet worden gelezen: %1").arg(error);
+        if (!file.readable) {
+            *problem = tr("De statistieken konden niet worden gelezen: %1").arg(file.error);
             return {};
         }
-        if (const std::optional<Results> results = Results::decode(*bytes))
+        if (const std::optional<Results> results = Results::decode(file.bytes.value_or(QByteArray())))
             return *results;
-        *problem = statistics("De statistieken zijn beschadigd; ze tellen opnieuw vanaf nul zodra er een spel bij "
-                              "komt.");
+        *problem = tr("De statistieken zijn beschadigd; ze tellen opnieuw vanaf nul zodra er een spel bij "
+                      "komt.");
         return {};
     }
 
-    // Under the lock: the results as the file holds them, a damaged file set aside.
-    Results load(QString *problem) const
+    // Under the lock: the games that wait, this copy's and those of ended copies, into the
+    // results file, each once. A file that cannot be read now is left as it is, and
+    // tried again later; only one that was read and fails the checks is set aside.
+    QString handOver(QStringList *aside)
     {
-        const Results results = peek(problem);
-        if (problem->isEmpty() || !QFileInfo(m_path).isFile())
-            return results;
+        const Stored file = stored();
+        // A folder in the file's place is no file to read: writing the new one says why not.
+        const bool folder = QFileInfo(m_path).isDir();
+        if (file.exists && !file.readable && !folder)
+            return tr("De statistieken konden niet worden gelezen: %1").arg(file.error);
+        // What a copy killed while it stored left: its games are counted once.
+        if (const QString failed = m_files.recover(file.bytes ? &*file.bytes : nullptr); !failed.isEmpty())
+            return failed;
+        Results results;
+        if (file.readable) {
+            if (const std::optional<Results> read = Results::decode(file.bytes.value_or(QByteArray())))
+                results = *read;
+            else
+                aside->append(setAside());
+        }
+        const std::vector<WaitingFiles::Ended> ended = m_files.ofEndedCopies(aside);
+        if (m_waiting.empty() && ended.empty())
+            return {};
+        QStringList handed;
+        for (const WaitingFiles::Ended &copy : ended) {
+            handed << copy.path;
+            for (const WaitingGame &game : copy.games)
+                results.add(game.result, game.tries, game.tip);
+        }
+        for (const WaitingGame &game : m_waiting)
+            results.add(game.result, game.tries, game.tip);
+        if (const QString own = m_files.ownFile(); !own.isEmpty())
+            handed << own;
+        const QByteArray bytes = results.encode();
+        QStringList moved;
+        QString failed = m_files.begin(handed, bytes, &moved);
+        if (failed.isEmpty())
+            failed = save(bytes);
+        if (!failed.isEmpty()) {
+            m_files.undo(moved);
+            return failed;
+        }
+        m_files.complete(moved);
+        m_waiting.clear();
+        return {};
+    }
+
+    // Under the lock: a damaged file kept aside; what the player is told.
+    QString setAside() const
+    {
         const QString aside = m_path + QStringLiteral(".beschadigd");
         QFile::remove(aside);
         if (QFile::rename(m_path, aside))
-            *problem = statistics("De statistieken waren beschadigd en tellen opnieuw vanaf nul. "
-                                  "Het oude bestand is bewaard als %1.")
-                           .arg(QDir::toNativeSeparators(aside));
-        else
-            *problem = statistics("De statistieken waren beschadigd en tellen opnieuw vanaf nul.");
-        return {};
+            return tr("De statistieken waren beschadigd en tellen opnieuw vanaf nul. "
+                      "Het oude bestand is bewaard als %1.")
+                .arg(QDir::toNativeSeparators(aside));
+        return tr("De statistieken waren beschadigd en tellen opnieuw vanaf nul.");
     }
 
-    QString save(const Results &results) const
+    QString save(const QByteArray &bytes) const
     {
+        // A write cut short (a full disk, a file size limit) must not replace the file, and
+        // commit() does not check what close() flushes.
         QSaveFile file(m_path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(results.encode()) < 0 || !file.commit())
-            return statistics("De statistieken konden niet worden bewaard: %1").arg(file.errorString());
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
+            return tr("De statistieken konden niet worden bewaard: %1").arg(file.errorString());
         return {};
-    }
-
-    QString ownWaitingFile() const
-    {
-        return QDir(m_waitingFolder).filePath(QLatin1String(kWaitingPrefix) + QString::number(::getpid()));
-    }
-
-    // The waiting files of copies that have ended.
-    QStringList orphans() const
-    {
-        QStringList files;
-        const QDir folder(m_waitingFolder);
-        for (const QString &name : folder.entryList({QLatin1String(kWaitingPrefix) + u'*'}, QDir::Files)) {
-            bool ok = false;
-            const pid_t pid = pid_t(name.mid(qstrlen(kWaitingPrefix)).toLongLong(&ok));
-            if (!ok || pid == ::getpid() || (pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH)))
-                continue;
-            files << folder.filePath(name);
-        }
-        return files;
     }
 
     void keepWaiting()
     {
-        QDir().mkpath(m_waitingFolder);
-        QSaveFile file(ownWaitingFile());
-        if (!file.open(QIODevice::WriteOnly) || file.write(encodeWaiting(m_waiting)) < 0 || !file.commit())
-            qWarning("kodarix: the games not yet counted could not be kept for a later run: %s",
-                     qPrintable(file.errorString()));
-    }
-
-    static void removeAll(const QStringList &files)
-    {
-        for (const QString &file : files)
-            QFile::remove(file);
+        if (const QString failed = m_files.keep(m_waiting); !failed.isEmpty())
+            qWarning("kodarix: the games not yet counted could not be kept for a later run: %s", qPrintable(failed));
     }
 
     void tell(const QString &text)
@@ -321,8 +280,8 @@ private:
     }
 
     const QString m_path;
-    const QString m_waitingFolder;
-    std::vector<Waiting> m_waiting;
+    WaitingFiles m_files;
+    std::vector<WaitingGame> m_waiting;
     QTimer m_retry{this}; // a child: it moves to the store's thread with the keeper
     // Since when storing has failed, when it does.
     QElapsedTimer m_failing;
@@ -333,6 +292,7 @@ ResultFile::ResultFile(const QString &path, const QString &waitingFolder)
     : m_path(path), m_waitingFolder(waitingFolder)
 {
     m_thread.setObjectName(QStringLiteral("results"));
+    QMetaObject::invokeMethod(this, [this] { keeper(); }, Qt::QueuedConnection);
 }
 
 ResultFile::~ResultFile()

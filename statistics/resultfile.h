@@ -10,10 +10,12 @@ class ResultKeeper;
 // thread of its own: the window never opens, waits for or reads the file or its lock.
 // Each change reads the file, changes it and writes it whole, under a lock, so that
 // copies that end games at the same moment lose no count. A lock that is held, or that is
-// no file, and a folder that cannot be written are waited out: the games counted
-// meanwhile are kept in a file of this copy's own in the user's data folder, and stored
-// once the file can take them, by this copy or by a later one. A damaged file is kept
-// aside, and counting starts again from zero.
+// no file, a folder that cannot be written and a file that cannot be read now (no
+// descriptor free, no permission) are waited out: the games counted meanwhile are kept in
+// a file of this copy's own in the user's data folder, and stored once the file can take
+// them, by this copy or, once it has surely ended, by another (WaitingFiles). Only a file
+// that was read and fails its checks is damaged: it is kept aside, and counting starts
+// again from zero.
 class ResultFile : public ResultStore
 {
     Q_OBJECT
@@ -35,7 +37,9 @@ public:
     void clear() override;
 
 private:
-    // Starts the worker at the first use, not at the program's start.
+    // The worker, started at its first use or once the program runs, whichever comes first:
+    // not at a game's end, when descriptors may be short (a thread's event loop takes one,
+    // and GLib ends the program when there is none).
     ResultKeeper *keeper();
 
     const QString m_path;

@@ -21,13 +21,14 @@ void Results::add(GameResult result, int tries, bool tip)
     };
     switch (result) {
     case GameResult::ComputerWon:
-        if (computerWon >= kMaxFigure)
-            break; // the wins by tries must keep adding up to the wins
+        // The wins by tries must keep adding up to the wins: a win at the bound, or in a
+        // number of tries no game has, is not counted.
+        if (computerWon >= kMaxFigure || tries < 1 || tries > kRows)
+            break;
         count(computerWon);
         if (!tip)
             count(computerWonWithoutTip);
-        if (tries >= 1 && tries <= kRows)
-            count(winsByTries[size_t(tries)]);
+        count(winsByTries[size_t(tries)]);
         break;
     case GameResult::ComputerLost:
         count(computerLost);

@@ -1,5 +1,8 @@
 // The results of finished games: their file, a damaged one, one that cannot take them
-// for a while, what a later run stores, and two copies counting at the same moment.
+// for a while or cannot be read, what a later run stores, two copies counting at the same
+// moment, waiting files that are damaged or cannot be kept, a live copy in another PID
+// namespace, copies judged by where they ran, and a copy killed while it stores.
+#include "limits/descriptors.h"
 #include "statistics/resultfile.h"
 #include "timeout.h"
 
@@ -8,15 +11,26 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kGamesPerCopy = 150;
+// A copy's exit code when it can read the results file that it was to find unreadable.
+constexpr int kCannotDropRights = 77;
 
 QByteArray read(const QString &path)
 {
@@ -42,7 +56,49 @@ Results figures(ResultStore &store, QString *problem = nullptr)
     return answered.first().at(0).value<Results>();
 }
 
+// Figures of every kind, as a results file holds them before the games of a test.
+Results someFigures()
+{
+    Results results;
+    for (const auto &[result, tries, tip] : {std::tuple{GameResult::ComputerWon, 4, false},
+                                             std::tuple{GameResult::ComputerWon, 7, true},
+                                             std::tuple{GameResult::ComputerLost, 12, false},
+                                             std::tuple{GameResult::BreakerWon, 6, false},
+                                             std::tuple{GameResult::MakerLost, 9, false}})
+        results.add(result, tries, tip);
+    return results;
+}
+
+Results plus(Results results, GameResult result, int tries, int count)
+{
+    for (int game = 0; game < count; ++game)
+        results.add(result, tries, false);
+    return results;
+}
+
+// When a process started, in clock ticks since the boot: field 22 of its line in /proc,
+// which follows its name in parentheses.
+QByteArray processStart(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    const QByteArray line = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return line.mid(line.lastIndexOf(')') + 2).split(' ').value(22 - 3);
+}
+
+// The number of a process that has ended.
+qint64 endedProcess()
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+    return shell.waitForFinished(kTimeout) ? shell.readAllStandardOutput().trimmed().toLongLong() : 0;
+}
+
 } // namespace
+
+char *toString(const Results &results)
+{
+    return qstrdup(results.encode().replace('\n', "; ").constData());
+}
 
 class TestResults : public QObject
 {
@@ -182,7 +238,9 @@ private slots:
         QCOMPARE(problems.size(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(problems.size(), 1, 2 * ResultFile::kTellAfterMs);
         QVERIFY2(problems.first().first().toString().contains(told), qPrintable(problems.first().first().toString()));
-        QVERIFY(QDir(m_waiting).entryList(QDir::Files).size() == 1);
+        // One file holds them, beside its lock.
+        const QStringList waitingFiles = QDir(m_waiting).entryList(QDir::Files);
+        QCOMPARE(waitingFiles.filter(QRegularExpression("^statistieken-wachtend-[^.]*$")).size(), 1);
 
         held.reset();
         QVERIFY(QFile::remove(lock) || QDir(lock).removeRecursively() || !QFileInfo::exists(lock));
@@ -212,6 +270,280 @@ private slots:
         QCOMPARE(results.computerWonWithoutTip, 0);
         QVERIFY(read(m_path).contains("computer-gewonnen 1\n"));
         QVERIFY(QDir(m_waiting).entryList(QDir::Files).isEmpty());
+    }
+
+    // A results file that cannot be read at the moment is kept as it is, and the game
+    // counted meanwhile is added to it once it can be read: few descriptors free at the
+    // game's end, ...
+    void aFileWithoutADescriptorIsKept_data()
+    {
+        QTest::addColumn<int>("free");
+        for (int free : {0, 1, 2, 3})
+            QTest::addRow("%d free", free) << free;
+    }
+    void aFileWithoutADescriptorIsKept()
+    {
+        QFETCH(int, free);
+        const Results before = someFigures();
+        QVERIFY(writeStore(before));
+        QProcess copy;
+        startCopy(copy, {"read", "free:" + QString::number(free), "add:ComputerWon:5:1", "read", "restore"});
+        QVERIFY(copy.waitForFinished(kTimeout));
+        QCOMPARE(copy.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(copy.exitCode(), 0);
+        QVERIFY(!QFileInfo::exists(m_path + QStringLiteral(".beschadigd")));
+
+        const Results after = plus(before, GameResult::ComputerWon, 5, 1);
+        ResultFile file(m_path, m_waiting);
+        QString problem;
+        QCOMPARE(figures(file, &problem), after);
+        QCOMPARE(problem, QString());
+        QCOMPARE(Results::decode(read(m_path)), std::optional<Results>(after));
+    }
+
+    // ... or a file whole but not to be read (mode 0200). Root reads it all the same, so
+    // the copy runs without that right.
+    void aFileThatMayNotBeReadIsKept()
+    {
+        const Results before = someFigures();
+        QVERIFY(writeStore(before));
+        QVERIFY(QFile::setPermissions(m_path, QFileDevice::WriteOwner));
+        QProcess copy;
+        copy.setChildProcessModifier([] {
+            ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+            ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+        });
+        startCopy(copy, {"unreadable", "add:ComputerWon:5:1", "read"});
+        QVERIFY(copy.waitForFinished(kTimeout));
+        if (copy.exitCode() == kCannotDropRights)
+            QSKIP("the copy reads a file of mode 0200 all the same");
+        QCOMPARE(copy.exitCode(), 0);
+        const QByteArray told = copy.readAllStandardOutput();
+        QVERIFY2(told.contains("\nproblem De statistieken konden niet worden gelezen: "), told.constData());
+        QCOMPARE(read(m_path), before.encode());
+        QVERIFY(!QFileInfo::exists(m_path + QStringLiteral(".beschadigd")));
+
+        QVERIFY(QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const Results after = plus(before, GameResult::ComputerWon, 5, 1);
+        ResultFile file(m_path, m_waiting);
+        QString problem;
+        QCOMPARE(figures(file, &problem), after);
+        QCOMPARE(problem, QString());
+        QCOMPARE(Results::decode(read(m_path)), std::optional<Results>(after));
+    }
+
+    // A waiting file's lines are checked as the results file's are: a file with a line
+    // this program does not write is kept aside, none of its games counts, and the results
+    // file stays whole.
+    void aDamagedWaitingFileIsKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("won in 0 tries") << QByteArray("0 0 0\n");
+        QTest::newRow("won in 13 tries") << QByteArray("0 13 0\n");
+        QTest::newRow("lost in -1 tries") << QByteArray("1 -1 0\n");
+        QTest::newRow("a result past the last") << QByteArray("6 4 0\n");
+        QTest::newRow("a tip neither taken nor not") << QByteArray("0 4 2\n");
+        QTest::newRow("a word more") << QByteArray("0 4 0 0\n");
+        QTest::newRow("no end of line") << QByteArray("0 4 0");
+    }
+    void aDamagedWaitingFileIsKeptAside()
+    {
+        QFETCH(QByteArray, line);
+        const Results before = someFigures();
+        QVERIFY(writeStore(before));
+        QVERIFY(QDir().mkpath(m_waiting));
+        // As the previous version names it: after the number of its copy, which has ended.
+        const QString waiting =
+            QDir(m_waiting).filePath(QStringLiteral("statistieken-wachtend-%1").arg(endedProcess()));
+        const QByteArray bytes = "Kodarix wachtende uitslagen 1\n3 5 0\n" + line;
+        QVERIFY(write(waiting, bytes));
+
+        for (int run = 0; run < 2; ++run) {
+            ResultFile file(m_path, m_waiting);
+            QSignalSpy problems(&file, &ResultStore::problem);
+            QString problem;
+            QCOMPARE(figures(file, &problem), before);
+            QCOMPARE(problem, QString());
+            QCOMPARE(Results::decode(read(m_path)), std::optional<Results>(before));
+            QCOMPARE(problems.size(), 1 - run);
+            if (run == 0)
+                QVERIFY2(problems.first().first().toString().endsWith(waiting + QStringLiteral(".beschadigd.")),
+                         qPrintable(problems.first().first().toString()));
+        }
+        QVERIFY(!QFileInfo::exists(waiting));
+        QCOMPARE(read(waiting + QStringLiteral(".beschadigd")), bytes);
+    }
+
+    // The games of an ended copy stay in its file until the results file holds them, also
+    // when a later copy can neither store them nor keep them in a file of its own.
+    void aWaitingFileStaysUntilItsGamesAreStored()
+    {
+        const Results before = someFigures();
+        QVERIFY(writeStore(before));
+        QVERIFY(gamesOfAnEndedCopy("add:ComputerWon:6:30"));
+        QProcess copy;
+        startCopy(copy, {"filesize:200", "read"});
+        QVERIFY(copy.waitForFinished(kTimeout));
+        QCOMPARE(copy.exitCode(), 0);
+        QCOMPARE(Results::decode(read(m_path)), std::optional<Results>(before));
+
+        const Results after = plus(before, GameResult::ComputerWon, 6, 30);
+        ResultFile file(m_path, m_waiting);
+        QString problem;
+        QCOMPARE(figures(file, &problem), after);
+        QCOMPARE(problem, QString());
+        QCOMPARE(Results::decode(read(m_path)), std::optional<Results>(after));
+    }
+
+    // A live copy in a PID namespace of its own keeps its games, although its number is no
+    // process here: they are counted once, when it stores them itself.
+    void aCopyInAnotherPidNamespaceKeepsItsGames()
+    {
+        const Results before = someFigures();
+        QVERIFY(writeStore(before));
+        // Its number here: one that has ended.
+        const qint64 number = endedProcess();
+        QVERIFY(number > 1 && ::kill(pid_t(number), 0) != 0);
+        auto held = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
+        QVERIFY(held->tryLock(0));
+
+        // The copy is the first process after the namespace's own first, which sets its number.
+        QProcess copy;
+        copy.start(QStringLiteral("unshare"),
+                   QStringList{"--pid", "--fork", "--kill-child", "--", "sh", "-c",
+                               R"(echo "$1" > /proc/sys/kernel/ns_last_pid && shift && "$@"; exit $?)", "sh",
+                               QString::number(number - 1), QCoreApplication::applicationFilePath()}
+                       + copyArguments({"pid", "add:ComputerWon:5:1", "read", "hold"}));
+        qint64 there = 0;
+        const auto end = qScopeGuard([&] {
+            if (there > 0)
+                ::kill(pid_t(there), SIGCONT);
+            copy.kill();
+            copy.waitForFinished(kTimeout);
+        });
+        QByteArray said;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                said += copy.readAllStandardOutput();
+                return said.contains("holding\n") || copy.state() == QProcess::NotRunning;
+            },
+            kTimeout));
+        if (!said.contains("holding\n"))
+            QSKIP(qPrintable("no PID namespace of the test's own: " + copy.readAllStandardError()));
+        const QList<QByteArray> pid = said.mid(said.indexOf("pid ")).split('\n').first().split(' ');
+        QCOMPARE(pid.value(1).toLongLong(), number);
+        there = pid.value(2).toLongLong();
+        QVERIFY(there > 1 && there != number);
+
+        // Its game waits in its file. Stopped, it stores nothing until this copy has read.
+        QCOMPARE(::kill(pid_t(there), SIGSTOP), 0);
+        held.reset();
+        {
+            ResultFile file(m_path, m_waiting);
+            QCOMPARE(figures(file), before);
+        }
+        QCOMPARE(Results::decode(read(m_path)), std::optional<Results>(before));
+
+        QCOMPARE(::kill(pid_t(there), SIGCONT), 0);
+        copy.write("\n");
+        QVERIFY(copy.waitForFinished(kTimeout));
+        QCOMPARE(copy.exitCode(), 0);
+        const Results after = plus(before, GameResult::ComputerWon, 5, 1);
+        ResultFile file(m_path, m_waiting);
+        QCOMPARE(figures(file), after);
+        QCOMPARE(Results::decode(read(m_path)), std::optional<Results>(after));
+    }
+
+    // Without a lock beside its file (where none can be taken), a copy is judged by where
+    // its file says it ran: its games are taken over only when it ran on this boot and in
+    // this PID namespace, and its number is gone or another process's since.
+    void aCopyWithoutALockIsJudgedByWhereItRan_data()
+    {
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("its number is gone") << "ended" << true;
+        QTest::newRow("its number is another process's since") << "other start" << true;
+        QTest::newRow("it runs still") << "running" << false;
+        QTest::newRow("on another boot") << "other boot" << false;
+        QTest::newRow("in another PID namespace") << "other namespace" << false;
+    }
+    void aCopyWithoutALockIsJudgedByWhereItRan()
+    {
+        QFETCH(QString, copy);
+        QFETCH(bool, ended);
+        const Results before = someFigures();
+        QVERIFY(writeStore(before));
+        QProcess running;
+        running.start(QStringLiteral("sleep"), {QString::number(kTimeout)});
+        QVERIFY(running.waitForStarted());
+        const auto stop = qScopeGuard([&] {
+            running.kill();
+            running.waitForFinished();
+        });
+        const qint64 pid = copy == "ended" ? endedProcess() : running.processId();
+        QByteArray start = processStart(pid);
+        QByteArray space = QFileInfo(QStringLiteral("/proc/self/ns/pid")).symLinkTarget().section(u'[', 1).toLatin1();
+        space.chop(1);
+        QByteArray boot;
+        {
+            QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            boot = file.readAll().trimmed();
+        }
+        QVERIFY(!space.isEmpty() && !boot.isEmpty() && (copy == "ended" || !start.isEmpty()));
+        if (copy == "ended" || copy == "other start")
+            start = "1";
+        else if (copy == "other boot")
+            boot = "00000000-0000-0000-0000-000000000000";
+        else if (copy == "other namespace")
+            space = "1";
+        QVERIFY(QDir().mkpath(m_waiting));
+        const QString waiting = QDir(m_waiting).filePath(QStringLiteral("statistieken-wachtend-%1-ab12").arg(pid));
+        const QByteArray bytes = "Kodarix wachtende uitslagen 1\nexemplaar " + QByteArray::number(pid) + ' ' + start
+                                 + ' ' + space + ' ' + boot + "\n4 8 0\n4 8 0\n";
+        QVERIFY(write(waiting, bytes));
+
+        const Results after = ended ? plus(before, GameResult::MakerWon, 8, 2) : before;
+        ResultFile file(m_path, m_waiting);
+        QCOMPARE(figures(file), after);
+        QCOMPARE(Results::decode(read(m_path)), std::optional<Results>(after));
+        QCOMPARE(QFileInfo::exists(waiting), !ended);
+    }
+
+    // A copy killed as it hands the games of a waiting file over to the results file,
+    // before or after the file is replaced: the next copy completes or undoes the hand-over,
+    // and each game counts once.
+    void aCopyKilledWhileItStoresCountsEachGameOnce_data()
+    {
+        QTest::addColumn<QByteArray>("when");
+        QTest::newRow("killed before the file is replaced") << QByteArray("before");
+        QTest::newRow("killed once the file is replaced") << QByteArray("after");
+    }
+    void aCopyKilledWhileItStoresCountsEachGameOnce()
+    {
+        QFETCH(QByteArray, when);
+        const Results before = someFigures();
+        QVERIFY(writeStore(before));
+        QVERIFY(gamesOfAnEndedCopy("add:BreakerWon:7:3"));
+        const Results after = plus(before, GameResult::BreakerWon, 7, 3);
+
+        QProcess copy;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KODARIX_KILL_AT_STORE));
+        environment.insert(QStringLiteral("KODARIX_KILL_AT_STORE"), QString::fromLatin1(when));
+        copy.setProcessEnvironment(environment);
+        startCopy(copy, {"read"});
+        QVERIFY(copy.waitForFinished(kTimeout));
+        QCOMPARE(copy.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(Results::decode(read(m_path)), std::optional<Results>(when == "before" ? before : after));
+
+        for (int run = 0; run < 2; ++run) {
+            ResultFile file(m_path, m_waiting);
+            QString problem;
+            QCOMPARE(figures(file, &problem), after);
+            QCOMPARE(problem, QString());
+            QCOMPARE(Results::decode(read(m_path)), std::optional<Results>(after));
+        }
     }
 
     // Figures stop at their bound: nothing overflows, and nothing is shown negative.
@@ -252,16 +584,121 @@ private slots:
     }
 
 private:
+    bool writeStore(const Results &results) const
+    {
+        return QDir().mkpath(QFileInfo(m_path).absolutePath()) && write(m_path, results.encode());
+    }
+
+    QStringList copyArguments(const QStringList &steps) const
+    {
+        return QStringList{QStringLiteral("--copy"), m_path, m_waiting} + steps;
+    }
+
+    void startCopy(QProcess &copy, const QStringList &steps) const
+    {
+        copy.start(QCoreApplication::applicationFilePath(), copyArguments(steps));
+    }
+
+    // Games that a copy counted while another held the lock, and left waiting as it ended.
+    bool gamesOfAnEndedCopy(const QString &add) const
+    {
+        QLockFile held(m_path + QStringLiteral(".lock"));
+        QProcess copy;
+        if (!QDir().mkpath(QFileInfo(m_path).absolutePath()) || !held.tryLock(0))
+            return false;
+        startCopy(copy, {add, QStringLiteral("read")});
+        return copy.waitForFinished(kTimeout) && copy.exitCode() == 0 && !QDir(m_waiting).isEmpty();
+    }
+
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_path;
     QString m_waiting;
 };
 
+namespace {
+
+// Only free descriptors left free; false when the limit cannot be set so.
+bool leaveFreeDescriptors(int free, rlimit *before)
+{
+    if (::getrlimit(RLIMIT_NOFILE, before) != 0)
+        return false;
+    rlimit limit = *before;
+    for (limit.rlim_cur = 0; limit.rlim_cur <= before->rlim_cur; ++limit.rlim_cur)
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0 || freeDescriptors() == free)
+            return freeDescriptors() == free;
+    return false;
+}
+
+GameResult resultNamed(const QString &name)
+{
+    static const QStringList names{"ComputerWon", "ComputerLost", "BreakerWon", "BreakerLost", "MakerWon", "MakerLost"};
+    return GameResult(std::max(0, int(names.indexOf(name))));
+}
+
+// A copy of the game that takes these steps in order and says what it saw:
+//   read                     the figures: "figures LINES" (joined by ';'), "problem TEXT"
+//   add:RESULT:TRIES:COUNT   COUNT games that ended so
+//   free:N, restore          only N descriptors left free; as many as before
+//   filesize:N               no file written past N bytes
+//   unreadable               ends with kCannotDropRights when it can read the results file
+//   pid                      "pid HERE THERE": its number here and in the test's namespace
+//   hold                     "holding", then waits for a line on its input
+int copy(const QString &path, const QString &folder, const QStringList &steps)
+{
+    ResultFile file(path, folder);
+    rlimit descriptors{};
+    const auto say = [](const QByteArray &line) {
+        std::fputs(line.constData(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    };
+    for (const QString &step : steps) {
+        const QStringList words = step.split(u':');
+        if (words[0] == "read") {
+            QString problem;
+            const Results results = figures(file, &problem);
+            say("figures " + results.encode().replace('\n', ';'));
+            say("problem " + problem.toUtf8());
+        } else if (words[0] == "add") {
+            for (int game = 0; game < words.value(3).toInt(); ++game)
+                file.add(resultNamed(words.value(1)), words.value(2).toInt(), false);
+        } else if (words[0] == "free") {
+            if (!leaveFreeDescriptors(words.value(1).toInt(), &descriptors))
+                return 1;
+        } else if (words[0] == "restore") {
+            ::setrlimit(RLIMIT_NOFILE, &descriptors);
+        } else if (words[0] == "filesize") {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit size{rlim_t(words.value(1).toLongLong()), rlim_t(words.value(1).toLongLong())};
+            if (::setrlimit(RLIMIT_FSIZE, &size) != 0)
+                return 1;
+        } else if (words[0] == "unreadable") {
+            QFile store(path);
+            if (store.open(QIODevice::ReadOnly))
+                return kCannotDropRights;
+        } else if (words[0] == "pid") {
+            say("pid " + QByteArray::number(::getpid()) + ' '
+                + QFileInfo(QStringLiteral("/proc/self")).symLinkTarget().section(u'/', -1).toLatin1());
+        } else if (words[0] == "hold") {
+            say("holding");
+            char line[16];
+            if (!std::fgets(line, sizeof line, stdin))
+                return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
 // "--add RESULT PATH FOLDER": a copy of the game that ends kGamesPerCopy games, one after
-// the other, as fast as it can.
+// the other, as fast as it can. "--copy PATH FOLDER STEP...": a copy that takes those steps.
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    if (argc >= 4 && qstrcmp(argv[1], "--copy") == 0)
+        return copy(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                    QCoreApplication::arguments().mid(4));
     if (argc == 5 && qstrcmp(argv[1], "--add") == 0) {
         const GameResult result = qstrcmp(argv[2], "ComputerWon") == 0 ? GameResult::ComputerWon : GameResult::BreakerLost;
         ResultFile file(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));

@@ -1,9 +1,11 @@
 // The real game wins against the computer while its statistics cannot be stored: a pipe,
 // a folder or another copy's lock where the lock belongs, a read-only folder, a full one,
-// and figures past their bound. The win is told at once, the window answers, and the
-// result is stored once the store can take it.
+// figures past their bound, and a store it cannot read for want of a descriptor. The win
+// is told at once, the window answers, and the result is stored once the store can take
+// it, to the figures the store held.
 #include "program.h"
 #include "rules/codefile.h"
+#include "statistics/results.h"
 #include "timeout.h"
 #include "xsession.h"
 
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,11 +22,12 @@
 #include <memory>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
 
-enum class Trouble { PipeLock, FolderLock, HeldLock, ReadOnlyFolder, FullFolder, PastTheBound };
+enum class Trouble { PipeLock, FolderLock, HeldLock, ReadOnlyFolder, FullFolder, PastTheBound, OneDescriptor };
 
 // A store whose figure past the bound once showed as a negative count.
 const QByteArray kPastTheBound = "Kodarix statistieken 1\ncomputer-gewonnen 0\ncomputer-verloren 4294967295\n"
@@ -58,6 +62,7 @@ private slots:
         QTest::newRow("a read-only folder") << Trouble::ReadOnlyFolder;
         QTest::newRow("a full folder") << Trouble::FullFolder;
         QTest::newRow("figures past their bound") << Trouble::PastTheBound;
+        QTest::newRow("one descriptor free at the game's end") << Trouble::OneDescriptor;
     }
 
     void aWinIsToldAtOnceAndStoredOnceTheStoreCanTakeIt()
@@ -73,8 +78,9 @@ private slots:
         const QString store = QDir(config).filePath("statistieken");
         const QString lock = QDir(config).filePath("statistieken.lock");
 
-        // The trouble, and what ends it.
+        // The trouble, and what ends it; the figures the store holds before.
         std::function<bool()> mend = [] { return true; };
+        Results before;
         std::unique_ptr<QLockFile> held;
         switch (trouble) {
         case Trouble::PipeLock:
@@ -119,6 +125,14 @@ private slots:
             file.write(kPastTheBound);
             break;
         }
+        case Trouble::OneDescriptor: {
+            before.add(GameResult::ComputerWon, 5, true);
+            before.add(GameResult::BreakerLost, 12, false);
+            QFile file(store);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(before.encode());
+            break;
+        }
         }
         const auto unmount = qScopeGuard([&] {
             if (mounts)
@@ -135,6 +149,13 @@ private slots:
         const QByteArray code = decodeCodeFile(game.read("code"));
         m_x.keys(window, {"ctrl+a"});
         m_x.type(window, "!" + QString::fromLatin1(code));
+        if (trouble == Trouble::OneDescriptor) {
+            rlimit descriptors{};
+            const auto pid = pid_t(game.process.processId());
+            QCOMPARE(::prlimit(pid, RLIMIT_NOFILE, nullptr, &descriptors), 0);
+            QVERIFY(game.leaveFreeDescriptors(1));
+            mend = [pid, descriptors] { return ::prlimit(pid, RLIMIT_NOFILE, &descriptors, nullptr) == 0; };
+        }
         QElapsedTimer sinceWin;
         sinceWin.start();
         m_x.keys(window, {"Return"});
@@ -154,20 +175,23 @@ private slots:
         QVERIFY(m_x.waitForGone(game.process, menu));
 
         QVERIFY(mend());
+        Results after = before;
+        after.add(GameResult::ComputerWon, 1, false);
         QByteArray stored;
         QVERIFY2(QTest::qWaitFor(
                      [&] {
                          QFile file(store);
                          stored = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-                         return stored.contains("computer-gewonnen 1\n");
+                         return Results::decode(stored) == after;
                      },
                      kTimeout),
                  stored.constData());
-        QVERIFY(stored.contains("computer-verloren 0\n"));
         if (trouble == Trouble::PastTheBound) {
             QFile aside(store + QStringLiteral(".beschadigd"));
             QVERIFY(aside.open(QIODevice::ReadOnly));
             QCOMPARE(aside.readAll(), kPastTheBound);
+        } else {
+            QVERIFY(!QFileInfo::exists(store + QStringLiteral(".beschadigd")));
         }
     }
 

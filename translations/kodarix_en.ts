@@ -754,6 +754,49 @@ Your opponent gets %1 points for this round.</translation>
     </message>
 </context>
 <context>
+    <name>ResultKeeper</name>
+    <message>
+        <source>De statistieken konden niet worden bijgewerkt: %1 is geen gewoon bestand.</source>
+        <translation>The statistics could not be updated: %1 is not a regular file.</translation>
+    </message>
+    <message>
+        <source>De statistieken konden niet worden bijgewerkt: de map %1 kan niet worden gemaakt.</source>
+        <translation>The statistics could not be updated: the folder %1 cannot be created.</translation>
+    </message>
+    <message>
+        <source>De statistieken konden niet worden bijgewerkt: een ander exemplaar van het spel houdt ze vast.</source>
+        <translation>The statistics could not be updated: another copy of the game is holding them.</translation>
+    </message>
+    <message>
+        <source>De statistieken konden niet worden bijgewerkt: er mag niet worden geschreven in %1.</source>
+        <translation>The statistics could not be updated: writing to %1 is not allowed.</translation>
+    </message>
+    <message>
+        <source>De statistieken konden niet worden bijgewerkt: %1 kan niet worden gemaakt.</source>
+        <translation>The statistics could not be updated: %1 cannot be created.</translation>
+    </message>
+    <message>
+        <source>De statistieken konden niet worden gelezen: %1</source>
+        <translation>The statistics could not be read: %1</translation>
+    </message>
+    <message>
+        <source>De statistieken zijn beschadigd; ze tellen opnieuw vanaf nul zodra er een spel bij komt.</source>
+        <translation>The statistics are damaged; they will count again from zero as soon as a game is added.</translation>
+    </message>
+    <message>
+        <source>De statistieken waren beschadigd en tellen opnieuw vanaf nul. Het oude bestand is bewaard als %1.</source>
+        <translation>The statistics were damaged and count again from zero. The old file has been kept as %1.</translation>
+    </message>
+    <message>
+        <source>De statistieken waren beschadigd en tellen opnieuw vanaf nul.</source>
+        <translation>The statistics were damaged and count again from zero.</translation>
+    </message>
+    <message>
+        <source>De statistieken konden niet worden bewaard: %1</source>
+        <translation>The statistics could not be saved: %1</translation>
+    </message>
+</context>
+<context>
     <name>Router</name>
     <message>
         <source>%1 (UPnP-fout %2)</source>
@@ -1210,6 +1253,17 @@ Another match?</translation>
     <message>
         <source>Tegenspeler krijgt %1 punten.</source>
         <translation>Your opponent gets %1 points.</translation>
+    </message>
+</context>
+<context>
+    <name>WaitingFiles</name>
+    <message>
+        <source>De statistieken konden niet worden bijgewerkt: %1 kan niet worden hernoemd of verwijderd.</source>
+        <translation>The statistics could not be updated: %1 cannot be renamed or removed.</translation>
+    </message>
+    <message>
+        <source>Uitslagen die nog moesten worden bewaard, waren beschadigd en tellen niet mee. Het bestand is bewaard als %1.</source>
+        <translation>Results that were still to be saved were damaged and do not count. The file has been kept as %1.</translation>
     </message>
 </context>
 </TS>
