@@ -1,9 +1,12 @@
 #include "solver/solver.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 
 namespace {
 
@@ -13,8 +16,6 @@ constexpr int kFeedbacks = 25;
 constexpr int kMaxClasses = 14;
 // How many of the best tries a deeper check looks at before it gives up.
 constexpr int kBreadth = 30;
-// A try that may itself be the code gets this much, divided by the codes left.
-constexpr double kCandidateBonus = 1.5;
 // Look-ups one suggestion may spend on its checks, some hundredths of a second; a
 // position that needs more (after unusual tries of the player's own) gets the most
 // telling try. The solver's own game never comes near it.
@@ -87,24 +88,40 @@ private:
     std::array<const std::uint8_t *, Solver::kCodes> m_commonRow{};
 };
 
-// The second try after the opening, by the opening's answer (reds * 5 + whites),
-// computed once by search() and kept here; a test checks that search() still agrees.
-struct BookEntry
+// The plan of the solver's own game at each level: the tries it finds every code in, and
+// for each position the answers so far, two digits each (reds, whites), and the try to
+// play there.
+struct PlannedLevel
 {
-    int answer;
+    int colours;
+    bool repeats;
+    int tries;
+};
+struct PlanEntry
+{
+    int colours;
+    bool repeats;
+    const char *path;
     const char *code;
 };
-constexpr BookEntry kBook[] = {
-#include "solver/openingbook.inc"
-};
+#include "solver/strategytree.inc"
+
+QByteArray planKey(const Level &level, const QByteArray &path)
+{
+    return QByteArray::number(level.colours) + (level.repeats ? '+' : '-') + path;
+}
 
 } // namespace
 
+// The search's tries are taken from a pool: every code of the level, or, where no pool is
+// given, the codes that still fit.
 struct Solver::Table
 {
     Answers at;
     // n log n, for the information of a split.
     std::vector<double> nLogN = std::vector<double>(kCodes + 1);
+    std::vector<int> everyCode = std::vector<int>(kCodes);
+    QHash<QByteArray, Code> plan;
 
     double information(int attempt, const std::vector<int> &codes) const
     {
@@ -118,21 +135,22 @@ struct Solver::Table
     }
 
     // The tries by merit for these codes, best first, at most limit of them.
-    std::vector<int> ranked(const std::vector<int> &codes, int limit) const
+    std::vector<int> ranked(const std::vector<int> &codes, int limit, const std::vector<int> *pool) const
     {
-        t_work += long(kCodes) * long(codes.size());
+        const std::vector<int> &tries = pool ? *pool : codes;
+        t_work += long(tries.size()) * long(codes.size()) + kCodes;
         std::vector<char> isCode(kCodes, 0);
         for (int c : codes)
             isCode[size_t(c)] = 1;
         std::vector<std::pair<double, int>> merit;
-        merit.reserve(kCodes);
-        for (int g = 0; g < kCodes; ++g) {
+        merit.reserve(tries.size());
+        for (int g : tries) {
             double value = information(g, codes);
             if (isCode[size_t(g)])
                 value += 1e-9 + kCandidateBonus / double(codes.size());
             merit.push_back({-value, g});
         }
-        limit = std::min(limit, kCodes);
+        limit = std::min(limit, int(merit.size()));
         std::partial_sort(merit.begin(), merit.begin() + limit, merit.end());
         std::vector<int> order;
         order.reserve(size_t(limit));
@@ -141,54 +159,72 @@ struct Solver::Table
         return order;
     }
 
-    // Every answer of the try leaves codes that can be found in left - 1 more tries.
-    bool tryWorks(int attempt, const std::vector<int> &codes, int left) const
+    // Every answer of the try leaves codes that can be found in left - 1 more tries. The
+    // answers that leave too many codes for any try are looked at before the others.
+    bool tryWorks(int attempt, const std::vector<int> &codes, int left, const std::vector<int> *pool) const
     {
         t_work += long(codes.size());
-        std::vector<int> classes[kFeedbacks];
-        for (int c : codes)
-            classes[at(attempt, c)].push_back(c);
-        for (int k = 0; k < kFeedbacks; ++k)
-            if (k != kWin && !classes[k].empty() && !solvable(classes[k], left - 1))
+        int counts[kFeedbacks] = {};
+        at.count(attempt, codes, counts);
+        counts[kWin] = 0;
+        for (int count : counts)
+            if (tooMany(count, left - 1))
                 return false;
+        std::vector<int> part;
+        for (int k = 0; k < kFeedbacks; ++k) {
+            if (counts[k] <= left - 1)
+                continue; // tried one after another
+            t_work += long(codes.size());
+            part.clear();
+            for (int c : codes)
+                if (at(attempt, c) == k)
+                    part.push_back(c);
+            if (!solvable(part, left - 1, pool))
+                return false;
+        }
         return true;
+    }
+
+    // No try can find this many codes within left tries.
+    static bool tooMany(int n, int left)
+    {
+        if (n <= std::max(left, 0))
+            return false;
+        if (left <= 1)
+            return true;
+        long capacity = 1;
+        for (int i = 1; i < left; ++i)
+            capacity *= kMaxClasses;
+        return n > capacity;
     }
 
     // The codes can be found within left tries (a check that may say no to a set that a
     // wider search would solve, but never says yes wrongly).
-    bool solvable(const std::vector<int> &codes, int left) const
+    bool solvable(const std::vector<int> &codes, int left, const std::vector<int> *pool) const
     {
         const int n = int(codes.size());
-        if (n == 0)
-            return true;
-        if (left <= 0 || outOfWork())
-            return false;
-        if (n <= left)
+        if (n == 0 || n <= left)
             return true; // try them one after another
-        if (left == 1)
-            return false;
-        long capacity = 1;
-        for (int i = 1; i < left; ++i)
-            capacity *= kMaxClasses;
-        if (n > capacity)
+        if (tooMany(n, left) || outOfWork())
             return false;
         if (left == 2)
-            return splitsIntoSingles(codes);
-        for (int attempt : ranked(codes, kBreadth))
-            if (tryWorks(attempt, codes, left))
+            return splitsIntoSingles(codes, pool);
+        for (int attempt : ranked(codes, kBreadth, pool))
+            if (tryWorks(attempt, codes, left, pool))
                 return true;
         return false;
     }
 
     // Some try leaves at most one code for each answer; the codes themselves first.
-    bool splitsIntoSingles(const std::vector<int> &codes) const
+    bool splitsIntoSingles(const std::vector<int> &codes, const std::vector<int> *pool) const
     {
-        t_work += long(kCodes) * long(codes.size());
+        const std::vector<int> &tries = pool ? *pool : codes;
+        t_work += long(tries.size()) * long(codes.size()) + kCodes;
         std::vector<char> isCode(kCodes, 0);
         for (int c : codes)
             isCode[size_t(c)] = 1;
         for (int pass = 0; pass < 2; ++pass) {
-            for (int g = 0; g < kCodes; ++g) {
+            for (int g : tries) {
                 if ((pass == 0) != bool(isCode[size_t(g)]))
                     continue;
                 int counts[kFeedbacks] = {};
@@ -205,6 +241,21 @@ struct Solver::Table
             }
         }
         return false;
+    }
+
+    // Leaves the codes that give the row's pegs.
+    void keepFitting(std::vector<int> &codes, const PlayedRow &row) const
+    {
+        const Score &score = row.score;
+        if (score.reds < 0 || score.whites < 0 || score.reds + score.whites > kCodeLength) {
+            codes.clear(); // no code gives these
+            return;
+        }
+        const int attempt = indexOf(row.attempt);
+        const int wanted = score.reds * 5 + score.whites;
+        std::erase_if(codes, [&](int code) {
+            return attempt >= 0 ? at(attempt, code) != wanted : scoreTry(codeAt(code), row.attempt) != score;
+        });
     }
 };
 
@@ -231,6 +282,10 @@ Solver::Solver() : m_table(std::make_unique<Table>())
 {
     for (int n = 1; n <= kCodes; ++n)
         m_table->nLogN[size_t(n)] = n * std::log(double(n));
+    std::iota(m_table->everyCode.begin(), m_table->everyCode.end(), 0);
+    m_table->plan.reserve(int(std::size(kPlan)));
+    for (const PlanEntry &entry : kPlan)
+        m_table->plan.insert(planKey({entry.colours, entry.repeats}, entry.path), QByteArray(entry.code));
 }
 
 Solver::~Solver() = default;
@@ -257,6 +312,32 @@ int Solver::indexOf(const Code &code)
     return index;
 }
 
+std::vector<int> Solver::codes(const Level &level)
+{
+    std::vector<int> codes;
+    codes.reserve(size_t(level.codeCount()));
+    for (int index = 0; index < kCodes; ++index) {
+        int seen = 0; // the colours used, one bit each
+        bool holds = true;
+        for (int i = 0; i < kCodeLength && holds; ++i) {
+            const int color = (index >> (3 * i)) & 7;
+            holds = color < level.colours && (level.repeats || !(seen & (1 << color)));
+            seen |= 1 << color;
+        }
+        if (holds)
+            codes.push_back(index);
+    }
+    return codes;
+}
+
+int Solver::plannedTries(const Level &level)
+{
+    for (const PlannedLevel &planned : kPlannedLevels)
+        if (Level{planned.colours, planned.repeats} == level)
+            return planned.tries;
+    return kPlannedTries;
+}
+
 int Solver::answer(int attempt, int code) const
 {
     return m_table->at(attempt, code);
@@ -264,42 +345,44 @@ int Solver::answer(int attempt, int code) const
 
 Code Solver::openingTry()
 {
-    return QByteArrayLiteral("grby");
+    const auto start = std::find_if(std::begin(kPlan), std::end(kPlan), [](const PlanEntry &entry) {
+        return Level{entry.colours, entry.repeats} == Level() && *entry.path == '\0';
+    });
+    return QByteArray(start->code);
 }
 
-std::vector<int> Solver::fitting(const std::vector<PlayedRow> &rows) const
+std::vector<int> Solver::fitting(const std::vector<PlayedRow> &rows, const Level &level) const
 {
-    std::vector<int> codes;
-    for (int index = 0; index < kCodes; ++index) {
-        const Code code = codeAt(index);
-        if (std::all_of(rows.begin(), rows.end(),
-                        [&](const PlayedRow &r) { return scoreTry(code, r.attempt) == r.score; }))
-            codes.push_back(index);
-    }
-    return codes;
+    std::vector<int> left = codes(level);
+    for (const PlayedRow &row : rows)
+        m_table->keepFitting(left, row);
+    return left;
 }
 
-std::optional<int> Solver::firstImpossibleRow(const std::vector<PlayedRow> &rows) const
+std::optional<int> Solver::firstImpossibleRow(const std::vector<PlayedRow> &rows, const Level &level) const
 {
-    std::vector<PlayedRow> prefix;
-    for (const PlayedRow &r : rows) {
-        prefix.push_back(r);
-        if (fitting(prefix).empty())
-            return r.row;
+    std::vector<int> left = codes(level);
+    for (const PlayedRow &row : rows) {
+        m_table->keepFitting(left, row);
+        if (left.empty())
+            return row.row;
     }
     return std::nullopt;
 }
 
-int Solver::search(const std::vector<int> &candidates, int played) const
+int Solver::search(const std::vector<int> &candidates, int played, const Level &level) const
 {
-    if (candidates.size() == 1)
+    if (candidates.empty())
+        return codes(level).front(); // nothing fits: any code of the level
+    if (candidates.size() <= 2)
         return candidates.front();
     t_work = 0;
-    const std::vector<int> order = m_table->ranked(candidates, kCodes);
+    const std::vector<int> *pool = level == Level() ? &m_table->everyCode : nullptr;
+    const std::vector<int> order = m_table->ranked(candidates, kCodes, pool);
     // Within the planned tries if possible; a game already past them gets more room.
-    for (int left = std::max(kPlannedTries - played, 1); left <= kRows && !outOfWork(); ++left)
+    for (int left = std::max(plannedTries(level) - played, 1); left <= kRows && !outOfWork(); ++left)
         for (int attempt : order) {
-            if (m_table->tryWorks(attempt, candidates, left))
+            if (m_table->tryWorks(attempt, candidates, left, pool))
                 return attempt;
             if (outOfWork())
                 break;
@@ -307,15 +390,25 @@ int Solver::search(const std::vector<int> &candidates, int played) const
     return order.front();
 }
 
-Code Solver::suggest(const std::vector<PlayedRow> &rows) const
+std::optional<Code> Solver::planned(const std::vector<PlayedRow> &rows, const Level &level) const
 {
-    if (rows.empty())
-        return openingTry();
-    if (rows.size() == 1 && rows.front().attempt == openingTry()) {
-        const int answer = rows.front().score.reds * 5 + rows.front().score.whites;
-        for (const BookEntry &entry : kBook)
-            if (entry.answer == answer)
-                return QByteArray(entry.code);
+    QByteArray path;
+    for (const PlayedRow &row : rows) {
+        const auto step = m_table->plan.constFind(planKey(level, path));
+        if (step == m_table->plan.cend() || *step != row.attempt)
+            return std::nullopt;
+        path += char('0' + row.score.reds);
+        path += char('0' + row.score.whites);
     }
-    return codeAt(search(fitting(rows), int(rows.size())));
+    const auto step = m_table->plan.constFind(planKey(level, path));
+    if (step == m_table->plan.cend())
+        return std::nullopt;
+    return *step;
+}
+
+Code Solver::suggest(const std::vector<PlayedRow> &rows, const Level &level) const
+{
+    if (const std::optional<Code> next = planned(rows, level))
+        return *next;
+    return codeAt(search(fitting(rows, level), int(rows.size()), level));
 }

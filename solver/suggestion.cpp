@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-Suggestion suggestFor(const std::vector<PlayedRow> &rows, const Solver &solver)
+Suggestion suggestFor(const std::vector<PlayedRow> &rows, const Solver &solver, const Level &level)
 {
     Suggestion suggestion;
     for (const PlayedRow &row : rows) {
@@ -16,14 +16,14 @@ Suggestion suggestFor(const std::vector<PlayedRow> &rows, const Solver &solver)
             return suggestion;
         }
     }
-    suggestion.fitting = int(solver.fitting(rows).size());
+    suggestion.fitting = int(solver.fitting(rows, level).size());
     if (suggestion.fitting == 0) {
-        const int row = solver.firstImpossibleRow(rows).value_or(0);
+        const int row = solver.firstImpossibleRow(rows, level).value_or(0);
         const auto impossible =
             std::find_if(rows.begin(), rows.end(), [row](const PlayedRow &r) { return r.row == row; });
         const std::vector<PlayedRow> before(rows.begin(), impossible);
         QString with;
-        if (!solver.fitting({*impossible}).empty())
+        if (!solver.fitting({*impossible}, level).empty())
             with = before.size() == 1
                        ? QCoreApplication::translate("Solver", " samen met rij %1").arg(before.front().row)
                        : QCoreApplication::translate("Solver", " samen met de rijen ervoor");
@@ -31,6 +31,6 @@ Suggestion suggestFor(const std::vector<PlayedRow> &rows, const Solver &solver)
             QCoreApplication::translate("Solver", "Rij %1 kan niet: geen code geeft deze pinnen%2.").arg(row).arg(with);
         return suggestion;
     }
-    suggestion.next = solver.suggest(rows);
+    suggestion.next = solver.suggest(rows, level);
     return suggestion;
 }

@@ -15,4 +15,5 @@ struct Suggestion
     QString reason;           // why there is none
 };
 
-Suggestion suggestFor(const std::vector<PlayedRow> &rows, const Solver &solver);
+// Within the codes of the level: a try of the level, and pegs that no code of the level gives.
+Suggestion suggestFor(const std::vector<PlayedRow> &rows, const Solver &solver, const Level &level = {});

@@ -69,7 +69,7 @@ private slots:
         QTest::newRow("no tries: the opening") << noPegs << QByteArray("----\r\n") << 0 << QByteArray("!grby\n")
                                                << QByteArray();
         QTest::newRow("after the opening") << "w---" + noPegs.mid(4) << QByteArray("grby\r\n") << 0
-                                           << QByteArray("!wpog\n") << QByteArray();
+                                           << QByteArray("!opog\n") << QByteArray();
         QTest::newRow("won") << "rrrr" + noPegs.mid(4) << QByteArray("grby\r\n") << 1 << QByteArray()
                              << QByteArray("Het spel is al gewonnen: rij 1 heeft vier rode pinnen.\n");
         QTest::newRow("no code fits") << "w---" + noPegs.mid(4) << QByteArray("gggg\r\n") << 1 << QByteArray()
