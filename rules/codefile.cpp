@@ -41,10 +41,7 @@ QByteArray encodeCodeFile(const Code &code)
     return bytes;
 }
 
-Code randomCode()
+Code randomCode(const Level &level)
 {
-    Code code;
-    for (int i = 0; i < kCodeLength; ++i)
-        code.append(colorLetter(QRandomGenerator::system()->bounded(kColorCount) + 1));
-    return code;
+    return level.codeAt(int(QRandomGenerator::system()->bounded(level.codeCount())));
 }

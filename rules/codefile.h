@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/code.h"
+#include "rules/level.h"
 
 // The "code" file: four 32-bit little-endian colour indexes 1 to 8; bytes after the
 // sixteenth are ignored.
@@ -15,6 +16,6 @@ Code decodeCodeFile(const QByteArray &bytes);
 // code.
 QByteArray encodeCodeFile(const Code &code);
 
-// A new hidden code for the file: four colours out of eight, from the system's secure
-// random source.
-Code randomCode();
+// A new hidden code for the file: one of the level's codes (by default four colours out of
+// eight), from the system's secure random source.
+Code randomCode(const Level &level = {});
