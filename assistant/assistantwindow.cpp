@@ -3,6 +3,7 @@
 #include "desktop/dialogs.h"
 #include "desktop/guard.h"
 #include "files/codefiles.h"
+#include "files/preferences.h"
 #include "files/workingfiles.h"
 #include "rules/codefile.h"
 #include "rules/gameerror.h"
@@ -121,7 +122,8 @@ void AssistantWindow::watchFiles()
 
 void AssistantWindow::newCode()
 {
-    writeCode(randomCode());
+    // Of the level the player's games against the computer are at.
+    writeCode(randomCode(Preferences::level()));
 }
 
 void AssistantWindow::chooseCode()
@@ -186,7 +188,7 @@ void AssistantWindow::refresh()
         const SavedGameRead read = readSavedGameFor(files);
         Hint hint{{}, 0, std::nullopt, read.reason};
         if (read.game)
-            hint = makeHint(*read.game, solver);
+            hint = makeHint(*read.game, solver, hintLevel(*read.game, files));
         return [this, hint] { showHint(hint); };
     });
 }

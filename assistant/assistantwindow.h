@@ -24,8 +24,9 @@ class AssistantWindow : public QWidget
 
 public:
     using ChooseCode = std::function<std::optional<Code>()>;
-    // Works out the hint for a saved game, on the solver's thread.
-    using HintMaker = std::function<Hint(const SavedGame &, const Solver &)>;
+    // Works out the hint for a saved game within the codes of a level, on the solver's
+    // thread.
+    using HintMaker = std::function<Hint(const SavedGame &, const Solver &, const Level &)>;
 
     AssistantWindow(Dialogs &dialogs, const WorkingFiles &files, ChooseCode chooser,
                     HintMaker hintMaker = hintFor, QWidget *parent = nullptr);

@@ -15,8 +15,13 @@ struct Hint
     Suggestion suggestion;
 };
 
-// The hint for a saved game.
-Hint hintFor(const SavedGame &game, const Solver &solver);
+// The hint for a saved game, within the codes of the level.
+Hint hintFor(const SavedGame &game, const Solver &solver, const Level &level = {});
+
+// The level of the saved game's code: for a game against the computer, the player's level
+// (which the game and the assistant's new codes follow) where the "code" file holds one of
+// its codes, else, and over the network, the default level's codes, which hold every code.
+Level hintLevel(const SavedGame &game, const WorkingFiles &files);
 
 // The saved game of the working directory; the reason it cannot be read otherwise.
 struct SavedGameRead

@@ -29,13 +29,13 @@ int commandLine(bool newCode, const WorkingFiles &files)
     };
     try {
         if (newCode) {
-            writeCodeFile(files, randomCode());
+            writeCodeFile(files, randomCode(Preferences::level()));
             return 0;
         }
         const SavedGameRead read = readSavedGameFor(files);
         if (!read.game)
             return failed(read.reason);
-        const Hint hint = hintFor(*read.game, Solver());
+        const Hint hint = hintFor(*read.game, Solver(), hintLevel(*read.game, files));
         if (!hint.suggestion.next)
             return failed(hint.suggestion.reason);
         std::printf("!%s\n", hint.suggestion.next->constData());

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QDialog;
@@ -40,6 +41,8 @@ public:
 
     // A box of ours is on screen, and the window behind it waits for it to close.
     bool isShowingBox() const { return m_boxesOnScreen > 0; }
+    // Called as the first box comes on screen and as the last one goes.
+    void setBoxesChanged(std::function<void()> changed) { m_boxesChanged = std::move(changed); }
 
     // A plain modal message with an OK button.
     virtual void message(const QString &text) = 0;
@@ -67,8 +70,16 @@ protected:
     class BoxOnScreen
     {
     public:
-        explicit BoxOnScreen(Dialogs &dialogs) : m_dialogs(dialogs) { ++m_dialogs.m_boxesOnScreen; }
-        ~BoxOnScreen() { --m_dialogs.m_boxesOnScreen; }
+        explicit BoxOnScreen(Dialogs &dialogs) : m_dialogs(dialogs)
+        {
+            if (++m_dialogs.m_boxesOnScreen == 1 && m_dialogs.m_boxesChanged)
+                m_dialogs.m_boxesChanged();
+        }
+        ~BoxOnScreen()
+        {
+            if (--m_dialogs.m_boxesOnScreen == 0 && m_dialogs.m_boxesChanged)
+                m_dialogs.m_boxesChanged();
+        }
         BoxOnScreen(const BoxOnScreen &) = delete;
         BoxOnScreen &operator=(const BoxOnScreen &) = delete;
 
@@ -78,4 +89,5 @@ protected:
 
 private:
     int m_boxesOnScreen = 0;
+    std::function<void()> m_boxesChanged;
 };

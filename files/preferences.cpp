@@ -11,6 +11,8 @@ const char *const kColourLetters = "kleurletters";
 const char *const kChatName = "chatnaam";
 const char *const kOpenPort = "bereikbaar";
 const char *const kMatch = "wedstrijd";
+const char *const kLevel = "niveau";
+const char *const kSound = "geluid";
 
 QSettings settings()
 {
@@ -49,6 +51,26 @@ bool Preferences::match()
 void Preferences::setMatch(bool on)
 {
     settings().setValue(QLatin1String(kMatch), on);
+}
+
+Level Preferences::level()
+{
+    return Level::fromKey(settings().value(QLatin1String(kLevel)).toString().toLatin1()).value_or(Level{});
+}
+
+void Preferences::setLevel(const Level &level)
+{
+    settings().setValue(QLatin1String(kLevel), QString::fromLatin1(level.key()));
+}
+
+bool Preferences::sound()
+{
+    return settings().value(QLatin1String(kSound), true).toBool();
+}
+
+void Preferences::setSound(bool on)
+{
+    settings().setValue(QLatin1String(kSound), on);
 }
 
 QString Preferences::chatName()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/level.h"
+
 #include <QString>
 
 // The player's choices that outlast a game, kept per user and shared by the game and its
@@ -18,6 +20,15 @@ void setOpenPort(bool on);
 // The games with another player form a match of rounds; off unless the player chose it.
 bool match();
 void setMatch(bool on);
+
+// The level of the next game against the computer, which the assistant's new code and
+// hint follow too; the default level unless the player chose another.
+Level level();
+void setLevel(const Level &level);
+
+// The clips and the beep are heard; on unless the player turned them off.
+bool sound();
+void setSound(bool on);
 
 // The name the chat's partner sees; empty until the player gave one.
 QString chatName();

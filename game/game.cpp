@@ -433,7 +433,10 @@ void Game::count(Outcome outcome, int row)
     // A game on one's own board with nobody at the other end is no network game.
     if (!computer && !m_peerInGame)
         return;
-    add(effect::Count{result, row, m_tipTaken});
+    if (computer)
+        add(effect::Count{result, row, m_tipTaken, m_state.level, m_state.day});
+    else
+        add(effect::Count{result, row, m_tipTaken, {}, {}});
 }
 
 Effects Game::hidePanel()
@@ -465,18 +468,50 @@ Effects Game::codeBreakerClick()
     return step([&] { m_state.seat.takeBreakerRole(); });
 }
 
-Effects Game::computerClick()
+Effects Game::computerClick(const Level &level)
 {
-    return step([&] { m_state.seat.toggleComputer(); });
+    return step([&] {
+        m_state.seat.toggleComputer();
+        // A code from elsewhere: no number plays it again.
+        if (m_state.seat.computer())
+            setComputerGame(level, 0, {});
+    });
 }
 
-Effects Game::newComputerGame()
+Effects Game::newComputerGame(const Level &level, int gameNumber, const QDate &day)
 {
     return step([&] {
         // A game alone starts on an empty board, whatever the board held.
         clearEverything();
         beginRound();
         m_state.seat.playAgainstCodeFile();
+        setComputerGame(level, gameNumber, day);
+    });
+}
+
+void Game::setComputerGame(const Level &level, int gameNumber, const QDate &day)
+{
+    m_state.level = level;
+    m_state.gameNumber = gameNumber;
+    m_state.day = day;
+}
+
+bool Game::mayGiveUp() const
+{
+    return m_state.seat.computer() && !m_ended;
+}
+
+Effects Game::giveUp()
+{
+    return step([&] {
+        if (!mayGiveUp())
+            return;
+        // Read first: without a code to show, nothing has changed.
+        const Code code = m_codeFile.hiddenCode();
+        // The row it ends on is the one its next try would have taken.
+        count(Outcome::BreakerLoses, std::clamp(m_state.CurrentTry, 1, kRows));
+        add(effect::Play{effect::Clip::GameOver, false});
+        m_state.panelCode = code;
     });
 }
 

@@ -59,10 +59,17 @@ public:
     Effects hidePanel();
     Effects codeMakerClick();
     Effects codeBreakerClick();
-    Effects computerClick();
+    // "Computer": level is the level the game against the "code" file is played at, when
+    // this starts one.
+    Effects computerClick(const Level &level = {});
     // "Nieuw spel tegen de computer", once its new code is in the "code" file: an empty
-    // board and the marks of play against the computer.
-    Effects newComputerGame();
+    // board and the marks of play against the computer. The game is at the level, and
+    // plays the code of the game number, or of the day of the date, where it has one.
+    Effects newComputerGame(const Level &level = {}, int gameNumber = 0, const QDate &day = {});
+    // "Opgeven": the game against the computer in hand ends as lost, the game-over panel
+    // showing the code; while one is under way.
+    bool mayGiveUp() const;
+    Effects giveUp();
 
     // The peer link.
     Effects peerConnected();
@@ -113,6 +120,8 @@ private:
     QString endRound(Outcome outcome, int row);
     // A new game begins: nothing of it is counted yet, and no tip taken.
     void beginGame();
+    // The level and the code of the game against the computer in hand.
+    void setComputerGame(const Level &level, int gameNumber, const QDate &day);
     // A new round from the peer or for it: the old game's tries would score its first
     // try as that game's end, so the board is cleared as "Alles Wissen" clears it.
     void beginRound();

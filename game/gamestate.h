@@ -2,7 +2,9 @@
 
 #include "game/seat.h"
 #include "rules/code.h"
+#include "rules/level.h"
 
+#include <QDate>
 #include <QString>
 
 #include <array>
@@ -39,6 +41,14 @@ struct GameState
     // A match of rounds with the peer is on: the round's end does not close the
     // program, a hidden code received makes this copy the breaker, and there is no tip.
     bool matchOn = false;
+    // The game against the computer in hand: the level its code is of, which the tip
+    // keeps to, and the code it plays where another copy can play it again: that of a
+    // game number (0: none), or the code of the day of a date (a null date: none).
+    Level level;
+    int gameNumber = 0;
+    QDate day;
+    // The level the tip keeps to: a game over the network is the default level's.
+    Level levelInPlay() const { return seat.computer() ? level : Level{}; }
     // What the window's line beside the board says of the last step, if anything.
     enum class Notice {
         None,

@@ -27,6 +27,8 @@ Effects Game::load(const SavedGame &game)
         const QScopedValueRollback replaying(m_replaying, true);
         m_state.seat.setAutomatic(false);
         clearEverything();
+        // A saved game does not say which level its code is of: any code may be.
+        setComputerGame({}, 0, {});
         // A game saved when it was over stays over: it is never counted.
         bool won = false;
         for (int row = 1; row <= kRows; ++row) {

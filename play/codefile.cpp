@@ -12,3 +12,8 @@ void CodeFile::makeNew() const
 {
     writeCodeFile(m_files, randomCode());
 }
+
+void CodeFile::makeNew(const Code &code) const
+{
+    writeCodeFile(m_files, code);
+}

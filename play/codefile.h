@@ -19,6 +19,8 @@ public:
     // A new random code for a game against the computer, written whole or not at all,
     // never through a link. Throws GameError; the file is as it was then.
     void makeNew() const;
+    // The same, with the code given: a numbered game's, or the code of the day.
+    void makeNew(const Code &code) const;
 
 private:
     const WorkingFiles &m_files;

@@ -9,9 +9,9 @@ void BackgroundSolver::post(Work work)
     });
 }
 
-void BackgroundSolver::ask(std::vector<PlayedRow> rows)
+void BackgroundSolver::ask(std::vector<PlayedRow> rows, const Level &level)
 {
-    post([this, rows = std::move(rows)](const Solver &solver) -> std::function<void()> {
-        return [this, rows, suggestion = suggestFor(rows, solver)] { emit answered(rows, suggestion); };
+    post([this, rows = std::move(rows), level](const Solver &solver) -> std::function<void()> {
+        return [this, rows, suggestion = suggestFor(rows, solver, level)] { emit answered(rows, suggestion); };
     });
 }

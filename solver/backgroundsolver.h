@@ -27,8 +27,8 @@ public:
     using QObject::QObject;
 
     void post(Work work);
-    // The suggestion for the rows, given by answered().
-    void ask(std::vector<PlayedRow> rows);
+    // The suggestion for the rows within the level's codes, given by answered().
+    void ask(std::vector<PlayedRow> rows, const Level &level = {});
 
 signals:
     // The answer to the last question, with the rows it was asked for.

@@ -48,14 +48,14 @@ public:
         connect(&m_retry, &QTimer::timeout, this, &ResultKeeper::store);
     }
 
-    void add(const WaitingGame &game)
+    void add(const WaitingGame &counted)
     {
         // A game no row ended would fail the checks of the files it goes into.
-        if (game.tries < 1 || game.tries > kRows) {
-            qWarning("kodarix: a game ended in %d tries is not counted", game.tries);
+        if (const auto *game = std::get_if<FinishedGame>(&counted); game && (game->tries < 1 || game->tries > kRows)) {
+            qWarning("kodarix: a game ended in %d tries is not counted", game->tries);
             return;
         }
-        m_waiting.push_back(game);
+        m_waiting.push_back(counted);
         store();
     }
 
@@ -66,11 +66,11 @@ public:
         QString problem;
         Results results = peek(&problem);
         for (const WaitingGame &game : m_waiting)
-            results.add(game.result, game.tries, game.tip);
+            results.count(game);
         // Those of ended copies that could not be stored now wait in their files.
         for (const WaitingFiles::Ended &copy : m_files.ofEndedCopies(nullptr))
             for (const WaitingGame &game : copy.games)
-                results.add(game.result, game.tries, game.tip);
+                results.count(game);
         emit figuresRead(results, problem);
     }
 
@@ -223,10 +223,10 @@ private:
         for (const WaitingFiles::Ended &copy : ended) {
             handed << copy.path;
             for (const WaitingGame &game : copy.games)
-                results.add(game.result, game.tries, game.tip);
+                results.count(game);
         }
         for (const WaitingGame &game : m_waiting)
-            results.add(game.result, game.tries, game.tip);
+            results.count(game);
         if (const QString own = m_files.ownFile(); !own.isEmpty())
             handed << own;
         const QByteArray bytes = results.encode();
@@ -318,10 +318,16 @@ ResultKeeper *ResultFile::keeper()
     return m_keeper;
 }
 
-void ResultFile::add(GameResult result, int tries, bool tip)
+void ResultFile::add(const FinishedGame &game)
 {
     ResultKeeper *worker = keeper();
-    QMetaObject::invokeMethod(worker, [worker, result, tries, tip] { worker->add({result, tries, tip}); });
+    QMetaObject::invokeMethod(worker, [worker, game] { worker->add(game); });
+}
+
+void ResultFile::addMatch(MatchResult result)
+{
+    ResultKeeper *worker = keeper();
+    QMetaObject::invokeMethod(worker, [worker, result] { worker->add(result); });
 }
 
 void ResultFile::read()

@@ -32,7 +32,9 @@ public:
     // Ends the worker; what it had not stored waits in its file for a later run.
     ~ResultFile() override;
 
-    void add(GameResult result, int tries, bool tip) override;
+    using ResultStore::add;
+    void add(const FinishedGame &game) override;
+    void addMatch(MatchResult result) override;
     void read() override;
     void clear() override;
 

@@ -8,47 +8,137 @@
 
 namespace {
 
-constexpr const char *kHeader = "Kodarix statistieken 1";
+constexpr const char *kHeader = "Kodarix statistieken 2";
+constexpr const char *kFirstHeader = "Kodarix statistieken 1";
+
+// A figure at its bound stays there: no sum of them overflows.
+void increment(int &figure)
+{
+    if (figure < Results::kMaxFigure)
+        ++figure;
+}
+
+// Whether the game was counted.
+bool countIn(Tally &tally, const FinishedGame &game)
+{
+    if (game.result == GameResult::ComputerLost) {
+        increment(tally.lost);
+        return true;
+    }
+    // The wins by tries must keep adding up to the wins: a win at the bound, or in a
+    // number of tries no game has, is not counted.
+    if (tally.won >= Results::kMaxFigure || game.tries < 1 || game.tries > kRows)
+        return false;
+    increment(tally.won);
+    if (!game.tip)
+        increment(tally.wonWithoutTip);
+    increment(tally.winsByTries[size_t(game.tries)]);
+    // A time that would take the sum past the bound leaves the win without one.
+    if (!game.seconds || *game.seconds < 0 || tally.timedWins >= Results::kMaxFigure
+        || *game.seconds > Results::kMaxFigure - tally.winSeconds)
+        return true;
+    tally.fastestSeconds = tally.timedWins == 0 ? *game.seconds : std::min(tally.fastestSeconds, *game.seconds);
+    ++tally.timedWins;
+    tally.winSeconds += *game.seconds;
+    return true;
+}
+
+// yyyymmdd; 0 for a date outside the years 1 to 9999.
+int dateFigure(const QDate &date)
+{
+    if (date.year() < 1 || date.year() > 9999)
+        return 0;
+    return date.year() * 10000 + date.month() * 100 + date.day();
+}
+
+// A date of the years 1 to 9999 as yyyymmdd.
+bool isDateFigure(int figure)
+{
+    return figure >= 10101 && figure <= 99991231 && QDate(figure / 10000, figure / 100 % 100, figure % 100).isValid();
+}
+
+std::optional<double> average(const std::array<int, kRows + 1> &byTries)
+{
+    qint64 games = 0;
+    qint64 sum = 0;
+    for (int tries = 1; tries <= kRows; ++tries) {
+        games += byTries[size_t(tries)];
+        sum += qint64(tries) * byTries[size_t(tries)];
+    }
+    if (games == 0)
+        return std::nullopt;
+    return double(sum) / games;
+}
+
+qint64 total(const std::array<int, kRows + 1> &byTries)
+{
+    return std::accumulate(byTries.begin(), byTries.end(), qint64(0));
+}
+
+// One line of the file: its name and the figures it holds, in order.
+struct Line
+{
+    QByteArray name;
+    std::vector<int *> figures;
+};
+
+std::vector<int *> figuresOf(std::array<int, kRows + 1> &byTries)
+{
+    std::vector<int *> figures;
+    for (int tries = 1; tries <= kRows; ++tries)
+        figures.push_back(&byTries[size_t(tries)]);
+    return figures;
+}
+
+void addTally(std::vector<Line> &lines, const QByteArray &prefix, Tally &tally, bool timed)
+{
+    lines.push_back({prefix + "-gewonnen", {&tally.won}});
+    lines.push_back({prefix + "-verloren", {&tally.lost}});
+    lines.push_back({prefix + "-gewonnen-zonder-tip", {&tally.wonWithoutTip}});
+    lines.push_back({prefix + "-gewonnen-in", figuresOf(tally.winsByTries)});
+    if (timed)
+        lines.push_back({prefix + "-tijd", {&tally.timedWins, &tally.winSeconds, &tally.fastestSeconds}});
+}
+
+// The lines of a file of this version, or of the first, in their order.
+std::vector<Line> linesOf(Results &r, bool first)
+{
+    std::vector<Line> lines;
+    if (first) {
+        addTally(lines, "computer", r.levels[0], false);
+    } else {
+        for (size_t i = 0; i < kLevels.size(); ++i)
+            addTally(lines, "niveau-" + kLevels[i].key(), r.levels[i], true);
+        addTally(lines, "dag", r.day, true);
+        lines.push_back({"dag-laatste", {&r.lastDay}});
+    }
+    lines.push_back({"codebreker-gewonnen", {&r.breakerWon}});
+    lines.push_back({"codebreker-verloren", {&r.breakerLost}});
+    lines.push_back({"codemaker-gewonnen", {&r.makerWon}});
+    lines.push_back({"codemaker-verloren", {&r.makerLost}});
+    if (!first) {
+        lines.push_back({"wedstrijd-gewonnen", {&r.matchesWon}});
+        lines.push_back({"wedstrijd-verloren", {&r.matchesLost}});
+        lines.push_back({"wedstrijd-gelijk", {&r.matchesDrawn}});
+        lines.push_back({"wedstrijd-afgebroken", {&r.matchesBrokenOff}});
+        lines.push_back({"computer-kraakte-in", figuresOf(r.computerBroke)});
+    }
+    return lines;
+}
+
+// The figures of a tally agree with each other.
+bool agrees(const Tally &t)
+{
+    if (total(t.winsByTries) != t.won || t.wonWithoutTip > t.won || t.timedWins > t.won)
+        return false;
+    if (t.timedWins == 0)
+        return t.winSeconds == 0 && t.fastestSeconds == 0;
+    return qint64(t.fastestSeconds) * t.timedWins <= t.winSeconds;
+}
 
 } // namespace
 
-void Results::add(GameResult result, int tries, bool tip)
-{
-    // A figure at its bound stays there: no sum of them overflows.
-    const auto count = [](int &figure) {
-        if (figure < kMaxFigure)
-            ++figure;
-    };
-    switch (result) {
-    case GameResult::ComputerWon:
-        // The wins by tries must keep adding up to the wins: a win at the bound, or in a
-        // number of tries no game has, is not counted.
-        if (computerWon >= kMaxFigure || tries < 1 || tries > kRows)
-            break;
-        count(computerWon);
-        if (!tip)
-            count(computerWonWithoutTip);
-        count(winsByTries[size_t(tries)]);
-        break;
-    case GameResult::ComputerLost:
-        count(computerLost);
-        break;
-    case GameResult::BreakerWon:
-        count(breakerWon);
-        break;
-    case GameResult::BreakerLost:
-        count(breakerLost);
-        break;
-    case GameResult::MakerWon:
-        count(makerWon);
-        break;
-    case GameResult::MakerLost:
-        count(makerLost);
-        break;
-    }
-}
-
-std::optional<int> Results::bestTries() const
+std::optional<int> Tally::bestTries() const
 {
     for (int tries = 1; tries <= kRows; ++tries)
         if (winsByTries[size_t(tries)] > 0)
@@ -56,86 +146,149 @@ std::optional<int> Results::bestTries() const
     return std::nullopt;
 }
 
-std::optional<double> Results::averageTries() const
+std::optional<double> Tally::averageTries() const
 {
-    qint64 wins = 0;
-    qint64 sum = 0;
-    for (int tries = 1; tries <= kRows; ++tries) {
-        wins += winsByTries[size_t(tries)];
-        sum += qint64(tries) * winsByTries[size_t(tries)];
+    return average(winsByTries);
+}
+
+std::optional<int> Tally::bestTime() const
+{
+    return timedWins > 0 ? std::optional<int>(fastestSeconds) : std::nullopt;
+}
+
+std::optional<double> Tally::averageTime() const
+{
+    return timedWins > 0 ? std::optional<double>(double(winSeconds) / timedWins) : std::nullopt;
+}
+
+void Results::add(const FinishedGame &game)
+{
+    switch (game.result) {
+    case GameResult::ComputerWon:
+    case GameResult::ComputerLost:
+        if (game.day.isValid()) {
+            // Once a day: a later game of the date's code knows it.
+            const int date = dateFigure(game.day);
+            if (date != lastDay && isDateFigure(date) && countIn(day, game))
+                lastDay = date;
+        } else if (const std::optional<int> index = levelIndex(game.level)) {
+            countIn(levels[size_t(*index)], game);
+        }
+        break;
+    case GameResult::BreakerWon:
+        increment(breakerWon);
+        break;
+    case GameResult::BreakerLost:
+        increment(breakerLost);
+        break;
+    case GameResult::MakerWon:
+        increment(makerWon);
+        break;
+    case GameResult::MakerLost:
+        increment(makerLost);
+        break;
+    case GameResult::ComputerBroke:
+        if (game.tries >= 1 && game.tries <= kRows)
+            increment(computerBroke[size_t(game.tries)]);
+        break;
     }
-    if (wins == 0)
-        return std::nullopt;
-    return double(sum) / wins;
+}
+
+void Results::addMatch(MatchResult result)
+{
+    switch (result) {
+    case MatchResult::Won:
+        increment(matchesWon);
+        break;
+    case MatchResult::Lost:
+        increment(matchesLost);
+        break;
+    case MatchResult::Drawn:
+        increment(matchesDrawn);
+        break;
+    case MatchResult::BrokenOff:
+        increment(matchesBrokenOff);
+        break;
+    }
+}
+
+void Results::count(const Counted &counted)
+{
+    if (const auto *game = std::get_if<FinishedGame>(&counted))
+        add(*game);
+    else
+        addMatch(std::get<MatchResult>(counted));
+}
+
+const Tally &Results::level(const Level &level) const
+{
+    return levels[size_t(levelIndex(level).value_or(0))];
+}
+
+qint64 Results::matchesPlayed() const
+{
+    return qint64(matchesWon) + matchesLost + matchesDrawn + matchesBrokenOff;
+}
+
+qint64 Results::computerBrokeGames() const
+{
+    return total(computerBroke);
+}
+
+std::optional<double> Results::computerBrokeAverage() const
+{
+    return average(computerBroke);
 }
 
 QByteArray Results::encode() const
 {
     QByteArray text = QByteArray(kHeader) + '\n';
-    const auto line = [&text](const char *name, int value) {
-        text += QByteArray(name) + ' ' + QByteArray::number(value) + '\n';
-    };
-    line("computer-gewonnen", computerWon);
-    line("computer-verloren", computerLost);
-    line("computer-gewonnen-zonder-tip", computerWonWithoutTip);
-    text += "computer-gewonnen-in";
-    for (int tries = 1; tries <= kRows; ++tries)
-        text += ' ' + QByteArray::number(winsByTries[size_t(tries)]);
-    text += '\n';
-    line("codebreker-gewonnen", breakerWon);
-    line("codebreker-verloren", breakerLost);
-    line("codemaker-gewonnen", makerWon);
-    line("codemaker-verloren", makerLost);
+    Results copy = *this;
+    for (const Line &line : linesOf(copy, false)) {
+        text += line.name;
+        for (const int *figure : line.figures)
+            text += ' ' + QByteArray::number(*figure);
+        text += '\n';
+    }
     return text;
 }
 
 std::optional<Results> Results::decode(const QByteArray &bytes)
 {
     QList<QByteArray> lines = bytes.split('\n');
-    if (lines.value(0) != kHeader || !bytes.endsWith('\n'))
+    const bool first = lines.value(0) == kFirstHeader;
+    if ((!first && lines.value(0) != kHeader) || !bytes.endsWith('\n'))
         return std::nullopt;
     lines.removeFirst();
     lines.removeLast(); // after the last line's end
     Results results;
-    const std::array<std::pair<const char *, int *>, 7> figures{{
-        {"computer-gewonnen", &results.computerWon},
-        {"computer-verloren", &results.computerLost},
-        {"computer-gewonnen-zonder-tip", &results.computerWonWithoutTip},
-        {"codebreker-gewonnen", &results.breakerWon},
-        {"codebreker-verloren", &results.breakerLost},
-        {"codemaker-gewonnen", &results.makerWon},
-        {"codemaker-verloren", &results.makerLost},
-    }};
-    int seen = 0;
-    bool triesSeen = false;
+    const std::vector<Line> expected = linesOf(results, first);
+    std::vector<bool> seen(expected.size(), false);
     for (const QByteArray &line : lines) {
         const QList<QByteArray> words = line.split(' ');
-        std::vector<int> values;
-        for (qsizetype i = 1; i < words.size(); ++i) {
+        const auto found = std::find_if(expected.begin(), expected.end(),
+                                        [&](const Line &l) { return l.name == words[0]; });
+        if (found == expected.end())
+            return std::nullopt;
+        const size_t index = size_t(found - expected.begin());
+        if (seen[index] || size_t(words.size() - 1) != found->figures.size())
+            return std::nullopt;
+        seen[index] = true;
+        for (size_t i = 0; i < found->figures.size(); ++i) {
             bool ok = false;
-            const int value = words[i].toInt(&ok);
+            const int value = words[qsizetype(i) + 1].toInt(&ok);
             // A figure past the bound is no figure this program writes: the file is damaged.
             if (!ok || value < 0 || value > kMaxFigure)
                 return std::nullopt;
-            values.push_back(value);
+            *found->figures[i] = value;
         }
-        if (words[0] == "computer-gewonnen-in") {
-            if (triesSeen || values.size() != size_t(kRows))
-                return std::nullopt;
-            triesSeen = true;
-            std::copy(values.begin(), values.end(), results.winsByTries.begin() + 1);
-            continue;
-        }
-        const auto figure = std::find_if(figures.begin(), figures.end(),
-                                         [&](const auto &f) { return words[0] == f.first; });
-        if (figure == figures.end() || values.size() != 1 || (seen & (1 << (figure - figures.begin()))))
-            return std::nullopt;
-        seen |= 1 << (figure - figures.begin());
-        *figure->second = values.front();
     }
-    const qint64 wins = std::accumulate(results.winsByTries.begin(), results.winsByTries.end(), qint64(0));
-    if (seen != (1 << figures.size()) - 1 || !triesSeen || wins != results.computerWon
-        || results.computerWonWithoutTip > results.computerWon)
+    if (std::find(seen.begin(), seen.end(), false) != seen.end())
+        return std::nullopt;
+    if (!std::all_of(results.levels.begin(), results.levels.end(), agrees) || !agrees(results.day))
+        return std::nullopt;
+    // A date is there once a day's game is, and only then.
+    if ((results.lastDay != 0) != (results.day.played() > 0) || (results.lastDay != 0 && !isDateFigure(results.lastDay)))
         return std::nullopt;
     return results;
 }

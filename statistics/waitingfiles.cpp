@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <limits>
 
@@ -20,10 +21,40 @@
 
 namespace {
 
-constexpr const char *kHeader = "Kodarix wachtende uitslagen 1";
+constexpr const char *kFirstHeader = "Kodarix wachtende uitslagen 1";
+constexpr const char *kHeader = "Kodarix wachtende uitslagen 2";
 constexpr const char *kCopyWord = "exemplaar";
-constexpr const char *kWaitingPrefix = "statistieken-wachtend-";
-constexpr const char *kHandedPrefix = "statistieken-overdracht-";
+constexpr const char *kGameWord = "spel";
+constexpr const char *kMatchWord = "wedstrijd";
+const QByteArray kNone = "-";
+
+// The names of the waiting files and of those handed over: the first version's, which
+// this one reads, and this version's own, which it writes and the first passes over.
+struct Names
+{
+    const char *waiting;
+    const char *handed;
+};
+constexpr std::array<Names, 2> kNames{{{"statistieken-wachtend-", "statistieken-overdracht-"},
+                                       {"statistieken-wachtend2-", "statistieken-overdracht2-"}}};
+constexpr const Names &kOwnNames = kNames[1];
+
+QStringList patterns(const char *Names::*which)
+{
+    QStringList all;
+    for (const Names &names : kNames)
+        all << QLatin1String(names.*which) + u'*';
+    return all;
+}
+
+// The names a file's name begins with: a waiting file's, or a handed one's.
+const Names *namesOf(const QString &name, const char *Names::*which)
+{
+    for (const Names &names : kNames)
+        if (name.startsWith(QLatin1String(names.*which)))
+            return &names;
+    return nullptr;
+}
 constexpr const char *kLockSuffix = ".lock";
 constexpr const char *kAsideSuffix = ".beschadigd";
 // Of the new results file's SHA-256, in hexadecimal.
@@ -154,12 +185,51 @@ struct Content
     std::vector<WaitingGame> games;
 };
 
+// A number of at most bound; nothing for any other word.
+std::optional<int> figure(const QByteArray &word, int bound)
+{
+    if (!isNumber(word))
+        return std::nullopt;
+    const qint64 value = word.toLongLong();
+    return value <= bound ? std::optional<int>(int(value)) : std::nullopt;
+}
+
+// A line of this version: "spel RESULT TRIES TIP LEVEL SECONDS DAY" (SECONDS and DAY "-"
+// where there are none, DAY as yyyymmdd) or "wedstrijd RESULT".
+std::optional<WaitingGame> decodeLine(const QList<QByteArray> &words)
+{
+    if (words.size() == 2 && words[0] == kMatchWord) {
+        const std::optional<int> result = figure(words[1], int(MatchResult::BrokenOff));
+        return result ? std::optional<WaitingGame>(MatchResult(*result)) : std::nullopt;
+    }
+    if (words.size() != 7 || words[0] != kGameWord)
+        return std::nullopt;
+    const std::optional<int> result = figure(words[1], int(GameResult::ComputerBroke));
+    const std::optional<int> tries = figure(words[2], kRows);
+    const std::optional<Level> level = Level::fromKey(words[4]);
+    if (!result || !tries || *tries < 1 || (words[3] != "0" && words[3] != "1") || !level)
+        return std::nullopt;
+    FinishedGame game{GameResult(*result), *tries, words[3] == "1", *level, {}, {}};
+    if (words[5] != kNone) {
+        game.seconds = figure(words[5], Results::kMaxFigure);
+        if (!game.seconds)
+            return std::nullopt;
+    }
+    if (words[6] != kNone) {
+        game.day = QDate::fromString(QString::fromLatin1(words[6]), QStringLiteral("yyyyMMdd"));
+        if (words[6].size() != 8 || !isNumber(words[6]) || !game.day.isValid())
+            return std::nullopt;
+    }
+    return game;
+}
+
 std::optional<Content> decodeContent(const QByteArray &bytes)
 {
     if (!bytes.endsWith('\n'))
         return std::nullopt;
     const QList<QByteArray> lines = bytes.chopped(1).split('\n');
-    if (lines.first() != kHeader)
+    const bool first = lines.first() == kFirstHeader;
+    if (!first && lines.first() != kHeader)
         return std::nullopt;
     Content content;
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -171,13 +241,21 @@ std::optional<Content> decodeContent(const QByteArray &bytes)
             content.copy = CopyIdentity{words[1].toLongLong(), words[2], words[3], words[4]};
             continue;
         }
+        if (!first) {
+            const std::optional<WaitingGame> game = decodeLine(words);
+            if (!game)
+                return std::nullopt;
+            content.games.push_back(*game);
+            continue;
+        }
+        // The first version's: "RESULT TRIES TIP", of a game at the default level.
         if (words.size() != 3 || !isNumber(words[0]) || !isNumber(words[1]) || (words[2] != "0" && words[2] != "1"))
             return std::nullopt;
         const int result = words[0].toInt();
         const int tries = words[1].toInt();
         if (result > int(GameResult::MakerLost) || tries < 1 || tries > kRows)
             return std::nullopt;
-        content.games.push_back({GameResult(result), tries, words[2] == "1"});
+        content.games.push_back(FinishedGame{GameResult(result), tries, words[2] == "1", {}, {}, {}});
     }
     return content;
 }
@@ -189,7 +267,8 @@ bool surelyEnded(const QString &path, const QString &name, const std::optional<C
                  const CopyIdentity &self)
 {
     bool numbered = false;
-    const qint64 pid = name.mid(qstrlen(kWaitingPrefix)).toLongLong(&numbered);
+    const Names *names = namesOf(name, &Names::waiting);
+    const qint64 pid = names ? name.mid(qstrlen(names->waiting)).toLongLong(&numbered) : 0;
     if (numbered)
         return pid > 0 && pid <= std::numeric_limits<pid_t>::max()
                && (pid == self.pid || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH));
@@ -221,7 +300,7 @@ WaitingFiles::WaitingFiles(QString folder)
     : m_folder(std::move(folder)),
       // The number alone is not this copy's: in another PID namespace, or on another
       // computer that shares the folder, a copy may have it too.
-      m_ownName(QLatin1String(kWaitingPrefix) + QString::number(::getpid()) + u'-'
+      m_ownName(QLatin1String(kOwnNames.waiting) + QString::number(::getpid()) + u'-'
                 + QString::number(QRandomGenerator::system()->generate64(), 16))
 {
 }
@@ -240,9 +319,17 @@ QByteArray WaitingFiles::encode(const std::vector<WaitingGame> &games)
     QByteArray text = QByteArray(kHeader) + '\n';
     text += QByteArray(kCopyWord) + ' ' + QByteArray::number(copy.pid) + ' ' + copy.start + ' ' + copy.pidNamespace
             + ' ' + copy.boot + '\n';
-    for (const WaitingGame &game : games)
-        text += QByteArray::number(int(game.result)) + ' ' + QByteArray::number(game.tries) + ' '
-                + (game.tip ? '1' : '0') + '\n';
+    for (const WaitingGame &counted : games) {
+        if (const auto *match = std::get_if<MatchResult>(&counted)) {
+            text += QByteArray(kMatchWord) + ' ' + QByteArray::number(int(*match)) + '\n';
+            continue;
+        }
+        const FinishedGame &game = std::get<FinishedGame>(counted);
+        text += QByteArray(kGameWord) + ' ' + QByteArray::number(int(game.result)) + ' '
+                + QByteArray::number(game.tries) + ' ' + (game.tip ? '1' : '0') + ' ' + game.level.key() + ' '
+                + (game.seconds ? QByteArray::number(*game.seconds) : kNone) + ' '
+                + (game.day.isValid() ? game.day.toString(QStringLiteral("yyyyMMdd")).toLatin1() : kNone) + '\n';
+    }
     return text;
 }
 
@@ -299,10 +386,10 @@ QString WaitingFiles::ownFile() const
 
 bool WaitingFiles::othersWaiting() const
 {
-    const QStringList names = QDir(m_folder).entryList(
-        {QLatin1String(kWaitingPrefix) + u'*', QLatin1String(kHandedPrefix) + u'*'}, QDir::Files);
+    const QStringList names =
+        QDir(m_folder).entryList(patterns(&Names::waiting) + patterns(&Names::handed), QDir::Files);
     return std::any_of(names.begin(), names.end(), [this](const QString &name) {
-        return name.startsWith(QLatin1String(kHandedPrefix)) || (name != m_ownName && !name.contains(u'.'));
+        return namesOf(name, &Names::handed) || (name != m_ownName && !name.contains(u'.'));
     });
 }
 
@@ -311,7 +398,7 @@ std::vector<WaitingFiles::Ended> WaitingFiles::ofEndedCopies(QStringList *aside)
     std::vector<Ended> ended;
     const QDir folder(m_folder);
     const CopyIdentity self = thisCopy();
-    const QStringList names = folder.entryList({QLatin1String(kWaitingPrefix) + u'*'}, QDir::Files);
+    const QStringList names = folder.entryList(patterns(&Names::waiting), QDir::Files);
     for (const QString &name : names) {
         const QString path = folder.filePath(name);
         if (name.endsWith(QLatin1String(kLockSuffix))) {
@@ -351,8 +438,8 @@ QString WaitingFiles::recover(const QByteArray *store)
 {
     const QByteArray digest = store ? digestOf(*store) : QByteArray();
     const QDir folder(m_folder);
-    for (const QString &name : folder.entryList({QLatin1String(kHandedPrefix) + u'*'}, QDir::Files)) {
-        const QString rest = name.mid(qstrlen(kHandedPrefix));
+    for (const QString &name : folder.entryList(patterns(&Names::handed), QDir::Files)) {
+        const QString rest = name.mid(qstrlen(namesOf(name, &Names::handed)->handed));
         if (rest.size() <= kDigestLength + 1 || rest[kDigestLength] != u'-')
             continue;
         const QString path = folder.filePath(name);
@@ -376,8 +463,13 @@ QString WaitingFiles::begin(const QStringList &files, const QByteArray &store, Q
 {
     const QString digest = QString::fromLatin1(digestOf(store));
     for (const QString &file : files) {
-        const QString handed = QDir(m_folder).filePath(QLatin1String(kHandedPrefix) + digest + u'-'
-                                                       + QFileInfo(file).fileName().mid(qstrlen(kWaitingPrefix)));
+        // Each file keeps the names of its version.
+        const QString name = QFileInfo(file).fileName();
+        const Names *names = namesOf(name, &Names::waiting);
+        if (!names)
+            return cannotMove(file);
+        const QString handed = QDir(m_folder).filePath(QLatin1String(names->handed) + digest + u'-'
+                                                       + name.mid(qstrlen(names->waiting)));
         if (!QFile::rename(file, handed))
             return cannotMove(file);
         moved->append(handed);
@@ -413,7 +505,7 @@ void WaitingFiles::clear()
         lockAt(copy.path + QLatin1String(kLockSuffix), true);
     }
     const QDir folder(m_folder);
-    for (const QString &name : folder.entryList({QLatin1String(kHandedPrefix) + u'*'}, QDir::Files))
+    for (const QString &name : folder.entryList(patterns(&Names::handed), QDir::Files))
         QFile::remove(folder.filePath(name));
     QFile::remove(ownPath());
     releaseOwnLock();
@@ -421,8 +513,9 @@ void WaitingFiles::clear()
 
 QString WaitingFiles::waitingOf(const QString &handed) const
 {
-    return QDir(m_folder).filePath(QLatin1String(kWaitingPrefix)
-                                   + QFileInfo(handed).fileName().mid(qstrlen(kHandedPrefix) + kDigestLength + 1));
+    const QString name = QFileInfo(handed).fileName();
+    const Names &names = *namesOf(name, &Names::handed);
+    return QDir(m_folder).filePath(QLatin1String(names.waiting) + name.mid(qstrlen(names.handed) + kDigestLength + 1));
 }
 
 QString WaitingFiles::ownPath() const

@@ -19,13 +19,8 @@ inline constexpr qint64 kMaxStatisticsFile = 64 * 1024;
 // holds nothing up.
 WorkingFiles::FileRead readWhole(const QString &path);
 
-// A game counted and not yet stored.
-struct WaitingGame
-{
-    GameResult result = GameResult::ComputerWon;
-    int tries = 0; // the row that ended it, 1 to kRows
-    bool tip = false;
-};
+// A game or a match counted and not yet stored; a game's tries are 1 to kRows.
+using WaitingGame = Counted;
 
 // The games that copies of the game counted and could not store yet, each copy's in a file
 // of its own in the user's data folder, and their hand-over to the results file. While its
@@ -34,6 +29,12 @@ struct WaitingGame
 // first renames the files it takes, with a digest of the new results file in their names,
 // and removes them once that file is written: the next copy completes or undoes a hand-over
 // that a kill cut short, by the file it finds. Nothing here waits.
+//
+// The files of the first version ("statistieken-wachtend-", "statistieken-overdracht-",
+// games of one level without a clock) are read and handed over by their own names; this
+// version writes files of its own names ("statistieken-wachtend2-",
+// "statistieken-overdracht2-"), which the first version passes over, so that it never
+// takes a file it cannot read for a damaged one.
 class WaitingFiles
 {
     Q_DECLARE_TR_FUNCTIONS(WaitingFiles)
@@ -45,7 +46,8 @@ public:
     WaitingFiles(const WaitingFiles &) = delete;
     WaitingFiles &operator=(const WaitingFiles &) = delete;
 
-    // "Kodarix wachtende uitslagen 1", a line that says which copy wrote it, a line a game.
+    // "Kodarix wachtende uitslagen 2", a line that says which copy wrote it, a line a game
+    // or a match.
     QByteArray encode(const std::vector<WaitingGame> &games);
     // The games, or nothing for bytes that fail the check: a line this program does not
     // write makes the whole file damaged, as it does the results file.

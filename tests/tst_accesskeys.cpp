@@ -1,5 +1,6 @@
 // Every menu and every window of the game, the assistant and the chat: no two visible
-// items share an access key, so Alt and a letter always does what it says.
+// items share an access key, so Alt and a letter always does what it says. CTest runs it
+// in Dutch and in English.
 #include "companionfixtures.h"
 #include "formfixture.h"
 
@@ -70,25 +71,30 @@ QStringList windowCaptions(QWidget *window)
     return captions;
 }
 
-// Every menu of the window and every menu within one: "menu: clashes".
-QStringList menuClashes(QWidget *window)
+// Every menu of the window's menu bar and every visible menu within one, in that order.
+QList<QMenu *> menusOf(QWidget *window)
 {
-    QStringList clashes;
     QList<QMenu *> menus;
     for (QMenuBar *bar : window->findChildren<QMenuBar *>())
         for (QAction *action : bar->actions())
             if (action->menu())
                 menus << action->menu();
-    while (!menus.isEmpty()) {
-        QMenu *menu = menus.takeFirst();
-        QStringList captions;
-        for (QAction *item : menu->actions()) {
-            if (!item->isVisible() || item->isSeparator())
-                continue;
-            captions << item->text();
-            if (item->menu())
+    for (qsizetype i = 0; i < menus.size(); ++i)
+        for (QAction *item : menus[i]->actions())
+            if (item->isVisible() && item->menu())
                 menus << item->menu();
-        }
+    return menus;
+}
+
+// Every menu of the window and every menu within one: "menu: clashes".
+QStringList menuClashes(QWidget *window)
+{
+    QStringList clashes;
+    for (QMenu *menu : menusOf(window)) {
+        QStringList captions;
+        for (QAction *item : menu->actions())
+            if (item->isVisible() && !item->isSeparator())
+                captions << item->text();
         for (const QString &clash : shared(captions))
             clashes << menu->title() + QStringLiteral(" → ") + clash;
     }
@@ -120,6 +126,16 @@ private slots:
         QCOMPARE(shared({"&Alles Wissen", "Mijn &adres...", "Op&slaan", "Rock && &Roll", "Afsluiten"}),
                  QStringList{"a: &Alles Wissen | Mijn &adres..."});
         VERIFY_NONE_SHARED(shared({"&Verbinden...", "Ve&rbreken", "Ver&stuur", "&Naam:"}));
+    }
+
+    // The walk takes in every menu, the menus within one among them.
+    void theWalkTakesInEveryMenu()
+    {
+        FormFixture f;
+        QStringList names;
+        for (const QMenu *menu : menusOf(&f.form()))
+            names << menu->objectName();
+        QCOMPARE(names, (QStringList{"bestand", "Setting1", "Opponent1", "Alleen1", "Help1", "Niveau1"}));
     }
 
     void theGameHasOneKeyPerItem()

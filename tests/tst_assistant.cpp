@@ -207,12 +207,12 @@ private slots:
             gate.release(1000);
             m_window.reset();
         });
-        openWith([&](const SavedGame &game, const Solver &solver) {
+        openWith([&](const SavedGame &game, const Solver &solver, const Level &level) {
             most = std::max(most.load(), ++running);
             ++calls;
             gate.acquire();
             --running;
-            return hintFor(game, solver);
+            return hintFor(game, solver, level);
         }, false);
         QTRY_VERIFY_WITH_TIMEOUT(calls.load() == 1, kTimeout);
         // Every text the rows show from here on, looked at on each turn of the event loop:

@@ -359,6 +359,48 @@ private slots:
             QVERIFY(h.ms(h.length - h.matched) <= 30);
     }
 
+    // With "Geluid" off, as the settings keep it, nothing is heard: not the beep of the
+    // connection, not the clips of twelve tries nor the maker's win, and none of them is
+    // waited for. Switched on again from the menu, the next beeps are heard, with nothing
+    // before them.
+    void withGeluidOffNothingIsHeard()
+    {
+        QTemporaryDir dir;
+        startPulse(dir.path());
+        QVERIFY(m_pulse->startRecording(QDir(dir.path()).filePath("heard.raw")));
+        startGame(false);
+        connectAsTheCodeMaker();
+        m_peer->write(QByteArray("!rrrr\r\n").repeated(12));
+        QVERIFY(m_x.answerBox(m_game->process, m_window)); // "Je wint!\nCode is niet geraden."
+
+        m_x.keys(m_window, {"alt+s", "g"}); // "Geluid" on
+        const QString settings = m_game->file(QStringLiteral("Kodarix/Kodarix.conf"));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                QFile file(settings);
+                return file.open(QIODevice::ReadOnly) && file.readAll().contains("geluid=true");
+            },
+            kTimeout));
+        m_peer->write("gbbs\r\n");
+        QVERIFY(m_x.answerBox(m_game->process, m_window)); // "Verborgen code ontvangen"
+        m_peer->disconnectFromHost();
+        const QList<Heard> heard = waitToHear({"beep", "beep"});
+        m_pulse->stopRecording();
+        report(heard);
+        QCOMPARE(heard.size(), 2);
+        // Those two alone in the whole recording, and silence before them.
+        const std::vector<qint16> recording = m_pulse->recording();
+        for (const auto &[clip, times] : {std::pair{"beep", 2}, std::pair{"video", 0}, std::pair{"videog2", 0}}) {
+            int found = 0;
+            for (std::optional<Heard> h = find(recording, 0, QLatin1String(clip)); h;
+                 h = find(recording, h->start + std::max<size_t>(h->matched, 1), QLatin1String(clip)))
+                ++found;
+            QVERIFY2(found == times, qPrintable(QStringLiteral("%1 heard %2 times").arg(QLatin1String(clip)).arg(found)));
+        }
+        QVERIFY2(rms(recording.data(), heard[0].start) < 50,
+                 qPrintable(QString::number(rms(recording.data(), heard[0].start))));
+    }
+
     // The sound server restarts in the middle of a game: the next clip is heard.
     void soundComesBackAfterTheServerRestarts()
     {
@@ -416,16 +458,22 @@ private:
             QSKIP(qPrintable(QStringLiteral("PulseAudio could not start: %1").arg(m_pulse->log())));
     }
 
-    // The game, heard by the test's PulseAudio daemon, with the code gbbs.
-    void startGame()
+    // The game, heard by the test's PulseAudio daemon, with the code gbbs; sound: whether
+    // "Geluid" is on in its settings.
+    void startGame(bool sound = true)
     {
         m_port = freePort();
         QProcessEnvironment env = m_pulse->clientEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         m_game = std::make_unique<Program>(binary(), m_x.display(),
                                            QStringList{"--port", QString::number(m_port), "--bind", "127.0.0.1"},
-                                           env.toStringList(), [](const QString &dir) {
+                                           env.toStringList(), [sound](const QString &dir) {
                                                writeCodeFile(QDir(dir).filePath("code"), {1, 3, 3, 8});
+                                               QDir(dir).mkpath(QStringLiteral("Kodarix"));
+                                               QFile settings(QDir(dir).filePath("Kodarix/Kodarix.conf"));
+                                               if (settings.open(QIODevice::WriteOnly))
+                                                   settings.write(sound ? "[General]\ngeluid=true\n"
+                                                                        : "[General]\ngeluid=false\n");
                                            });
         m_window = m_x.waitForNewWindow(m_game->process, {});
         QVERIFY(!m_window.isEmpty());

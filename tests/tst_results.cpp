@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <variant>
 #include <cstdio>
 #include <linux/capability.h>
 #include <sys/prctl.h>
@@ -42,6 +43,92 @@ bool write(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Games of every kind, and matches: against the computer at three levels, with and
+// without a tip or a time, the code of the day twice on one date and once on the next,
+// over the network, the computer breaking the player's code.
+std::vector<Counted> gamesOfEveryKind()
+{
+    const Level sixApart{6, false};
+    const Level eightApart{8, false};
+    const QDate day(2026, 12, 18);
+    return {FinishedGame{GameResult::ComputerWon, 4, false, {}, 30, {}},
+            FinishedGame{GameResult::ComputerWon, 6, true, {}, 50, {}},
+            FinishedGame{GameResult::ComputerWon, 4, false, {}, {}, {}}, // loaded, so no time
+            FinishedGame{GameResult::ComputerLost, 12, false, {}, {}, {}},
+            FinishedGame{GameResult::ComputerWon, 3, false, sixApart, 20, {}},
+            FinishedGame{GameResult::ComputerLost, 12, true, eightApart, {}, {}},
+            FinishedGame{GameResult::ComputerWon, 5, false, {6, true}, 40, day},
+            FinishedGame{GameResult::ComputerWon, 2, false, {6, true}, 10, day}, // the code seen: not counted
+            FinishedGame{GameResult::ComputerLost, 12, false, {}, {}, day.addDays(1)},
+            FinishedGame{GameResult::BreakerWon, 7, false, {}, {}, {}},
+            FinishedGame{GameResult::MakerLost, 5, false, {}, {}, {}},
+            FinishedGame{GameResult::ComputerBroke, 5, false, {}, {}, {}},
+            FinishedGame{GameResult::ComputerBroke, 4, false, {}, {}, {}},
+            MatchResult::Won,
+            MatchResult::Drawn,
+            MatchResult::BrokenOff,
+            MatchResult::BrokenOff};
+}
+
+// The file that holds the figures of gamesOfEveryKind().
+const QByteArray kEveryKind = "Kodarix statistieken 2\n"
+                              "niveau-8h-gewonnen 3\n"
+                              "niveau-8h-verloren 1\n"
+                              "niveau-8h-gewonnen-zonder-tip 2\n"
+                              "niveau-8h-gewonnen-in 0 0 0 2 0 1 0 0 0 0 0 0\n"
+                              "niveau-8h-tijd 2 80 30\n"
+                              "niveau-6h-gewonnen 0\n"
+                              "niveau-6h-verloren 0\n"
+                              "niveau-6h-gewonnen-zonder-tip 0\n"
+                              "niveau-6h-gewonnen-in 0 0 0 0 0 0 0 0 0 0 0 0\n"
+                              "niveau-6h-tijd 0 0 0\n"
+                              "niveau-6z-gewonnen 1\n"
+                              "niveau-6z-verloren 0\n"
+                              "niveau-6z-gewonnen-zonder-tip 1\n"
+                              "niveau-6z-gewonnen-in 0 0 1 0 0 0 0 0 0 0 0 0\n"
+                              "niveau-6z-tijd 1 20 20\n"
+                              "niveau-8z-gewonnen 0\n"
+                              "niveau-8z-verloren 1\n"
+                              "niveau-8z-gewonnen-zonder-tip 0\n"
+                              "niveau-8z-gewonnen-in 0 0 0 0 0 0 0 0 0 0 0 0\n"
+                              "niveau-8z-tijd 0 0 0\n"
+                              "dag-gewonnen 1\n"
+                              "dag-verloren 1\n"
+                              "dag-gewonnen-zonder-tip 1\n"
+                              "dag-gewonnen-in 0 0 0 0 1 0 0 0 0 0 0 0\n"
+                              "dag-tijd 1 40 40\n"
+                              "dag-laatste 20261219\n"
+                              "codebreker-gewonnen 1\n"
+                              "codebreker-verloren 0\n"
+                              "codemaker-gewonnen 0\n"
+                              "codemaker-verloren 1\n"
+                              "wedstrijd-gewonnen 1\n"
+                              "wedstrijd-verloren 0\n"
+                              "wedstrijd-gelijk 1\n"
+                              "wedstrijd-afgebroken 2\n"
+                              "computer-kraakte-in 0 0 0 1 1 0 0 0 0 0 0 0\n";
+
+// The figures of a file of the first version, and what they are now.
+const QByteArray kFirstVersion = "Kodarix statistieken 1\n"
+                                 "computer-gewonnen 3\n"
+                                 "computer-verloren 1\n"
+                                 "computer-gewonnen-zonder-tip 2\n"
+                                 "computer-gewonnen-in 0 0 0 2 0 1 0 0 0 0 0 0\n"
+                                 "codebreker-gewonnen 1\n"
+                                 "codebreker-verloren 0\n"
+                                 "codemaker-gewonnen 0\n"
+                                 "codemaker-verloren 1\n";
+
+void countIn(ResultStore &store, const FinishedGame &game)
+{
+    store.add(game);
+}
+
+void countIn(ResultStore &store, MatchResult result)
+{
+    store.addMatch(result);
 }
 
 // The figures as the store answers, after everything asked of it before.
@@ -119,26 +206,19 @@ private slots:
         QString problem;
         QCOMPARE(figures(file, &problem), Results{});
         QCOMPARE(problem, QString());
-        for (const auto &[result, tries, tip] : {std::tuple{GameResult::ComputerWon, 4, false},
-                                                 std::tuple{GameResult::ComputerWon, 6, true},
-                                                 std::tuple{GameResult::ComputerWon, 4, false},
-                                                 std::tuple{GameResult::ComputerLost, 12, false},
-                                                 std::tuple{GameResult::BreakerWon, 7, false},
-                                                 std::tuple{GameResult::MakerLost, 5, false}})
-            file.add(result, tries, tip);
+        for (const Counted &counted : gamesOfEveryKind())
+            std::visit([&file](const auto &game) { countIn(file, game); }, counted);
         const Results results = figures(file, &problem);
-        QCOMPARE(read(m_path), QByteArray("Kodarix statistieken 1\n"
-                                          "computer-gewonnen 3\n"
-                                          "computer-verloren 1\n"
-                                          "computer-gewonnen-zonder-tip 2\n"
-                                          "computer-gewonnen-in 0 0 0 2 0 1 0 0 0 0 0 0\n"
-                                          "codebreker-gewonnen 1\n"
-                                          "codebreker-verloren 0\n"
-                                          "codemaker-gewonnen 0\n"
-                                          "codemaker-verloren 1\n"));
-        QCOMPARE(results.computerPlayed(), qint64(4));
-        QCOMPARE(results.bestTries(), std::optional<int>(4));
-        QCOMPARE(results.averageTries(), std::optional<double>(14.0 / 3));
+        QCOMPARE(read(m_path), kEveryKind);
+        QCOMPARE(results.level().played(), qint64(4));
+        QCOMPARE(results.level().bestTries(), std::optional<int>(4));
+        QCOMPARE(results.level().averageTries(), std::optional<double>(14.0 / 3));
+        QCOMPARE(results.level().bestTime(), std::optional<int>(30));
+        QCOMPARE(results.level().averageTime(), std::optional<double>(40.0));
+        QCOMPARE(results.day.played(), qint64(2));
+        QCOMPARE(results.matchesPlayed(), qint64(4));
+        QCOMPARE(results.computerBrokeGames(), qint64(2));
+        QCOMPARE(results.computerBrokeAverage(), std::optional<double>(4.5));
         QCOMPARE(Results::decode(results.encode()), std::optional<Results>(results));
         QCOMPARE(problems.size(), 0);
 
@@ -168,10 +248,24 @@ private slots:
             << QByteArray(good).replace("codemaker-verloren 0", "codemaker-verloren 4294967295");
         QTest::newRow("a figure just past the bound")
             << QByteArray(good).replace("codemaker-verloren 0", "codemaker-verloren 100000001");
-        QTest::newRow("wins that disagree") << QByteArray(good).replace("computer-gewonnen 1", "computer-gewonnen 2");
+        QTest::newRow("wins that disagree") << QByteArray(good).replace("niveau-8h-gewonnen 1", "niveau-8h-gewonnen 2");
         QTest::newRow("a figure twice") << good + "codemaker-verloren 0\n";
         QTest::newRow("a figure missing") << QByteArray(good).replace("codebreker-verloren 0\n", "");
         QTest::newRow("eleven rows of wins") << QByteArray(good).replace(" 0 0 0 0 0 0 0 0 0\n", " 0 0 0 0 0 0 0 0\n");
+        QTest::newRow("more timed wins than wins")
+            << QByteArray(good).replace("niveau-8h-tijd 0 0 0", "niveau-8h-tijd 2 20 10");
+        QTest::newRow("times without a timed win")
+            << QByteArray(good).replace("niveau-8h-tijd 0 0 0", "niveau-8h-tijd 0 20 0");
+        QTest::newRow("a best time past the average")
+            << QByteArray(good).replace("niveau-8h-tijd 0 0 0", "niveau-8h-tijd 1 20 30");
+        QTest::newRow("a day without its game") << QByteArray(good).replace("dag-laatste 0", "dag-laatste 20261218");
+        QTest::newRow("a day that is no date")
+            << QByteArray(good).replace("dag-verloren 0", "dag-verloren 1").replace("dag-laatste 0", "dag-laatste 20261232");
+        QTest::newRow("this version's figure in the first version's file")
+            << QByteArray(kFirstVersion).replace("codemaker-verloren 1\n", "codemaker-verloren 1\nwedstrijd-gelijk 0\n");
+        QTest::newRow("a figure of the first version in this version's")
+            << QByteArray(good).replace("niveau-8h-gewonnen 1", "computer-gewonnen 1");
+        QTest::newRow("a version to come") << QByteArray(good).replace("statistieken 2", "statistieken 3");
     }
     void aDamagedFileStartsFromZero()
     {
@@ -233,23 +327,23 @@ private slots:
         file.add(GameResult::BreakerLost, 12, false);
         // The figures count both at once, and the trouble is told once it lasts, once.
         const Results waiting = figures(file);
-        QCOMPARE(waiting.computerWon, 1);
+        QCOMPARE(waiting.levels[0].won, 1);
         QCOMPARE(waiting.breakerLost, 1);
         QCOMPARE(problems.size(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(problems.size(), 1, 2 * ResultFile::kTellAfterMs);
         QVERIFY2(problems.first().first().toString().contains(told), qPrintable(problems.first().first().toString()));
         // One file holds them, beside its lock.
         const QStringList waitingFiles = QDir(m_waiting).entryList(QDir::Files);
-        QCOMPARE(waitingFiles.filter(QRegularExpression("^statistieken-wachtend-[^.]*$")).size(), 1);
+        QCOMPARE(waitingFiles.filter(QRegularExpression("^statistieken-wachtend2-[^.]*$")).size(), 1);
 
         held.reset();
         QVERIFY(QFile::remove(lock) || QDir(lock).removeRecursively() || !QFileInfo::exists(lock));
         if (obstacle == "file")
             QVERIFY(QDir(m_path).removeRecursively());
-        QTRY_VERIFY_WITH_TIMEOUT(read(m_path).contains("computer-gewonnen 1\n"), 3 * ResultFile::kRetryMs);
+        QTRY_VERIFY_WITH_TIMEOUT(read(m_path).contains("niveau-8h-gewonnen 1\n"), 3 * ResultFile::kRetryMs);
         QVERIFY(read(m_path).contains("codebreker-verloren 1\n"));
         QTRY_VERIFY_WITH_TIMEOUT(QDir(m_waiting).entryList(QDir::Files).isEmpty(), kTimeout);
-        QCOMPARE(figures(file).computerWon, 1);
+        QCOMPARE(figures(file).levels[0].won, 1);
         QCOMPARE(problems.size(), 1);
     }
 
@@ -260,15 +354,15 @@ private slots:
         {
             ResultFile file(m_path, m_waiting);
             file.add(GameResult::ComputerWon, 3, true);
-            QCOMPARE(figures(file).computerWon, 1);
+            QCOMPARE(figures(file).levels[0].won, 1);
         }
         QVERIFY(QDir(m_path).removeRecursively());
         ResultFile later(m_path, m_waiting);
         const Results results = figures(later);
-        QCOMPARE(results.computerWon, 1);
-        QCOMPARE(results.winsByTries[3], 1);
-        QCOMPARE(results.computerWonWithoutTip, 0);
-        QVERIFY(read(m_path).contains("computer-gewonnen 1\n"));
+        QCOMPARE(results.levels[0].won, 1);
+        QCOMPARE(results.levels[0].winsByTries[3], 1);
+        QCOMPARE(results.levels[0].wonWithoutTip, 0);
+        QVERIFY(read(m_path).contains("niveau-8h-gewonnen 1\n"));
         QVERIFY(QDir(m_waiting).entryList(QDir::Files).isEmpty());
     }
 
@@ -337,25 +431,40 @@ private slots:
     // file stays whole.
     void aDamagedWaitingFileIsKeptAside_data()
     {
+        QTest::addColumn<bool>("first");
         QTest::addColumn<QByteArray>("line");
-        QTest::newRow("won in 0 tries") << QByteArray("0 0 0\n");
-        QTest::newRow("won in 13 tries") << QByteArray("0 13 0\n");
-        QTest::newRow("lost in -1 tries") << QByteArray("1 -1 0\n");
-        QTest::newRow("a result past the last") << QByteArray("6 4 0\n");
-        QTest::newRow("a tip neither taken nor not") << QByteArray("0 4 2\n");
-        QTest::newRow("a word more") << QByteArray("0 4 0 0\n");
-        QTest::newRow("no end of line") << QByteArray("0 4 0");
+        QTest::newRow("won in 0 tries") << true << QByteArray("0 0 0\n");
+        QTest::newRow("won in 13 tries") << true << QByteArray("0 13 0\n");
+        QTest::newRow("lost in -1 tries") << true << QByteArray("1 -1 0\n");
+        QTest::newRow("a result past the first version's last") << true << QByteArray("6 4 0\n");
+        QTest::newRow("a tip neither taken nor not") << true << QByteArray("0 4 2\n");
+        QTest::newRow("a word more") << true << QByteArray("0 4 0 0\n");
+        QTest::newRow("no end of line") << true << QByteArray("0 4 0");
+        QTest::newRow("this version's line in the first version's file") << true << QByteArray("spel 0 4 0 8h - -\n");
+        QTest::newRow("the first version's line in this version's file") << false << QByteArray("0 4 0\n");
+        QTest::newRow("won in 13 tries, now") << false << QByteArray("spel 0 13 0 8h - -\n");
+        QTest::newRow("a result past the last") << false << QByteArray("spel 7 4 0 8h - -\n");
+        QTest::newRow("no such level") << false << QByteArray("spel 0 4 0 7h - -\n");
+        QTest::newRow("a time that is no number") << false << QByteArray("spel 0 4 0 6z 1:20 -\n");
+        QTest::newRow("a time past the bound") << false << QByteArray("spel 0 4 0 6z 100000001 -\n");
+        QTest::newRow("no such date") << false << QByteArray("spel 0 4 0 6z 80 20261332\n");
+        QTest::newRow("a date of another form") << false << QByteArray("spel 0 4 0 6z 80 2026-12-18\n");
+        QTest::newRow("no such match result") << false << QByteArray("wedstrijd 4\n");
+        QTest::newRow("a match with a word more") << false << QByteArray("wedstrijd 0 0\n");
     }
     void aDamagedWaitingFileIsKeptAside()
     {
+        QFETCH(bool, first);
         QFETCH(QByteArray, line);
         const Results before = someFigures();
         QVERIFY(writeStore(before));
         QVERIFY(QDir().mkpath(m_waiting));
-        // As the previous version names it: after the number of its copy, which has ended.
-        const QString waiting =
-            QDir(m_waiting).filePath(QStringLiteral("statistieken-wachtend-%1").arg(endedProcess()));
-        const QByteArray bytes = "Kodarix wachtende uitslagen 1\n3 5 0\n" + line;
+        // After the number of its copy, which has ended, as the version before the first
+        // named its files; with a good line before the damaged one.
+        const QString waiting = QDir(m_waiting).filePath(
+            QString::fromLatin1(first ? "statistieken-wachtend-%1" : "statistieken-wachtend2-%1").arg(endedProcess()));
+        const QByteArray bytes = first ? "Kodarix wachtende uitslagen 1\n3 5 0\n" + line
+                                       : "Kodarix wachtende uitslagen 2\nspel 3 5 0 8h - -\n" + line;
         QVERIFY(write(waiting, bytes));
 
         for (int run = 0; run < 2; ++run) {
@@ -546,20 +655,120 @@ private slots:
         }
     }
 
-    // Figures stop at their bound: nothing overflows, and nothing is shown negative.
+    // Figures stop at their bound: nothing overflows, and nothing is shown negative. A win
+    // whose time would take the sum of times past it counts without its time.
     void figuresStopAtTheirBound()
     {
         Results results;
-        results.computerWon = Results::kMaxFigure;
-        results.winsByTries[12] = Results::kMaxFigure;
+        results.levels[0].won = Results::kMaxFigure;
+        results.levels[0].winsByTries[12] = Results::kMaxFigure;
         results.makerLost = Results::kMaxFigure;
+        results.matchesDrawn = Results::kMaxFigure;
+        results.computerBroke[6] = Results::kMaxFigure;
         results.add(GameResult::ComputerWon, 12, false);
         results.add(GameResult::MakerLost, 3, false);
-        QCOMPARE(results.computerWon, Results::kMaxFigure);
-        QCOMPARE(results.winsByTries[12], Results::kMaxFigure);
+        results.add(GameResult::ComputerBroke, 6, false);
+        results.addMatch(MatchResult::Drawn);
+        QCOMPARE(results.levels[0].won, Results::kMaxFigure);
+        QCOMPARE(results.levels[0].winsByTries[12], Results::kMaxFigure);
         QCOMPARE(results.makerLost, Results::kMaxFigure);
-        QCOMPARE(results.averageTries(), std::optional<double>(12.0));
+        QCOMPARE(results.matchesDrawn, Results::kMaxFigure);
+        QCOMPARE(results.computerBroke[6], Results::kMaxFigure);
+        QCOMPARE(results.level().averageTries(), std::optional<double>(12.0));
         QCOMPARE(Results::decode(results.encode()), std::optional<Results>(results));
+
+        const Level level{6, true};
+        results.add(FinishedGame{GameResult::ComputerWon, 4, false, level, Results::kMaxFigure - 10, {}});
+        results.add(FinishedGame{GameResult::ComputerWon, 5, false, level, 11, {}});
+        results.add(FinishedGame{GameResult::ComputerWon, 6, false, level, 10, {}});
+        const Tally &tally = results.level(level);
+        QCOMPARE(tally.won, 3);
+        QCOMPARE(tally.timedWins, 2);
+        QCOMPARE(tally.winSeconds, Results::kMaxFigure);
+        QCOMPARE(tally.bestTime(), std::optional<int>(10));
+        QCOMPARE(Results::decode(results.encode()), std::optional<Results>(results));
+    }
+
+    // Each level's games count apart, the code of the day's once a date (a later game of
+    // the same code, which the player has seen, nowhere), and the time of a win makes the
+    // best and the average: the file says so to the figure.
+    void eachKindOfGameCountsApart()
+    {
+        Results results;
+        for (const Counted &counted : gamesOfEveryKind())
+            results.count(counted);
+        QCOMPARE(results.encode(), kEveryKind);
+        QCOMPARE(Results::decode(kEveryKind), std::optional<Results>(results));
+        QCOMPARE(results.level({6, false}).bestTime(), std::optional<int>(20));
+        QCOMPARE(results.level({8, false}).bestTime(), std::nullopt);
+        QCOMPARE(results.level({8, false}).played(), qint64(1));
+        QCOMPARE(results.day.averageTime(), std::optional<double>(40.0));
+        QCOMPARE(results.lastDay, 20261219);
+        // A level that is none of the game's counts nowhere.
+        const Results before = results;
+        results.add(FinishedGame{GameResult::ComputerWon, 3, false, {5, true}, 12, {}});
+        QCOMPARE(results, before);
+    }
+
+    // A file of the first version is read as it is, its games against the computer those
+    // of the default level; the next game writes this version's file with them.
+    void aFileOfTheFirstVersionIsRead()
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
+        QVERIFY(write(m_path, kFirstVersion));
+        Results expected;
+        for (const Counted &counted : gamesOfEveryKind()) {
+            const auto *game = std::get_if<FinishedGame>(&counted);
+            if (game && !game->seconds && !game->day.isValid() && game->level == Level{}
+                && game->result != GameResult::ComputerBroke)
+                expected.add(*game);
+        }
+        expected.add(GameResult::ComputerWon, 4, false);
+        expected.add(GameResult::ComputerWon, 6, true);
+        QCOMPARE(Results::decode(kFirstVersion), std::optional<Results>(expected));
+
+        ResultFile file(m_path, m_waiting);
+        QString problem;
+        QCOMPARE(figures(file, &problem), expected);
+        QCOMPARE(problem, QString());
+        file.add(FinishedGame{GameResult::ComputerWon, 2, false, {8, false}, 70, {}});
+        expected.add(FinishedGame{GameResult::ComputerWon, 2, false, {8, false}, 70, {}});
+        QCOMPARE(figures(file), expected);
+        QCOMPARE(read(m_path), expected.encode());
+        QVERIFY(read(m_path).startsWith("Kodarix statistieken 2\nniveau-8h-gewonnen 3\n"));
+        QVERIFY(!QFileInfo::exists(m_path + QStringLiteral(".beschadigd")));
+    }
+
+    // Games of every kind that could not be stored wait in this version's file, and a later
+    // run stores them to the figure.
+    void gamesOfEveryKindWait()
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
+        {
+            QLockFile held(m_path + QStringLiteral(".lock"));
+            QVERIFY(held.tryLock(0));
+            ResultFile file(m_path, m_waiting);
+            for (const Counted &counted : gamesOfEveryKind())
+                std::visit([&file](const auto &game) { countIn(file, game); }, counted);
+            Results expected;
+            for (const Counted &counted : gamesOfEveryKind())
+                expected.count(counted);
+            QCOMPARE(figures(file), expected);
+            const QStringList waiting = QDir(m_waiting).entryList({"statistieken-wachtend2-*"}, QDir::Files);
+            QCOMPARE(waiting.filter(QRegularExpression("^[^.]*$")).size(), 1);
+            const QByteArray kept = read(QDir(m_waiting).filePath(waiting.filter(QRegularExpression("^[^.]*$")).first()));
+            QVERIFY2(kept.startsWith("Kodarix wachtende uitslagen 2\nexemplaar "), kept.constData());
+            QVERIFY2(kept.contains("\nspel 0 3 0 6z 20 -\nspel 1 12 1 8z - -\nspel 0 5 0 6h 40 20261218\n"),
+                     kept.constData());
+            QVERIFY2(kept.endsWith("\nspel 6 4 0 8h - -\nwedstrijd 0\nwedstrijd 2\nwedstrijd 3\nwedstrijd 3\n"),
+                     kept.constData());
+        }
+        ResultFile later(m_path, m_waiting);
+        QString problem;
+        figures(later, &problem);
+        QCOMPARE(problem, QString());
+        QCOMPARE(read(m_path), kEveryKind);
+        QVERIFY(QDir(m_waiting).entryList(QDir::Files).isEmpty());
     }
 
     // Two copies ending games at the same moment lose no count.
@@ -578,9 +787,9 @@ private slots:
         QString problem;
         const Results results = figures(file, &problem);
         QCOMPARE(problem, QString());
-        QCOMPARE(results.computerWon, kGamesPerCopy);
+        QCOMPARE(results.levels[0].won, kGamesPerCopy);
         QCOMPARE(results.breakerLost, kGamesPerCopy);
-        QVERIFY(read(m_path).contains(QByteArray("computer-gewonnen ") + QByteArray::number(kGamesPerCopy)));
+        QVERIFY(read(m_path).contains(QByteArray("niveau-8h-gewonnen ") + QByteArray::number(kGamesPerCopy)));
     }
 
 private:

@@ -175,14 +175,18 @@ private slots:
         QVERIFY(m_x.waitForGone(game.process, menu));
 
         QVERIFY(mend());
-        Results after = before;
-        after.add(GameResult::ComputerWon, 1, false);
+        // The win, with the time its clock gave, which the test does not know to the second.
         QByteArray stored;
         QVERIFY2(QTest::qWaitFor(
                      [&] {
                          QFile file(store);
                          stored = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-                         return Results::decode(stored) == after;
+                         const std::optional<Results> read = Results::decode(stored);
+                         if (!read || read->level().timedWins != 1)
+                             return false;
+                         Results after = before;
+                         after.add(FinishedGame{GameResult::ComputerWon, 1, false, {}, read->level().winSeconds, {}});
+                         return *read == after;
                      },
                      kTimeout),
                  stored.constData());

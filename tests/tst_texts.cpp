@@ -16,11 +16,13 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -52,7 +54,9 @@ std::optional<TextRoom> textRoom(const QWidget *widget)
         if (label->text().isEmpty())
             return std::nullopt;
         const QRect room = label->contentsRect();
-        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        // A label with a buddy draws its access key underlined, without the "&".
+        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0)
+                          | (label->buddy() ? Qt::TextShowMnemonic : 0);
         return TextRoom{metrics.boundingRect(room, flags, label->text()), room};
     }
     if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) {
@@ -193,18 +197,32 @@ private slots:
     {
         QTest::addColumn<bool>("wineFonts");
         QTest::addColumn<bool>("letters");
+        QTest::addColumn<QString>("alone");
         for (bool wine : {true, false}) {
             const char *fonts = wine ? "Tahoma" : "fallback fonts";
-            QTest::addRow("%s, colours", fonts) << wine << false;
-            QTest::addRow("%s, colour letters", fonts) << wine << true;
+            QTest::addRow("%s, colours", fonts) << wine << false << "";
+            QTest::addRow("%s, colour letters", fonts) << wine << true << "";
+            // The longest lines of a game alone: its level, its number or date, its clock.
+            QTest::addRow("%s, a numbered game", fonts) << wine << false << "Niveau8z SpelNummer1";
+            QTest::addRow("%s, the code of the day", fonts) << wine << false << "Niveau6z CodeVanDeDag1";
         }
     }
     void theGameWindow()
     {
         QFETCH(bool, letters);
+        QFETCH(QString, alone);
         FormFixture f;
         if (letters)
             ui(f.form()).Kleurletters1->trigger();
+        const QStringList items = alone.split(u' ', Qt::SkipEmptyParts);
+        if (!items.isEmpty()) {
+            f.today = QDate(2026, 12, 28);
+            f.dialogs.inputs.push_back(QStringLiteral("888888"));
+            for (const QString &item : items)
+                f.form().findChild<QAction *>(item)->trigger();
+            f.nowMs = (10 * 3600 - 1) * 1000;
+            QTRY_COMPARE_WITH_TIMEOUT(f.form().findChild<QLabel *>("Klok1")->text(), QStringLiteral("9:59:59"), kTimeout);
+        }
         f.setState([](GameState &s) {
             s.panelCode = Code("gbbs");
             s.highlightedRows.fill(true);
@@ -252,17 +270,29 @@ private slots:
     void theStatisticsWindow()
     {
         FakeResultStore results;
+        // Each kind of game, with the longest times a player may take.
         for (int tries : {2, 3, 3, 12})
-            results.kept.add(GameResult::ComputerWon, tries, tries == 3);
+            for (const Level &level : kLevels)
+                results.kept.add(FinishedGame{GameResult::ComputerWon, tries, tries == 3, level, 3600 * tries, {}});
         results.kept.add(GameResult::ComputerLost, 12, false);
         results.kept.add(GameResult::MakerLost, 7, false);
+        results.kept.add(FinishedGame{GameResult::ComputerWon, 7, false, {}, 35999, QDate(2026, 12, 28)});
+        results.kept.add(GameResult::ComputerBroke, 5, false);
+        for (MatchResult match : {MatchResult::Won, MatchResult::Lost, MatchResult::Drawn, MatchResult::BrokenOff})
+            results.kept.addMatch(match);
         results.problem = QCoreApplication::translate("Statistics", "De statistieken waren beschadigd en tellen opnieuw vanaf nul.");
         EventLog log;
         FakeDialogs dialogs(log);
         StatisticsDialog dialog(results, dialogs);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog, kTimeout));
-        checkTexts(&dialog);
+        // Each choice of games, as the dialog grows or shrinks for its rows.
+        auto *choice = dialog.findChild<QComboBox *>(QStringLiteral("Soort"));
+        for (int chosen = 0; chosen < choice->count(); ++chosen) {
+            choice->setCurrentIndex(chosen);
+            QTRY_VERIFY_WITH_TIMEOUT(dialog.layout()->geometry().size() == dialog.size(), kTimeout);
+            checkTexts(&dialog);
+        }
     }
 
     void thePlayersWindow_data()

@@ -209,7 +209,7 @@ private slots:
         QTest::newRow("Opslaan") << "bestand" << "Save1" << "Op&slaan" << true << false << false;
         QTest::newRow("Compare") << "bestand" << "Compare1" << "&Compare" << false << false << false;
         QTest::newRow("Auto") << "bestand" << "Auto1" << "Auto" << false << false << true;
-        QTest::newRow("Afsluiten") << "bestand" << "Exit1" << "Afsluiten" << true << true << false;
+        QTest::newRow("Afsluiten") << "bestand" << "Exit1" << "A&fsluiten" << true << true << false;
         QTest::newRow("Bereikbaar via internet")
             << "bestand" << "Bereikbaar1" << "&Bereikbaar via internet" << true << true << false;
         QTest::newRow("Mijn adres") << "bestand" << "MijnAdres1" << "&Mijn adres..." << true << true << false;
@@ -220,8 +220,21 @@ private slots:
         QTest::newRow("Nieuw spel tegen de computer") << "Setting1" << "NewComputerGame1" << "&Nieuw spel tegen de computer"
                                                       << true << true << false;
         QTest::newRow("Tip") << "Setting1" << "Tip1" << "&Tip" << true << false << false;
+        QTest::newRow("Geluid") << "Setting1" << "Geluid1" << "&Geluid" << true << true << true;
         QTest::newRow("Statistieken") << "Setting1" << "Statistieken1" << "&Statistieken..." << true << true << false;
         QTest::newRow("Computer") << "Opponent1" << "Computer1" << "&Computer" << true << true << false;
+        QTest::newRow("Niveau, standaard")
+            << "Niveau1" << "Niveau8h" << "&Standaard: 8 kleuren met herhaling" << true << true << true;
+        QTest::newRow("Niveau, bordspel")
+            << "Niveau1" << "Niveau6h" << "&Bordspel: 6 kleuren met herhaling" << true << true << false;
+        QTest::newRow("Niveau, 6 zonder herhaling")
+            << "Niveau1" << "Niveau6z" << "&6 kleuren zonder herhaling" << true << true << false;
+        QTest::newRow("Niveau, 8 zonder herhaling")
+            << "Niveau1" << "Niveau8z" << "&8 kleuren zonder herhaling" << true << true << false;
+        QTest::newRow("Spel nummer") << "Alleen1" << "SpelNummer1" << "Spel &nummer..." << true << true << false;
+        QTest::newRow("Code van de dag") << "Alleen1" << "CodeVanDeDag1" << "Code van de &dag" << true << true << false;
+        // Enabled while a game against the computer is under way.
+        QTest::newRow("Opgeven") << "Alleen1" << "Opgeven1" << "&Opgeven" << true << false << false;
         QTest::newRow("Leesmij") << "Help1" << "Help2" << "&Laat Leesmij bestand zien" << true << true << false;
         QTest::newRow("Over") << "Help1" << "About1" << "&Over" << true << true << false;
     }
@@ -246,6 +259,7 @@ private slots:
         QCOMPARE(item->isChecked(), checked);
         const QString shortcut = name == QLatin1String("Tip1")               ? QStringLiteral("Ctrl+H")
                                  : name == QLatin1String("NewComputerGame1") ? QStringLiteral("Ctrl+N")
+                                 : name == QLatin1String("Exit1")            ? QStringLiteral("Ctrl+Q")
                                                                              : QString();
         QCOMPARE(item->shortcut().toString(), shortcut);
     }
@@ -255,7 +269,7 @@ private slots:
         QStringList titles;
         for (QAction *a : m_f->form().menuBar()->actions())
             titles << a->text();
-        QCOMPARE(titles, (QStringList{"&Bestand", "&Spelen", "&Tegenspeler", "&Help"}));
+        QCOMPARE(titles, (QStringList{"&Bestand", "&Spelen", "&Tegenspeler", "&Alleen", "&Help"}));
         QStringList names;
         for (QAction *a : m_f->form().menuBar()->findChild<QMenu *>("bestand")->actions())
             names << a->objectName();
@@ -266,7 +280,11 @@ private slots:
         for (QAction *a : m_f->form().menuBar()->findChild<QMenu *>("Setting1")->actions())
             names << a->objectName();
         QCOMPARE(names, (QStringList{"CodeMaker1", "CodeBreaker1", "Match1", "EndMatch1", "Pastewithadding1", "N3",
-                                     "Kleurletters1", "NewComputerGame1", "Tip1", "Statistieken1"}));
+                                     "Kleurletters1", "Geluid1", "NewComputerGame1", "Tip1", "Statistieken1"}));
+        names.clear();
+        for (QAction *a : m_f->form().menuBar()->findChild<QMenu *>("Alleen1")->actions())
+            names << a->objectName();
+        QCOMPARE(names, (QStringList{"SpelNummer1", "CodeVanDeDag1", "Opgeven1"}));
     }
 
     // Each control says what it does and how, in Dutch.

@@ -565,6 +565,25 @@ Your opponent gets %1 points for this round.</translation>
     </message>
 </context>
 <context>
+    <name>Levels</name>
+    <message>
+        <source>6 kleuren met herhaling</source>
+        <translation>6 colours with repeats</translation>
+    </message>
+    <message>
+        <source>6 kleuren zonder herhaling</source>
+        <translation>6 colours without repeats</translation>
+    </message>
+    <message>
+        <source>8 kleuren zonder herhaling</source>
+        <translation>8 colours without repeats</translation>
+    </message>
+    <message>
+        <source>8 kleuren met herhaling</source>
+        <translation>8 colours with repeats</translation>
+    </message>
+</context>
+<context>
     <name>Match</name>
     <message>
         <source>De wedstrijd is afgebroken: de verbinding met de tegenspeler is verbroken.</source>
@@ -963,6 +982,50 @@ Your opponent gets %1 points for this round.</translation>
         <source>Alle statistieken wissen? Dit kan niet ongedaan worden gemaakt.</source>
         <translation>Clear all statistics? This cannot be undone.</translation>
     </message>
+    <message>
+        <source>Code van de dag</source>
+        <translation>Code of the day</translation>
+    </message>
+    <message>
+        <source>De computer kraakt jouw code</source>
+        <translation>The computer breaks your code</translation>
+    </message>
+    <message>
+        <source>&amp;Spellen:</source>
+        <translation>&amp;Games:</translation>
+    </message>
+    <message>
+        <source>Snelste winst</source>
+        <translation>Fastest win</translation>
+    </message>
+    <message>
+        <source>Gemiddelde tijd bij winst</source>
+        <translation>Average time for a win</translation>
+    </message>
+    <message>
+        <source>Laatste dag</source>
+        <translation>Last day</translation>
+    </message>
+    <message>
+        <source>Wedstrijden gespeeld</source>
+        <translation>Matches played</translation>
+    </message>
+    <message>
+        <source>Wedstrijden</source>
+        <translation>Matches</translation>
+    </message>
+    <message>
+        <source>%1 gewonnen, %2 verloren, %3 gelijk, %4 afgebroken</source>
+        <translation>%1 won, %2 lost, %3 drawn, %4 broken off</translation>
+    </message>
+    <message>
+        <source>Door de computer gekraakt per aantal pogingen:</source>
+        <translation>Broken by the computer, by number of tries:</translation>
+    </message>
+    <message>
+        <source>Door de computer gekraakt per aantal pogingen</source>
+        <translation>Broken by the computer, by number of tries</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>
@@ -1116,10 +1179,6 @@ Colour letters: %1.</translation>
         <translation>&amp;My address...</translation>
     </message>
     <message>
-        <source>Afsluiten</source>
-        <translation>Exit</translation>
-    </message>
-    <message>
         <source>&amp;Spelen</source>
         <translation>&amp;Play</translation>
     </message>
@@ -1221,7 +1280,7 @@ Another match?</translation>
     </message>
     <message>
         <source>&amp;Wedstrijd</source>
-        <translation>&amp;Match</translation>
+        <translation>M&amp;atch</translation>
     </message>
     <message>
         <source>Wedstrijd b&amp;eëindigen</source>
@@ -1230,6 +1289,74 @@ Another match?</translation>
     <message>
         <source>Wedstrijd, ronde %1: jij %2, tegenspeler %3</source>
         <translation>Match, round %1: you %2, opponent %3</translation>
+    </message>
+    <message>
+        <source>&amp;Niveau</source>
+        <translation>&amp;Level</translation>
+    </message>
+    <message>
+        <source>&amp;Standaard: 8 kleuren met herhaling</source>
+        <translation>&amp;Standard: 8 colours with repeats</translation>
+    </message>
+    <message>
+        <source>&amp;Bordspel: 6 kleuren met herhaling</source>
+        <translation>&amp;Board game: 6 colours with repeats</translation>
+    </message>
+    <message>
+        <source>&amp;6 kleuren zonder herhaling</source>
+        <translation>&amp;6 colours without repeats</translation>
+    </message>
+    <message>
+        <source>&amp;8 kleuren zonder herhaling</source>
+        <translation>&amp;8 colours without repeats</translation>
+    </message>
+    <message>
+        <source>Spel nummer</source>
+        <translation>Game number</translation>
+    </message>
+    <message>
+        <source>Het nummer van het spel, %1 tot en met %2 (niveau: %3):</source>
+        <translation>The game&apos;s number, %1 to %2 (level: %3):</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is geen spelnummer: een spelnummer is %2 tot en met %3.</source>
+        <translation>&quot;%1&quot; is no game number: a game number is %2 to %3.</translation>
+    </message>
+    <message>
+        <source>Speeltijd %1</source>
+        <translation>Playing time %1</translation>
+    </message>
+    <message>
+        <source>Code van de dag %1, %2</source>
+        <translation>Code of the day %1, %2</translation>
+    </message>
+    <message>
+        <source>Spel %1, %2</source>
+        <translation>Game %1, %2</translation>
+    </message>
+    <message>
+        <source>A&amp;fsluiten</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;Geluid</source>
+        <translation>So&amp;und</translation>
+    </message>
+    <message>
+        <source>&amp;Alleen</source>
+        <translation>&amp;Alone</translation>
+    </message>
+    <message>
+        <source>Spel &amp;nummer...</source>
+        <translation>Game &amp;number...</translation>
+    </message>
+    <message>
+        <source>Code van de &amp;dag</source>
+        <translation>Code of the &amp;day</translation>
+    </message>
+    <message>
+        <source>&amp;Opgeven</source>
+        <translation>&amp;Give up</translation>
     </message>
 </context>
 <context>

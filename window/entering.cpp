@@ -5,6 +5,9 @@
 void TForm19::Clear1Click()
 {
     perform(m_game.clearAll());
+    // A new game begins, against the computer with its clock.
+    if (m_game.state().seat.computer())
+        startClock();
 }
 
 void TForm19::Button1Click()

@@ -120,6 +120,9 @@ bool TForm19::cellEvent(int number, QEvent *event)
 void TForm19::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    // Minimised, the game alone stands still.
+    if (event->type() == QEvent::WindowStateChange)
+        followClock();
     if (event->type() != QEvent::ActivationChange)
         return;
     if (isActiveWindow()) {

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 void TForm19::Save1Click()
 {
     writeSavedGame(m_services.files, m_game.savedGame());
@@ -25,7 +27,7 @@ void TForm19::loadOnceSettled()
     Load1->setEnabled(true);
     const SavedGameLook look = lookAtSavedGame(m_services.files, m_loadSince);
     if (look.game) {
-        perform(m_game.load(*look.game));
+        loadAndClearTheClock(*look.game);
         return;
     }
     Load1->setEnabled(false);
@@ -34,7 +36,20 @@ void TForm19::loadOnceSettled()
 
 void TForm19::loadGame(const SavedGame &game)
 {
-    command([this, game] { perform(m_game.load(game)); });
+    command([this, game] { loadAndClearTheClock(game); });
+}
+
+void TForm19::loadAndClearTheClock(const SavedGame &game)
+{
+    Effects effects = m_game.load(game);
+    // How long the saved game had been played, nobody knows; a load that failed changed
+    // nothing.
+    if (std::none_of(effects.begin(), effects.end(),
+                     [](const Effect &effect) { return std::holds_alternative<effect::Failed>(effect); })) {
+        m_clock.clear();
+        showClock();
+    }
+    perform(std::move(effects));
 }
 
 bool TForm19::FormCloseQuery()

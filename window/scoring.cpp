@@ -1,6 +1,7 @@
 // Scoring a try, ending the game, and the roles of "Spelen" and "Tegenspeler".
 #include "desktop/dialogs.h"
 #include "files/preferences.h"
+#include "rules/gamenumber.h"
 #include "window/tform19.h"
 
 #include "window/cells.h"
@@ -30,24 +31,29 @@ void TForm19::Computer1Click()
     // Playing against the computer leaves the match with the peer.
     if (!m_game.state().seat.computer() && !mayLeaveTheMatch())
         return;
-    perform(m_game.computerClick());
+    perform(m_game.computerClick(levelOfCodeFile()));
+    if (m_game.state().seat.computer())
+        startClock();
 }
 
 void TForm19::NewComputerGame1Click()
 {
-    // A game alone leaves the other player waiting, or a match: asked first.
-    if (m_match.isOn() && m_match.score().rounds > 0) {
-        if (!mayLeaveTheMatch())
-            return;
-    } else if (m_game.state().seat.peerPresent()
-               && !m_services.dialogs.yesNo(tr("Er is een tegenspeler verbonden. Toch een spel tegen de computer "
-                                               "beginnen? Zijn pogingen tellen daarin niet mee."))) {
+    if (!mayStartAGameAlone())
         return;
-    }
-    // The new code first: when it cannot be written, nothing has changed.
-    m_match.codeFile().makeNew();
-    perform(m_game.newComputerGame());
-    Edit1->setFocus();
+    // The game's number comes from the system's secure random source; the level is the
+    // player's.
+    const int number = randomGameNumber();
+    startComputerGame(gameCode(number, m_level), m_level, number, {});
+}
+
+bool TForm19::mayStartAGameAlone()
+{
+    // A game alone leaves the other player waiting, or a match: asked first.
+    if (m_match.isOn() && m_match.score().rounds > 0)
+        return mayLeaveTheMatch();
+    return !m_game.state().seat.peerPresent()
+           || m_services.dialogs.yesNo(tr("Er is een tegenspeler verbonden. Toch een spel tegen de computer "
+                                          "beginnen? Zijn pogingen tellen daarin niet mee."));
 }
 
 void TForm19::Match1Click()

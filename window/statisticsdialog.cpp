@@ -2,7 +2,9 @@
 
 #include "app/application.h"
 #include "desktop/dialogs.h"
+#include "window/alonetexts.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -14,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -83,7 +86,7 @@ void WinsChart::paintEvent(QPaintEvent *)
     }
 }
 
-StatisticsDialog::StatisticsDialog(ResultStore &results, Dialogs &dialogs, QWidget *parent)
+StatisticsDialog::StatisticsDialog(ResultStore &results, Dialogs &dialogs, QWidget *parent, const Level &level)
     : QDialog(parent), m_store(results), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("StatisticsDialog"));
@@ -91,24 +94,40 @@ StatisticsDialog::StatisticsDialog(ResultStore &results, Dialogs &dialogs, QWidg
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto *computer = new QGroupBox(tr("Tegen de computer"), this);
-    auto *computerForm = new QFormLayout(computer);
-    m_played = addFigure(computerForm, "Gespeeld", tr("Gespeeld"));
-    m_won = addFigure(computerForm, "Gewonnen", tr("Gewonnen"));
-    m_lost = addFigure(computerForm, "Verloren", tr("Verloren"));
-    m_share = addFigure(computerForm, "Percentage", tr("Gewonnen van de gespeelde"));
-    m_average = addFigure(computerForm, "Gemiddeld", tr("Gemiddeld aantal pogingen bij winst"));
-    m_best = addFigure(computerForm, "Beste", tr("Minste pogingen bij winst"));
-    m_withoutTip = addFigure(computerForm, "ZonderTip", tr("Gewonnen zonder tip"));
-    auto *chartCaption = new QLabel(tr("Gewonnen per aantal pogingen:"), computer);
+    m_computerForm = new QFormLayout(computer);
+    m_choice = new QComboBox(computer);
+    m_choice->setObjectName(QStringLiteral("Soort"));
+    for (const Level &each : kLevels)
+        m_choice->addItem(levelName(each));
+    m_choice->addItem(tr("Code van de dag"));
+    m_choice->addItem(tr("De computer kraakt jouw code"));
+    m_choice->setCurrentIndex(levelIndex(level).value_or(0));
+    auto *choiceCaption = new QLabel(tr("&Spellen:"), computer);
+    choiceCaption->setBuddy(m_choice);
+    m_computerForm->addRow(choiceCaption, m_choice);
+    m_played = addFigure(m_computerForm, "Gespeeld", tr("Gespeeld"));
+    m_won = addFigure(m_computerForm, "Gewonnen", tr("Gewonnen"));
+    m_lost = addFigure(m_computerForm, "Verloren", tr("Verloren"));
+    m_share = addFigure(m_computerForm, "Percentage", tr("Gewonnen van de gespeelde"));
+    m_average = addFigure(m_computerForm, "Gemiddeld", tr("Gemiddeld aantal pogingen bij winst"));
+    m_best = addFigure(m_computerForm, "Beste", tr("Minste pogingen bij winst"));
+    m_withoutTip = addFigure(m_computerForm, "ZonderTip", tr("Gewonnen zonder tip"));
+    m_bestTime = addFigure(m_computerForm, "SnelsteTijd", tr("Snelste winst"));
+    m_averageTime = addFigure(m_computerForm, "GemiddeldeTijd", tr("Gemiddelde tijd bij winst"));
+    m_lastDay = addFigure(m_computerForm, "LaatsteDag", tr("Laatste dag"));
+    m_chartCaption = new QLabel(computer);
     m_chart = new WinsChart(computer);
-    chartCaption->setBuddy(m_chart);
-    computerForm->addRow(chartCaption);
-    computerForm->addRow(m_chart);
+    m_chartCaption->setBuddy(m_chart);
+    m_computerForm->addRow(m_chartCaption);
+    m_computerForm->addRow(m_chart);
+    connect(m_choice, &QComboBox::currentIndexChanged, this, &StatisticsDialog::showChosen);
 
     auto *network = new QGroupBox(tr("Via het netwerk"), this);
     auto *networkForm = new QFormLayout(network);
     m_breaker = addFigure(networkForm, "AlsCodebreker", tr("Als codebreker"));
     m_maker = addFigure(networkForm, "AlsCodemaker", tr("Als codemaker"));
+    m_matchesPlayed = addFigure(networkForm, "WedstrijdenGespeeld", tr("Wedstrijden gespeeld"));
+    m_matches = addFigure(networkForm, "Wedstrijden", tr("Wedstrijden"));
 
     m_problem = new QLabel(this);
     m_problem->setObjectName(QStringLiteral("Probleem"));
@@ -141,8 +160,9 @@ StatisticsDialog::StatisticsDialog(ResultStore &results, Dialogs &dialogs, QWidg
             m_dialogs.message(problem);
         m_store.read();
     });
-    for (QLabel *figure : {m_played, m_won, m_lost, m_share, m_average, m_best, m_withoutTip, m_breaker, m_maker})
+    for (QLabel *figure : {m_breaker, m_maker, m_matchesPlayed, m_matches})
         figure->setText(QStringLiteral("..."));
+    showChosen();
     m_store.read();
 }
 
@@ -157,29 +177,88 @@ QLabel *StatisticsDialog::addFigure(QFormLayout *form, const char *name, const Q
     return value;
 }
 
+namespace {
+
+void showFigure(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->setAccessibleName(QStringLiteral("%1: %2").arg(label->property("caption").toString(), text));
+}
+
+QString orDash(const std::optional<QString> &text)
+{
+    return text.value_or(QStringLiteral("-"));
+}
+
+} // namespace
+
 void StatisticsDialog::showResults(const Results &r, const QString &problem)
 {
-    const QLocale locale = interfaceLocale();
-    const auto show = [](QLabel *label, const QString &text) {
-        label->setText(text);
-        label->setAccessibleName(QStringLiteral("%1: %2").arg(label->property("caption").toString(), text));
-    };
-    show(m_played, QString::number(r.computerPlayed()));
-    show(m_won, QString::number(r.computerWon));
-    show(m_lost, QString::number(r.computerLost));
-    show(m_share, r.computerPlayed() > 0
-                      ? locale.toString(100.0 * r.computerWon / r.computerPlayed(), 'f', 0) + QStringLiteral("%")
-                      : QStringLiteral("-"));
-    const std::optional<double> average = r.averageTries();
-    show(m_average, average ? locale.toString(*average, 'f', 1) : QStringLiteral("-"));
-    const std::optional<int> best = r.bestTries();
-    show(m_best, best ? QString::number(*best) : QStringLiteral("-"));
-    show(m_withoutTip, QString::number(r.computerWonWithoutTip));
-    m_chart->setWins(r.winsByTries);
-    show(m_breaker, wonLost(r.breakerWon, r.breakerLost));
-    show(m_maker, wonLost(r.makerWon, r.makerLost));
+    m_results = r;
+    m_read = true;
+    showFigure(m_breaker, wonLost(r.breakerWon, r.breakerLost));
+    showFigure(m_maker, wonLost(r.makerWon, r.makerLost));
+    showFigure(m_matchesPlayed, QString::number(r.matchesPlayed()));
+    showFigure(m_matches, tr("%1 gewonnen, %2 verloren, %3 gelijk, %4 afgebroken")
+                              .arg(r.matchesWon)
+                              .arg(r.matchesLost)
+                              .arg(r.matchesDrawn)
+                              .arg(r.matchesBrokenOff));
     m_problem->setText(problem);
     m_problem->setVisible(!problem.isEmpty());
+    showChosen();
+}
+
+void StatisticsDialog::showChosen()
+{
+    const int chosen = m_choice->currentIndex();
+    const bool broke = chosen == kComputerBroke;
+    // The computer's own games have no losses, tips or clock.
+    for (QLabel *figure : {m_won, m_lost, m_share, m_withoutTip, m_bestTime, m_averageTime})
+        m_computerForm->setRowVisible(figure, !broke);
+    m_computerForm->setRowVisible(m_lastDay, chosen == kDay);
+    m_chartCaption->setText(broke ? tr("Door de computer gekraakt per aantal pogingen:")
+                                  : tr("Gewonnen per aantal pogingen:"));
+    m_chart->setAccessibleName(broke ? tr("Door de computer gekraakt per aantal pogingen")
+                                     : QCoreApplication::translate("StatisticsDialog", "Gewonnen per aantal pogingen"));
+    if (!m_read) {
+        for (QLabel *figure : {m_played, m_won, m_lost, m_share, m_average, m_best, m_withoutTip, m_bestTime,
+                               m_averageTime, m_lastDay})
+            figure->setText(QStringLiteral("..."));
+        return;
+    }
+    const QLocale locale = interfaceLocale();
+    if (broke) {
+        showFigure(m_played, QString::number(m_results.computerBrokeGames()));
+        const std::optional<double> average = m_results.computerBrokeAverage();
+        showFigure(m_average, average ? locale.toString(*average, 'f', 1) : QStringLiteral("-"));
+        const auto first = std::find_if(m_results.computerBroke.begin() + 1, m_results.computerBroke.end(),
+                                        [](int games) { return games > 0; });
+        showFigure(m_best, first == m_results.computerBroke.end()
+                               ? QStringLiteral("-")
+                               : QString::number(first - m_results.computerBroke.begin()));
+        m_chart->setWins(m_results.computerBroke);
+        return;
+    }
+    const Tally &t = chosen == kDay ? m_results.day : m_results.levels[size_t(std::clamp(chosen, 0, kDay - 1))];
+    showFigure(m_played, QString::number(t.played()));
+    showFigure(m_won, QString::number(t.won));
+    showFigure(m_lost, QString::number(t.lost));
+    showFigure(m_share, t.played() > 0 ? locale.toString(100.0 * t.won / t.played(), 'f', 0) + QStringLiteral("%")
+                                       : QStringLiteral("-"));
+    const std::optional<double> average = t.averageTries();
+    showFigure(m_average, average ? locale.toString(*average, 'f', 1) : QStringLiteral("-"));
+    const std::optional<int> best = t.bestTries();
+    showFigure(m_best, best ? QString::number(*best) : QStringLiteral("-"));
+    showFigure(m_withoutTip, QString::number(t.wonWithoutTip));
+    const std::optional<int> fastest = t.bestTime();
+    showFigure(m_bestTime, orDash(fastest ? std::optional<QString>(playTime(*fastest)) : std::nullopt));
+    const std::optional<double> averageTime = t.averageTime();
+    showFigure(m_averageTime,
+               orDash(averageTime ? std::optional<QString>(playTime(int(std::lround(*averageTime)))) : std::nullopt));
+    const QDate lastDay(m_results.lastDay / 10000, m_results.lastDay / 100 % 100, m_results.lastDay % 100);
+    showFigure(m_lastDay, lastDay.isValid() ? locale.toString(lastDay, QLocale::ShortFormat) : QStringLiteral("-"));
+    m_chart->setWins(t.winsByTries);
 }
 
 void StatisticsDialog::clearClick()

@@ -71,6 +71,8 @@ TForm19::TForm19(const Services &services, QWidget *parent)
         setWindowIcon(icon);
     }, Qt::QueuedConnection);
     setFont(tahomaFont(14));
+    m_level = Preferences::level();
+    m_soundOn = Preferences::sound();
 
     buildBoard();
     buildMenus();
@@ -119,7 +121,10 @@ TForm19::TForm19(const Services &services, QWidget *parent)
     showColourLetters(Preferences::colourLetters());
 }
 
-TForm19::~TForm19() = default;
+TForm19::~TForm19()
+{
+    m_services.dialogs.setBoxesChanged({});
+}
 
 namespace {
 
@@ -263,6 +268,22 @@ void TForm19::buildBoard()
     Wedstrijdstand1->setFont(tahomaFont(12));
     Wedstrijdstand1->setTextFormat(Qt::PlainText);
     Wedstrijdstand1->hide();
+    // A game against the computer stands there, where no match is: a line a little
+    // smaller, to hold the longest, the code of the day's with its date and level.
+    constexpr int clockWidth = 50;
+    Spel1 = new QLabel(m_board);
+    Spel1->setObjectName(QStringLiteral("Spel1"));
+    Spel1->setGeometry(8, 486, kBoardWidth - 16 - clockWidth - 4, 17);
+    Spel1->setFont(tahomaFont(11));
+    Spel1->setTextFormat(Qt::PlainText);
+    Spel1->hide();
+    Klok1 = new QLabel(m_board);
+    Klok1->setObjectName(QStringLiteral("Klok1"));
+    Klok1->setGeometry(kBoardWidth - 8 - clockWidth, 486, clockWidth, 17);
+    Klok1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Klok1->setFont(tahomaFont(11));
+    Klok1->setTextFormat(Qt::PlainText);
+    Klok1->hide();
 
     Frame231 = new TFrame23(m_board);
     Frame231->setObjectName(QStringLiteral("Frame231"));
@@ -323,7 +344,8 @@ void TForm19::buildMenus()
     Bereikbaar1 = addItem(bestand, "Bereikbaar1", tr("&Bereikbaar via internet"), &TForm19::Bereikbaar1Click, true);
     MijnAdres1 = addItem(bestand, "MijnAdres1", tr("&Mijn adres..."), &TForm19::MijnAdres1Click);
     bestand->addSeparator()->setObjectName(QStringLiteral("N2"));
-    Exit1 = addItem(bestand, "Exit1", tr("Afsluiten"), &TForm19::Exit1Click);
+    Exit1 = addItem(bestand, "Exit1", tr("A&fsluiten"), &TForm19::Exit1Click);
+    Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu *spelen = addMenu("Setting1", tr("&Spelen"));
     CodeMaker1 = addItem(spelen, "CodeMaker1", tr("Code&maker/ Zend Nieuw Spel"), &TForm19::CodeMaker1Click, true);
@@ -336,6 +358,8 @@ void TForm19::buildMenus()
     Pastewithadding1->setChecked(true);
     spelen->addSeparator()->setObjectName(QStringLiteral("N3"));
     Kleurletters1 = addItem(spelen, "Kleurletters1", tr("&Kleurletters"), &TForm19::Kleurletters1Click, true);
+    Geluid1 = addItem(spelen, "Geluid1", tr("&Geluid"), &TForm19::Geluid1Click, true);
+    Geluid1->setChecked(m_soundOn);
     NewComputerGame1 =
         addItem(spelen, "NewComputerGame1", tr("&Nieuw spel tegen de computer"), &TForm19::NewComputerGame1Click);
     NewComputerGame1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -345,6 +369,12 @@ void TForm19::buildMenus()
 
     QMenu *tegenspeler = addMenu("Opponent1", tr("&Tegenspeler"));
     Computer1 = addItem(tegenspeler, "Computer1", tr("&Computer"), &TForm19::Computer1Click, true);
+    buildAloneMenus(tegenspeler);
+
+    QMenu *alleen = addMenu("Alleen1", tr("&Alleen"));
+    SpelNummer1 = addItem(alleen, "SpelNummer1", tr("Spel &nummer..."), &TForm19::SpelNummer1Click);
+    CodeVanDeDag1 = addItem(alleen, "CodeVanDeDag1", tr("Code van de &dag"), &TForm19::CodeVanDeDag1Click);
+    Opgeven1 = addItem(alleen, "Opgeven1", tr("&Opgeven"), &TForm19::Opgeven1Click);
 
     QMenu *help = addMenu("Help1", tr("&Help"));
     Help2 = addItem(help, "Help2", tr("&Laat Leesmij bestand zien"), &TForm19::Help2Click);
@@ -408,6 +438,7 @@ void TForm19::showState(const GameState &s)
     FileListenItem->setChecked(s.listening);
     Save1->setEnabled(s.historyChanged);
     Tip1->setEnabled(m_game.tipAvailable());
+    Opgeven1->setEnabled(m_game.mayGiveUp());
 
     const QString notice = noticeText(s);
     if (Aanwijzing1->text() != notice)
@@ -422,6 +453,10 @@ void TForm19::showState(const GameState &s)
     if (Wedstrijdstand1->text() != standing)
         Wedstrijdstand1->setText(standing);
     Wedstrijdstand1->setVisible(!standing.isEmpty());
+    const QString line = gameLine(s);
+    if (Spel1->text() != line)
+        Spel1->setText(line);
+    Spel1->setVisible(!line.isEmpty());
     Match1->setChecked(m_match.isWanted());
     EndMatch1->setEnabled(m_match.isOn() && score.mayEnd());
     Frame231->setPoints(s.panelPoints);
@@ -517,7 +552,8 @@ void TForm19::run(const Effect &effect, Origin origin, const std::function<void(
                     showState(*e.board);
                     repaintNow();
                 } else if constexpr (std::is_same_v<E, effect::Play>) {
-                    if (e.waits) {
+                    // Without sound a clip that waits ends at once, and the game goes on.
+                    if (m_soundOn && e.waits) {
                         ended = false;
                         // The clip holds the queue, not the window; a window gone by its
                         // end has nothing more to run.
@@ -526,11 +562,12 @@ void TForm19::run(const Effect &effect, Origin origin, const std::function<void(
                                        if (window)
                                            done();
                                    });
-                    } else {
+                    } else if (m_soundOn) {
                         sound.play(soundClip(e.clip), Sound::Mode::Async);
                     }
                 } else if constexpr (std::is_same_v<E, effect::Beep>) {
-                    sound.beep();
+                    if (m_soundOn)
+                        sound.beep();
                 } else if constexpr (std::is_same_v<E, effect::Tell>) {
                     m_services.dialogs.message(e.text);
                 } else if constexpr (std::is_same_v<E, effect::Send>) {
@@ -538,7 +575,18 @@ void TForm19::run(const Effect &effect, Origin origin, const std::function<void(
                 } else if constexpr (std::is_same_v<E, effect::ResetPending>) {
                     m_services.link.resetPending();
                 } else if constexpr (std::is_same_v<E, effect::Count>) {
-                    m_services.results.add(e.result, e.tries, e.tip);
+                    FinishedGame game{e.result, e.tries, e.tip, e.level, std::nullopt, e.day};
+                    // The game against the computer has ended: its clock stops, and a win
+                    // keeps its time.
+                    if (e.result == GameResult::ComputerWon || e.result == GameResult::ComputerLost) {
+                        if (m_clock.isRunning() && e.result == GameResult::ComputerWon)
+                            game.seconds = m_clock.seconds();
+                        m_clock.stop();
+                        showClock();
+                    }
+                    m_services.results.add(game);
+                } else if constexpr (std::is_same_v<E, effect::CountMatch>) {
+                    m_services.results.addMatch(e.result);
                 } else if constexpr (std::is_same_v<E, effect::Composed>) {
                     composed(e.line);
                 } else if constexpr (std::is_same_v<E, effect::Failed>) {
@@ -565,6 +613,11 @@ void TForm19::run(const Effect &effect, Origin origin, const std::function<void(
 void TForm19::settled()
 {
     showState(m_game.state());
+    // No game against the computer, no clock.
+    if (!m_game.state().seat.computer() && m_clock.isShown()) {
+        m_clock.clear();
+        showClock();
+    }
 }
 
 bool TForm19::mayApply() const

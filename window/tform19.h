@@ -3,6 +3,7 @@
 #include "desktop/guard.h"
 #include "game/game.h"
 #include "net/hostaddress.h"
+#include "play/gameclock.h"
 #include "play/match.h"
 #include "window/cells.h"
 
@@ -45,6 +46,7 @@ struct Services
     LanPlayers &players;
     ResultStore &results;
     PortMapping &mapping;
+    TimeSource time = TimeSource::system();
 };
 
 // The main window: the view of the game. Every command, click and key of the player's,
@@ -105,6 +107,10 @@ private:
     QLabel *Aanwijzing1 = nullptr;
     // In a match: its round and each side's score.
     QLabel *Wedstrijdstand1 = nullptr;
+    // In a game against the computer: its number or the code of the day's date, with its
+    // level; and its clock.
+    QLabel *Spel1 = nullptr;
+    QLabel *Klok1 = nullptr;
 
     QAction *FileListenItem = nullptr;
     QAction *FileConnectItem = nullptr;
@@ -133,6 +139,14 @@ private:
     QAction *Statistieken1 = nullptr;
     QAction *Help2 = nullptr;
     QAction *About1 = nullptr;
+    // A player alone: the level, the games another copy can play again, giving up, and
+    // the sound.
+    QMenu *Niveau1 = nullptr;
+    std::array<QAction *, kLevels.size()> m_levelItems{};
+    QAction *SpelNummer1 = nullptr;
+    QAction *CodeVanDeDag1 = nullptr;
+    QAction *Opgeven1 = nullptr;
+    QAction *Geluid1 = nullptr;
 
     QWidget *board() const { return m_board; }
     // Edit3 to Edit98.
@@ -176,6 +190,8 @@ private:
     QString matchEnd(const MatchScore &score) const;
     // "Nieuw spel tegen de computer": a game alone in one step, the code line ready.
     void NewComputerGame1Click();
+    // Whether a game alone may begin: the other player, or a match, left after a question.
+    bool mayStartAGameAlone();
     // "Kleurletters": every coloured cell also shows its letter, remembered per user.
     void Kleurletters1Click();
     // "Tip": the solver's try for the rows on the board, in the current row and the code
@@ -183,6 +199,31 @@ private:
     void Tip1Click();
     // "Statistieken...": the results of the finished games.
     void Statistieken1Click();
+
+    // A player alone (window/alone.cpp). "Niveau": the level of the next game against the
+    // computer, remembered per user.
+    void levelClick(const Level &level);
+    // "Spel nummer...": the game of a number typed in, at the chosen level.
+    void SpelNummer1Click();
+    // "Code van de dag": today's code at the chosen level, the same on every computer.
+    void CodeVanDeDag1Click();
+    // "Opgeven": the game-over panel shows the code, and the game counts as lost.
+    void Opgeven1Click();
+    // "Geluid": every clip and beep is heard, or none; remembered per user.
+    void Geluid1Click();
+    // A new game against the computer of the code given, in one step, the code line ready.
+    void startComputerGame(const Code &code, const Level &level, int gameNumber, const QDate &day);
+    // The level a game against a code from elsewhere is at: the chosen one where the
+    // "code" file holds one of its codes.
+    Level levelOfCodeFile() const;
+    void buildAloneMenus(QMenu *tegenspeler);
+    // The clock of the game against the computer in hand: it starts with the game, and
+    // stands still while the window is minimised or a box is up.
+    void startClock();
+    void followClock();
+    void showClock();
+    // The game line under the board for a state of the game; empty for none.
+    QString gameLine(const GameState &state) const;
 
     // Peer link.
     void FileListenItemClick();
@@ -202,6 +243,7 @@ private:
     void Save1Click();
     void Load1Click();
     void loadOnceSettled();
+    void loadAndClearTheClock(const SavedGame &game);
     void Exit1Click();
 
     // Help.
@@ -298,4 +340,12 @@ private:
     // "La&den" waiting for a save to settle: since when, and the next look.
     QElapsedTimer m_loadSince;
     QTimer *m_loadLater = nullptr;
+    // The clock of a game alone, and its repaint while it runs.
+    GameClock m_clock{m_services.time.elapsedMs};
+    QTimer *m_clockTick = nullptr;
+    // The level the last tip was asked for.
+    Level m_tipLevel;
+    // The player's level of the next game against the computer, and whether sound is on.
+    Level m_level;
+    bool m_soundOn = true;
 };

@@ -6,17 +6,23 @@
 
 void TForm19::Tip1Click()
 {
-    if (m_game.tipAvailable())
-        m_solver->ask(playedRows(m_game.savedGame()));
+    if (!m_game.tipAvailable())
+        return;
+    // Within the codes of the game's level: a game over the network is the default level's.
+    m_tipLevel = m_game.state().levelInPlay();
+    m_solver->ask(playedRows(m_game.savedGame()), m_tipLevel);
 }
 
 void TForm19::showTip(const std::vector<PlayedRow> &rows, const Suggestion &suggestion)
 {
     if (!m_game.tipAvailable())
         return;
-    // The board changed while the solver worked: the tip is for the board as it is now.
-    if (const std::vector<PlayedRow> now = playedRows(m_game.savedGame()); now != rows) {
-        m_solver->ask(now);
+    // The board or the game changed while the solver worked: the tip is for the game as it
+    // is now.
+    if (const std::vector<PlayedRow> now = playedRows(m_game.savedGame());
+        now != rows || m_game.state().levelInPlay() != m_tipLevel) {
+        m_tipLevel = m_game.state().levelInPlay();
+        m_solver->ask(now, m_tipLevel);
         return;
     }
     if (!suggestion.next) {
@@ -29,6 +35,7 @@ void TForm19::showTip(const std::vector<PlayedRow> &rows, const Suggestion &sugg
 
 void TForm19::Statistieken1Click()
 {
-    StatisticsDialog dialog(m_services.results, m_services.dialogs, this);
+    // At the level the player plays.
+    StatisticsDialog dialog(m_services.results, m_services.dialogs, this, m_level);
     m_services.dialogs.execDialog(dialog);
 }

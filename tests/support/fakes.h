@@ -210,19 +210,32 @@ private:
     EventLog &m_log;
 };
 
-// The network's copies as the test tells them; records what is published and looked for.
-// The results kept in memory, each game added recorded as "ComputerWon 5 tip".
+// The results kept in memory, each game added recorded as "ComputerWon 5 tip", with what
+// else it holds in details ("ComputerWon 5 tip 6z 42s 2026-12-18": the level, the time
+// and the date of the code of the day, where it has them), each match as "Won".
 class FakeResultStore : public ResultStore
 {
 public:
-    void add(GameResult result, int tries, bool tip) override
+    using ResultStore::add;
+    void add(const FinishedGame &game) override
     {
-        static const char *const names[] = {"ComputerWon", "ComputerLost", "BreakerWon",
-                                            "BreakerLost", "MakerWon",     "MakerLost"};
-        kept.add(result, tries, tip);
-        added << QStringLiteral("%1 %2%3").arg(QLatin1String(names[int(result)])).arg(tries).arg(tip ? " tip" : "");
+        static const char *const names[] = {"ComputerWon", "ComputerLost", "BreakerWon", "BreakerLost",
+                                            "MakerWon",    "MakerLost",    "ComputerBroke"};
+        kept.add(game);
+        const QString record =
+            QStringLiteral("%1 %2%3").arg(QLatin1String(names[int(game.result)])).arg(game.tries).arg(game.tip ? " tip" : "");
+        added << record;
+        details << record + u' ' + QString::fromLatin1(game.level.key())
+                       + (game.seconds ? QStringLiteral(" %1s").arg(*game.seconds) : QString())
+                       + (game.day.isValid() ? u' ' + game.day.toString(Qt::ISODate) : QString());
         if (!problem.isEmpty())
             emit ResultStore::problem(problem);
+    }
+    void addMatch(MatchResult result) override
+    {
+        static const char *const names[] = {"Won", "Lost", "Drawn", "BrokenOff"};
+        kept.addMatch(result);
+        matches << QLatin1String(names[int(result)]);
     }
     void read() override { emit figuresRead(kept, problem); }
     void clear() override
@@ -234,10 +247,13 @@ public:
 
     Results kept;
     QStringList added;
+    QStringList details;
+    QStringList matches;
     // What each call says went wrong.
     QString problem;
 };
 
+// The network's copies as the test tells them; records what is published and looked for.
 class FakeLanPlayers : public LanPlayers
 {
 public:

@@ -62,5 +62,16 @@ FormControls ui(const QWidget &form)
         action("Statistieken1"),
         action("Help2"),
         action("About1"),
+        named<QLabel>(form, QStringLiteral("Spel1")),
+        named<QLabel>(form, QStringLiteral("Klok1")),
+        action("SpelNummer1"),
+        action("CodeVanDeDag1"),
+        action("Opgeven1"),
+        action("Geluid1"),
     };
+}
+
+QAction *FormControls::levelItem(const Level &level) const
+{
+    return named<QAction>(*board->window(), QStringLiteral("Niveau") + QString::fromLatin1(level.key()));
 }

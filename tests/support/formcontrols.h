@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/code.h"
+#include "rules/level.h"
 
 #include <QString>
 
@@ -49,10 +50,19 @@ struct FormControls
     QAction *Statistieken1;
     QAction *Help2;
     QAction *About1;
+    // A player alone.
+    QLabel *Spel1;
+    QLabel *Klok1;
+    QAction *SpelNummer1;
+    QAction *CodeVanDeDag1;
+    QAction *Opgeven1;
+    QAction *Geluid1;
 
     // Edit3 to Edit98.
     Cell *cell(int number) const;
     Cell *scoreCell(int row, int column) const { return cell(scoreCellNumber(row, column)); }
+    // The item of a level in "Niveau".
+    QAction *levelItem(const Level &level) const;
 };
 
 // The controls of a main window; a name that finds nothing stops the test.

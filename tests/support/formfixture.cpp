@@ -26,8 +26,11 @@ FormFixture::FormFixture(bool defaults)
     if (defaults) {
         Preferences::setColourLetters(false);
         Preferences::setOpenPort(false);
+        Preferences::setLevel({});
+        Preferences::setSound(true);
     }
-    m_form = std::make_unique<TForm19>(Services{dialogs, sound, desktop, m_files, link, players, results, mapping});
+    const TimeSource time{[this] { return nowMs; }, [this] { return today; }};
+    m_form = std::make_unique<TForm19>(Services{dialogs, sound, desktop, m_files, link, players, results, mapping, time});
     m_form->startListening();
     m_form->FormCreate();
     m_form->show();

@@ -81,6 +81,9 @@ public:
     bool passFocusThroughAModalBox();
 
     EventLog log;
+    // The window's time: the clock's milliseconds and today's date, as the test sets them.
+    qint64 nowMs = 0;
+    QDate today{2026, 12, 18};
     FakeDialogs dialogs{log};
     FakeSound sound{log};
     FakeDesktop desktop;
