@@ -106,6 +106,11 @@ void Match::makeNextRound()
 {
     if (!isOn())
         return;
+    // After an even round the match may end here, before the next code leaves.
+    if (m_score.mayEnd() && m_askNextRound && !m_askNextRound())
+        return;
+    if (!isOn())
+        return;
     try {
         m_codeFile.makeNew();
     } catch (const GameError &e) {

@@ -54,6 +54,10 @@ public:
     MatchResult finish();
     // The player ends the match before its end: counted as broken off.
     void breakOff();
+    // Asked of the player when this copy is to make the next round's code after an even
+    // round: whether the match goes on (false ends it; the answer's boxes are the
+    // asker's).
+    void setAskNextRound(std::function<bool()> ask) { m_askNextRound = std::move(ask); }
 
 private:
     // The runner's; a round's beginning and end count here, and after each input the
@@ -81,4 +85,5 @@ private:
     // This copy broke the last round's code, or tried to: it makes the next one.
     bool m_makesNext = false;
     bool m_following = false;
+    std::function<bool()> m_askNextRound;
 };

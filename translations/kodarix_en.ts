@@ -1231,6 +1231,12 @@ Another match?</translation>
         <source>Wedstrijd, ronde %1: jij %2, tegenspeler %3</source>
         <translation>Match, round %1: you %2, opponent %3</translation>
     </message>
+    <message>
+        <source>Ronde %1 is uit: jij %2, tegenspeler %3.
+Nog een ronde? Nee beëindigt de wedstrijd.</source>
+        <translation>Round %1 is over: you %2, opponent %3.
+Another round? No ends the match.</translation>
+    </message>
 </context>
 <context>
     <name>TFrame23</name>

@@ -72,14 +72,31 @@ void TForm19::Match1Click()
 
 void TForm19::EndMatch1Click()
 {
-    if (!m_match.isOn() || !m_match.score().mayEnd())
-        return;
+    if (m_match.isOn() && m_match.score().mayEnd())
+        endMatchAndAskForAnother();
+}
+
+bool TForm19::endMatchAndAskForAnother()
+{
     const MatchScore score = m_match.score();
     m_match.finish();
     if (m_services.dialogs.yesNo(matchEnd(score) + tr("\nNog een wedstrijd?")))
-        return; // the next round begins the next match
+        return true; // the next round begins the next match
     Preferences::setMatch(false);
     m_match.setWanted(false);
+    return false;
+}
+
+bool TForm19::nextRoundOrEnd()
+{
+    const MatchScore &score = m_match.score();
+    if (m_services.dialogs.yesNo(tr("Ronde %1 is uit: jij %2, tegenspeler %3.\nNog een ronde? Nee beëindigt de "
+                                    "wedstrijd.")
+                                     .arg(score.rounds)
+                                     .arg(score.mine)
+                                     .arg(score.theirs)))
+        return true;
+    return endMatchAndAskForAnother();
 }
 
 QString TForm19::matchEnd(const MatchScore &score) const

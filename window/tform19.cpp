@@ -112,6 +112,7 @@ TForm19::TForm19(const Services &services, QWidget *parent)
         m_services.mapping.setWanted(true);
     Bereikbaar1->setChecked(m_services.mapping.isWanted());
     connect(&m_match.peer(), &PeerOpponent::lineApplied, this, &TForm19::lineApplied);
+    m_match.setAskNextRound([this] { return nextRoundOrEnd(); });
     showState(m_game.state());
     // The state's look sized the first row's label unless it left it as built.
     if (!m_labelsShown[1])

@@ -174,6 +174,10 @@ private:
     bool mayLeaveTheMatch();
     // The box at a match's end: who won by the score, or a draw.
     QString matchEnd(const MatchScore &score) const;
+    // Ends the match by its score, with its box; true when the player wants another.
+    bool endMatchAndAskForAnother();
+    // This copy makes the next code after an even round: another round, or the end.
+    bool nextRoundOrEnd();
     // "Nieuw spel tegen de computer": a game alone in one step, the code line ready.
     void NewComputerGame1Click();
     // "Kleurletters": every coloured cell also shows its letter, remembered per user.

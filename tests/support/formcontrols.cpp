@@ -54,6 +54,8 @@ FormControls ui(const QWidget &form)
         action("MijnAdres1"),
         action("CodeMaker1"),
         action("CodeBreaker1"),
+        action("Match1"),
+        action("EndMatch1"),
         action("Pastewithadding1"),
         action("Computer1"),
         action("Kleurletters1"),

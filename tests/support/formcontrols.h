@@ -41,6 +41,8 @@ struct FormControls
     QAction *MijnAdres1;
     QAction *CodeMaker1;
     QAction *CodeBreaker1;
+    QAction *Match1;
+    QAction *EndMatch1;
     QAction *Pastewithadding1;
     QAction *Computer1;
     QAction *Kleurletters1;

@@ -26,6 +26,7 @@ FormFixture::FormFixture(bool defaults)
     if (defaults) {
         Preferences::setColourLetters(false);
         Preferences::setOpenPort(false);
+        Preferences::setMatch(false);
     }
     m_form = std::make_unique<TForm19>(Services{dialogs, sound, desktop, m_files, link, players, results, mapping});
     m_form->startListening();
