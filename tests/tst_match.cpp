@@ -6,6 +6,7 @@
 #include "timeout.h"
 #include "window/tframe23.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QTest>
@@ -59,6 +60,49 @@ private slots:
         QVERIFY(form.isVisible());
         QCOMPARE(standing(), QStringLiteral("Wedstrijd, ronde 1: jij 3, tegenspeler 0"));
         QCOMPARE(m_f->results.added, QStringList{"MakerLost 3"});
+    }
+
+    // The round's points are on the score line while its end is told, on either side.
+    void theScoreHasTheRoundsPointsWhileItsEndIsTold_data()
+    {
+        QTest::addColumn<bool>("maker");
+        QTest::addColumn<QString>("standing");
+        QTest::newRow("maker") << true << "Wedstrijd, ronde 1: jij 2, tegenspeler 0";
+        QTest::newRow("breaker") << false << "Wedstrijd, ronde 1: jij 0, tegenspeler 2";
+    }
+    void theScoreHasTheRoundsPointsWhileItsEndIsTold()
+    {
+        QFETCH(bool, maker);
+        QFETCH(QString, standing);
+        TForm19 &form = m_f->form();
+        QString whileTold;
+        m_f->dialogs.whileMessageShown = [&](const QString &text) {
+            if (text.endsWith(QLatin1String("punten voor deze ronde.")))
+                whileTold = this->standing();
+        };
+        if (maker) {
+            ui(form).CodeMaker1->trigger();
+            m_f->link.receive("!rrrr");
+            m_f->link.receive("!gbbs");
+        } else {
+            m_f->link.receive("gbbs");
+            addTry("!rrrr");
+            addTry("!gbbs");
+        }
+        QCOMPARE(whileTold, standing);
+    }
+
+    // The score line is a label that a screen reader reads: its text is its name.
+    void aScreenReaderReadsTheScore()
+    {
+        TForm19 &form = m_f->form();
+        ui(form).CodeMaker1->trigger();
+        m_f->link.receive("!gbbs");
+        QAccessibleInterface *line = QAccessible::queryAccessibleInterface(standingLabel());
+        QVERIFY(line);
+        QCOMPARE(line->role(), QAccessible::StaticText);
+        QVERIFY(!line->state().invisible);
+        QCOMPARE(line->text(QAccessible::Name), QStringLiteral("Wedstrijd, ronde 1: jij 1, tegenspeler 0"));
     }
 
     // The next round's code from the peer makes this copy the breaker, whose tries go to

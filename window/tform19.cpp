@@ -414,17 +414,7 @@ void TForm19::showState(const GameState &s)
     if (Aanwijzing1->text() != notice)
         Aanwijzing1->setText(notice);
     Aanwijzing1->setVisible(!notice.isEmpty());
-    const MatchScore &score = m_match.score();
-    const QString standing = m_match.isOn() ? tr("Wedstrijd, ronde %1: jij %2, tegenspeler %3")
-                                                  .arg(std::max(score.rounds, 1))
-                                                  .arg(score.mine)
-                                                  .arg(score.theirs)
-                                            : QString();
-    if (Wedstrijdstand1->text() != standing)
-        Wedstrijdstand1->setText(standing);
-    Wedstrijdstand1->setVisible(!standing.isEmpty());
-    Match1->setChecked(m_match.isWanted());
-    EndMatch1->setEnabled(m_match.isOn() && score.mayEnd());
+    showStanding();
     Frame231->setPoints(s.panelPoints);
 
     if (s.panelCode) {
@@ -506,6 +496,21 @@ Sound::Clip soundClip(effect::Clip clip)
 
 } // namespace
 
+void TForm19::showStanding()
+{
+    const MatchScore &score = m_match.score();
+    const QString standing = m_match.isOn() ? tr("Wedstrijd, ronde %1: jij %2, tegenspeler %3")
+                                                  .arg(std::max(score.rounds, 1))
+                                                  .arg(score.mine)
+                                                  .arg(score.theirs)
+                                            : QString();
+    if (Wedstrijdstand1->text() != standing)
+        Wedstrijdstand1->setText(standing);
+    Wedstrijdstand1->setVisible(!standing.isEmpty());
+    Match1->setChecked(m_match.isWanted());
+    EndMatch1->setEnabled(m_match.isOn() && score.mayEnd());
+}
+
 void TForm19::run(const Effect &effect, Origin origin, const std::function<void()> &done)
 {
     Sound &sound = m_services.sound;
@@ -530,6 +535,10 @@ void TForm19::run(const Effect &effect, Origin origin, const std::function<void(
                     } else {
                         sound.play(soundClip(e.clip), Sound::Mode::Async);
                     }
+                } else if constexpr (std::is_same_v<E, effect::RoundEnded>) {
+                    // The round's points count before its end is told, so that the
+                    // line says what the message says while it is up.
+                    showStanding();
                 } else if constexpr (std::is_same_v<E, effect::Beep>) {
                     sound.beep();
                 } else if constexpr (std::is_same_v<E, effect::Tell>) {

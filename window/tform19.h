@@ -249,6 +249,8 @@ private:
 
     // Paints a state of the game: cells, labels, code line, counter, marks, panel.
     void showState(const GameState &state);
+    // The match's score line and its items in "Spelen".
+    void showStanding();
     // Closes the connection this copy made, with its beep when one was open.
     void disconnectClient();
     // A connection is made by this copy: it stops listening, and drops the pending line.
