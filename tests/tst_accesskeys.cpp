@@ -3,7 +3,7 @@
 #include "companionfixtures.h"
 #include "formfixture.h"
 
-#include "assistant/codechooser.h"
+#include "desktop/codechooser.h"
 #include "help/aboutbox.h"
 #include "help/readmewindow.h"
 #include "app/application.h"
