@@ -3,10 +3,10 @@
 #include "companionfixtures.h"
 #include "formfixture.h"
 
+#include "app/application.h"
 #include "desktop/codechooser.h"
 #include "help/aboutbox.h"
 #include "help/readmewindow.h"
-#include "app/application.h"
 #include "window/addressdialog.h"
 #include "window/playersdialog.h"
 #include "window/statisticsdialog.h"
