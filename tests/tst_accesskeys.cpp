@@ -143,6 +143,8 @@ private slots:
         address->showServedPeer(f.link);
         windows.push_back(std::move(address));
         windows.push_back(std::make_unique<ReadmeWindow>(f.path("readme.txt")));
+        // The game's code chooser, with its random code and its own scoring.
+        windows.push_back(std::make_unique<CodeChooser>(CodeChooser::Options{true, true, false}));
         windows.push_back(std::make_unique<TAboutBox>());
         for (const auto &window : windows) {
             window->show();

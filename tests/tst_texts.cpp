@@ -246,6 +246,11 @@ private slots:
         chooser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chooser, kTimeout));
         checkTexts(&chooser);
+        // The game's, with its random code and its own scoring.
+        CodeChooser gameChooser(CodeChooser::Options{true, true, true});
+        gameChooser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&gameChooser, kTimeout));
+        checkTexts(&gameChooser);
     }
 
     void theStatisticsWindow_data() { fontRows(); }
