@@ -11,6 +11,7 @@ const char *const kColourLetters = "kleurletters";
 const char *const kChatName = "chatnaam";
 const char *const kOpenPort = "bereikbaar";
 const char *const kMatch = "wedstrijd";
+const char *const kSelfScoring = "zelfscoren";
 
 QSettings settings()
 {
@@ -49,6 +50,16 @@ bool Preferences::match()
 void Preferences::setMatch(bool on)
 {
     settings().setValue(QLatin1String(kMatch), on);
+}
+
+bool Preferences::selfScoring()
+{
+    return settings().value(QLatin1String(kSelfScoring), false).toBool();
+}
+
+void Preferences::setSelfScoring(bool on)
+{
+    settings().setValue(QLatin1String(kSelfScoring), on);
 }
 
 QString Preferences::chatName()

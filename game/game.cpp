@@ -123,12 +123,17 @@ void Game::beginRound()
 
 Effects Game::clearAll()
 {
-    return step([&] { clearEverything(); });
+    return step([&] {
+        m_state.seat.leaveSolver();
+        clearEverything();
+    });
 }
 
 void Game::clearEverything()
 {
     beginGame();
+    m_state.rowAwaitingPegs = 0;
+    m_state.solverToPlay = false;
     clearBoard();
     setCounter(1);
     m_state.historyChanged = false;
@@ -182,7 +187,10 @@ void Game::addRow(Sending sending)
     // The board shows the try before scoring may hold on a sound or a message.
     show();
 
-    if (m_state.seat.automatic())
+    // The player gives the pegs of the computer's tries where it chose to.
+    if (m_state.seat.solverBreaks() && m_state.selfScoring)
+        m_state.rowAwaitingPegs = t;
+    else if (m_state.seat.automatic())
         scoreRow(std::nullopt);
 
     m_state.historyChanged = true;
@@ -350,6 +358,10 @@ void Game::scoreRow(const std::optional<Code> &makerCode)
     // The new pegs show before any sound or message.
     show();
 
+    if (seat.solverBreaks()) {
+        solverRowScored(t, score);
+        return;
+    }
     const Outcome outcome = decideOutcome(t, reference, attempt, score, seat.marks());
     const QString points = endRound(outcome, t);
     count(outcome, t);
@@ -480,6 +492,76 @@ Effects Game::newComputerGame()
     });
 }
 
+Effects Game::computerBreaks(const Code &code, bool selfScoring)
+{
+    return step([&] {
+        clearEverything();
+        beginRound();
+        m_state.seat.seatTheSolver();
+        m_state.chosenCode = code;
+        m_state.selfScoring = selfScoring;
+        m_state.solverToPlay = true;
+    });
+}
+
+Effects Game::solverTry(const Code &code)
+{
+    return step([&] {
+        if (!m_state.seat.solverBreaks() || !m_state.solverToPlay || m_ended)
+            return;
+        m_state.solverToPlay = false;
+        m_state.codeLine = "!" + code;
+        addRow(Sending::Nothing);
+    });
+}
+
+Effects Game::confirmScore()
+{
+    return step([&] {
+        const int t = m_state.rowAwaitingPegs;
+        if (!m_state.seat.solverBreaks() || !isRow(t))
+            return;
+        const Score right = scoreTry(m_codeFile.hiddenCode(), m_state.TryCodes[t]);
+        Score given;
+        for (int column = 1; column <= kColumns; ++column) {
+            const char peg = m_state.ScorePegs[pegIndex(t, column)];
+            given.reds += peg == 'r';
+            given.whites += peg == 'w';
+        }
+        if (given != right) {
+            // The computer never sees a wrong score: the row waits for the right one.
+            const QString pins = right.whites == 1 ? tr("pin") : tr("pinnen");
+            add(effect::Tell{tr("Die pinnen kloppen niet: rij %1 heeft %2 rode en %3 witte %4.")
+                                 .arg(t)
+                                 .arg(right.reds)
+                                 .arg(right.whites)
+                                 .arg(pins)});
+            return;
+        }
+        m_state.rowAwaitingPegs = 0;
+        solverRowScored(t, right);
+    });
+}
+
+void Game::solverRowScored(int row, const Score &score)
+{
+    if (score.reds == kColumns) {
+        m_ended = true;
+        add(effect::Play{effect::Clip::GameOver, false});
+        add(effect::Tell{row == 1 ? tr("De computer kraakte je code in 1 beurt.")
+                                  : tr("De computer kraakte je code in %1 beurten.").arg(row)});
+        return;
+    }
+    if (row == kRows) {
+        m_ended = true;
+        add(effect::Play{effect::Clip::VideoG2, false});
+        add(effect::Tell{tr("De computer kraakte je code niet.")});
+        return;
+    }
+    add(effect::Play{effect::Clip::Video, true});
+    m_state.solverToPlay = true;
+}
+
 Effects Game::peerConnected()
 {
     return step([&] {
@@ -487,6 +569,7 @@ Effects Game::peerConnected()
         m_peerInGame = true;
         m_state.listening = false;
         m_state.seat.leaveComputer();
+        m_state.seat.leaveSolver();
         show();
         add(effect::Beep{});
         add(effect::Tell{tr("verbonden..")});
@@ -509,7 +592,7 @@ Effects Game::receiveLine(const QByteArray &line)
         if (received.kind == GameWire::Received::Kind::Try) {
             // In a game against the computer, or once the game has ended, a try of the
             // peer's is no try of this game.
-            if (m_state.seat.computer() || m_ended) {
+            if (m_state.seat.computer() || m_state.seat.solverBreaks() || m_ended) {
                 add(effect::Log{QStringLiteral("a try of the other player's after the game was over, or in a game "
                                                "against the computer, is not played: %1")
                                     .arg(QString::fromLatin1(received.text.left(16)))});
@@ -521,6 +604,7 @@ Effects Game::receiveLine(const QByteArray &line)
             return;
         }
         m_state.seat.leaveComputer();
+        m_state.seat.leaveSolver();
         beginRound();
         m_state.HiddenCode = received.text;
         beginGame();

@@ -11,6 +11,7 @@
 
 class CodeSource;
 enum class Outcome;
+struct Score;
 
 // The game: the board's state and the rules' steps, without widgets, files or sockets.
 // Each step changes the state and returns, in order, what is to happen: boards to show,
@@ -63,6 +64,15 @@ public:
     // "Nieuw spel tegen de computer", once its new code is in the "code" file: an empty
     // board and the marks of play against the computer.
     Effects newComputerGame();
+    // "Computer raadt mijn code...", once the player's code is in the "code" file: an
+    // empty board, this copy the code maker, and the computer to play.
+    Effects computerBreaks(const Code &code, bool selfScoring);
+    // The computer's try, which the game adds as a received try, and scores unless the
+    // player does.
+    Effects solverTry(const Code &code);
+    // The player's pegs for the computer's last try, given by hand: a wrong score is
+    // refused, naming the row and its right pegs, and the row stays open.
+    Effects confirmScore();
 
     // The peer link.
     Effects peerConnected();
@@ -111,6 +121,9 @@ private:
     // In a match, the round's end: its points, to whoever made the code. The sentence
     // for the end's message; empty outside a match.
     QString endRound(Outcome outcome, int row);
+    // The computer's try on row t has its right pegs: the end when they are four red,
+    // else the computer plays on.
+    void solverRowScored(int row, const Score &score);
     // A new game begins: nothing of it is counted yet, and no tip taken.
     void beginGame();
     // A new round from the peer or for it: the old game's tries would score its first

@@ -39,6 +39,13 @@ struct GameState
     // A match of rounds with the peer is on: the round's end does not close the
     // program, a hidden code received makes this copy the breaker, and there is no tip.
     bool matchOn = false;
+    // The computer breaks the player's code: the code the player chose, whether the
+    // player gives the pegs of its tries, the row whose pegs the game waits for (0: none),
+    // and whether the computer's next try is due.
+    Code chosenCode;
+    bool selfScoring = false;
+    int rowAwaitingPegs = 0;
+    bool solverToPlay = false;
     // What the window's line beside the board says of the last step, if anything.
     enum class Notice {
         None,

@@ -17,6 +17,8 @@ Opponent *Match::opponent()
         return &m_peer;
     case Seat::Opponent::CodeFile:
         return &m_codeFile;
+    case Seat::Opponent::Solver:
+        return &m_solver;
     case Seat::Opponent::Nobody:
         break;
     }

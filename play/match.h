@@ -4,6 +4,7 @@
 #include "play/codefile.h"
 #include "play/inputqueue.h"
 #include "play/peeropponent.h"
+#include "play/solveropponent.h"
 
 class PeerLink;
 class WorkingFiles;
@@ -41,6 +42,7 @@ public:
     InputQueue &queue() { return m_queue; }
     CodeFile &codeFile() { return m_codeFile; }
     PeerOpponent &peer() { return m_peer; }
+    SolverOpponent &solver() { return m_solver; }
     // Who sits opposite now, by the seat.
     Opponent *opponent();
 
@@ -80,6 +82,7 @@ private:
     Game m_game{m_codeFile};
     InputQueue m_queue{*this};
     PeerOpponent m_peer{m_link, m_game, m_queue};
+    SolverOpponent m_solver{m_game, m_queue};
     bool m_wanted = false;
     MatchScore m_score;
     // This copy broke the last round's code, or tried to: it makes the next one.

@@ -3,10 +3,10 @@
 #include "companionfixtures.h"
 #include "formfixture.h"
 
-#include "assistant/codechooser.h"
+#include "app/application.h"
+#include "desktop/codechooser.h"
 #include "help/aboutbox.h"
 #include "help/readmewindow.h"
-#include "app/application.h"
 #include "window/addressdialog.h"
 #include "window/playersdialog.h"
 #include "window/statisticsdialog.h"
@@ -143,6 +143,8 @@ private slots:
         address->showServedPeer(f.link);
         windows.push_back(std::move(address));
         windows.push_back(std::make_unique<ReadmeWindow>(f.path("readme.txt")));
+        // The game's code chooser, with its random code and its own scoring.
+        windows.push_back(std::make_unique<CodeChooser>(CodeChooser::Options{true, true, false}));
         windows.push_back(std::make_unique<TAboutBox>());
         for (const auto &window : windows) {
             window->show();

@@ -1,7 +1,7 @@
 // Every text the windows show fits its widget whole, with the fonts this machine has.
 // CTest runs it at scale factor 1 and at scale factor 2.
 #include "assistant/assistantwindow.h"
-#include "assistant/codechooser.h"
+#include "desktop/codechooser.h"
 #include "examplegame.h"
 #include "formfixture.h"
 #include "interface.h"
@@ -246,6 +246,11 @@ private slots:
         chooser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chooser, kTimeout));
         checkTexts(&chooser);
+        // The game's, with its random code and its own scoring.
+        CodeChooser gameChooser(CodeChooser::Options{true, true, true});
+        gameChooser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&gameChooser, kTimeout));
+        checkTexts(&gameChooser);
     }
 
     void theStatisticsWindow_data() { fontRows(); }

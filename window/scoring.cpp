@@ -1,5 +1,7 @@
 // Scoring a try, ending the game, and the roles of "Spelen" and "Tegenspeler".
+#include "desktop/codechooser.h"
 #include "desktop/dialogs.h"
+#include "files/codefiles.h"
 #include "files/preferences.h"
 #include "window/tform19.h"
 
@@ -131,4 +133,29 @@ bool TForm19::mayLeaveTheMatch()
         return false;
     m_match.breakOff();
     return true;
+}
+
+void TForm19::ComputerBreaks1Click()
+{
+    if (!mayLeaveTheMatch())
+        return;
+    CodeChooser chooser({Preferences::colourLetters(), true, Preferences::selfScoring()}, this);
+    m_services.dialogs.execDialog(chooser);
+    if (chooser.result() != QDialog::Accepted || chooser.code().size() != kCodeLength || m_closePending)
+        return;
+    Preferences::setSelfScoring(chooser.selfScoring());
+    // The code first: when it cannot be written, nothing has changed.
+    writeCodeFile(m_services.files, chooser.code());
+    perform(m_game.computerBreaks(chooser.code(), chooser.selfScoring()));
+}
+
+void TForm19::ShowMyCode1Click()
+{
+    const Code &code = m_game.state().chosenCode;
+    if (!m_game.state().seat.solverBreaks() || code.isEmpty())
+        return;
+    QStringList names;
+    for (const char letter : code)
+        names << colorName(letter);
+    m_services.dialogs.message(tr("Je code: %1 (%2).").arg(names.join(QStringLiteral(", ")), QString::fromLatin1(code)));
 }

@@ -346,6 +346,10 @@ void TForm19::buildMenus()
 
     QMenu *tegenspeler = addMenu("Opponent1", tr("&Tegenspeler"));
     Computer1 = addItem(tegenspeler, "Computer1", tr("&Computer"), &TForm19::Computer1Click, true);
+    ComputerBreaks1 =
+        addItem(tegenspeler, "ComputerBreaks1", tr("Computer &raadt mijn code..."), &TForm19::ComputerBreaks1Click);
+    ShowMyCode1 = addItem(tegenspeler, "ShowMyCode1", tr("Mijn code &tonen"), &TForm19::ShowMyCode1Click);
+    ShowMyCode1->setEnabled(false);
 
     QMenu *help = addMenu("Help1", tr("&Help"));
     Help2 = addItem(help, "Help2", tr("&Laat Leesmij bestand zien"), &TForm19::Help2Click);
@@ -415,6 +419,12 @@ void TForm19::showState(const GameState &s)
         Aanwijzing1->setText(notice);
     Aanwijzing1->setVisible(!notice.isEmpty());
     showStanding();
+    ShowMyCode1->setEnabled(s.seat.solverBreaks());
+    // While the player gives the pegs of the computer's try, "Toevoegen" says that it
+    // scores them.
+    const QString addCaption = s.rowAwaitingPegs ? tr("Scoren") : tr("Toevoegen");
+    if (Button1->text() != addCaption)
+        Button1->setText(addCaption);
     Frame231->setPoints(s.panelPoints);
 
     if (s.panelCode) {
@@ -450,6 +460,10 @@ QString TForm19::noticeText(const GameState &state) const
     case GameState::Notice::None:
         break;
     }
+    if (state.seat.solverBreaks() && state.rowAwaitingPegs)
+        return tr("Geef de pinnen van rij %1: klik de pinnen aan en druk op Enter.").arg(state.rowAwaitingPegs);
+    if (state.seat.solverBreaks() && state.solverToPlay)
+        return tr("De computer raadt je code (Tegenspeler, Mijn code tonen).");
     if (state.awaitsAnOpponent())
         return tr("Ctrl+N: een spel tegen de computer. Tegen een ander: Bestand, Verbinden... of Spelers in het "
                   "netwerk...");

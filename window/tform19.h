@@ -127,6 +127,8 @@ private:
     QAction *EndMatch1 = nullptr;
     QAction *Pastewithadding1 = nullptr;
     QAction *Computer1 = nullptr;
+    QAction *ComputerBreaks1 = nullptr;
+    QAction *ShowMyCode1 = nullptr;
     QAction *Kleurletters1 = nullptr;
     QAction *NewComputerGame1 = nullptr;
     QAction *Tip1 = nullptr;
@@ -178,6 +180,11 @@ private:
     bool endMatchAndAskForAnother();
     // This copy makes the next code after an even round: another round, or the end.
     bool nextRoundOrEnd();
+    // "Computer raadt mijn code...": the player chooses a code, or a random one, and the
+    // computer breaks it; the player may give the pegs.
+    void ComputerBreaks1Click();
+    // "Mijn code tonen": the code the computer breaks, in a box.
+    void ShowMyCode1Click();
     // "Nieuw spel tegen de computer": a game alone in one step, the code line ready.
     void NewComputerGame1Click();
     // "Kleurletters": every coloured cell also shows its letter, remembered per user.

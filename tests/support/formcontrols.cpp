@@ -58,6 +58,8 @@ FormControls ui(const QWidget &form)
         action("EndMatch1"),
         action("Pastewithadding1"),
         action("Computer1"),
+        action("ComputerBreaks1"),
+        action("ShowMyCode1"),
         action("Kleurletters1"),
         action("NewComputerGame1"),
         action("Tip1"),

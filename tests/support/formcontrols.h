@@ -45,6 +45,8 @@ struct FormControls
     QAction *EndMatch1;
     QAction *Pastewithadding1;
     QAction *Computer1;
+    QAction *ComputerBreaks1;
+    QAction *ShowMyCode1;
     QAction *Kleurletters1;
     QAction *NewComputerGame1;
     QAction *Tip1;
