@@ -6,10 +6,13 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QThreadPool>
 #include <QTranslator>
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <latch>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -31,6 +34,25 @@ void readFontConfiguration()
 // The font configuration is read on a thread of its own, joined before the first font is
 // used, or the font database would read it again rather than wait; without a thread to be
 // had, here and now.
+// Qt's painting shares a large fill among the threads of the global thread pool, made
+// when first needed. A thread made while no descriptor is free ends the program: its
+// event loop cannot start. The pool's threads are made now, while descriptors are surely
+// free, and kept for the run; a few serve our small windows.
+constexpr int kPaintingThreads = 4;
+
+void keepPaintingThreads()
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(std::min(pool->maxThreadCount(), kPaintingThreads));
+    pool->setExpiryTimeout(-1);
+    const int count = pool->maxThreadCount();
+    // Each waits for the others, so that each is a thread of its own.
+    std::latch started(count);
+    for (int i = 0; i < count; ++i)
+        pool->start([&started] { started.arrive_and_wait(); });
+    started.wait();
+}
+
 std::thread startReadingFontConfiguration()
 {
     try {
@@ -61,6 +83,7 @@ std::unique_ptr<QApplication> startApplication(int &argc, char **argv, const QSt
     QGuiApplication::setDesktopFileName(desktopFileName);
     QApplication::setStyle(new DeferredIconStyle);
     installTranslations();
+    keepPaintingThreads();
     return app;
 }
 
