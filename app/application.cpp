@@ -6,18 +6,22 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSemaphore>
 #include <QThreadPool>
 #include <QTranslator>
 
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <latch>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <thread>
 
 namespace {
+
+// A few painting threads serve our small windows.
+constexpr int kPaintingThreads = 4;
 
 // The system's font configuration, with the Wine project's fonts among its application
 // fonts where they are installed: Qt's font database, read after this, takes them as it
@@ -34,25 +38,6 @@ void readFontConfiguration()
 // The font configuration is read on a thread of its own, joined before the first font is
 // used, or the font database would read it again rather than wait; without a thread to be
 // had, here and now.
-// Qt's painting shares a large fill among the threads of the global thread pool, made
-// when first needed. A thread made while no descriptor is free ends the program: its
-// event loop cannot start. The pool's threads are made now, while descriptors are surely
-// free, and kept for the run; a few serve our small windows.
-constexpr int kPaintingThreads = 4;
-
-void keepPaintingThreads()
-{
-    QThreadPool *pool = QThreadPool::globalInstance();
-    pool->setMaxThreadCount(std::min(pool->maxThreadCount(), kPaintingThreads));
-    pool->setExpiryTimeout(-1);
-    const int count = pool->maxThreadCount();
-    // Each waits for the others, so that each is a thread of its own.
-    std::latch started(count);
-    for (int i = 0; i < count; ++i)
-        pool->start([&started] { started.arrive_and_wait(); });
-    started.wait();
-}
-
 std::thread startReadingFontConfiguration()
 {
     try {
@@ -64,6 +49,25 @@ std::thread startReadingFontConfiguration()
 }
 
 } // namespace
+
+void keepPaintingThreads()
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(std::min(pool->maxThreadCount(), kPaintingThreads));
+    pool->setExpiryTimeout(-1);
+    // Each holds its thread until all have started, so that each makes a thread of its
+    // own; one that cannot start at once is not waited for.
+    auto running = std::make_shared<QSemaphore>();
+    auto hold = std::make_shared<QSemaphore>();
+    int started = 0;
+    for (int i = 0; i < pool->maxThreadCount(); ++i)
+        started += pool->tryStart([running, hold] {
+            running->release();
+            hold->acquire();
+        });
+    running->acquire(started);
+    hold->release(started);
+}
 
 std::unique_ptr<QApplication> startApplication(int &argc, char **argv, const QString &name,
                                                const QString &desktopFileName)
