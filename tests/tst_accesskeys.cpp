@@ -111,7 +111,7 @@ class TestAccessKeys : public QObject
 private slots:
     void initTestCase()
     {
-        // Qt's standard buttons as the player sees them, in Dutch.
+        // Qt's standard buttons as the player sees them, in the interface's language.
         installTranslations();
     }
 

@@ -1257,7 +1257,7 @@ Another match?</translation>
     </message>
     <message>
         <source>&amp;Wedstrijd</source>
-        <translation>&amp;Match</translation>
+        <translation>M&amp;atch</translation>
     </message>
     <message>
         <source>Wedstrijd b&amp;eëindigen</source>
