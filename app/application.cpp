@@ -20,8 +20,9 @@
 
 namespace {
 
-// A few painting threads serve our small windows.
+// A few painting threads serve our small windows; they start within microseconds.
 constexpr int kPaintingThreads = 4;
+constexpr int kPaintingThreadsStartMs = 1000;
 
 // The system's font configuration, with the Wine project's fonts among its application
 // fonts where they are installed: Qt's font database, read after this, takes them as it
@@ -56,7 +57,8 @@ void keepPaintingThreads()
     pool->setMaxThreadCount(std::min(pool->maxThreadCount(), kPaintingThreads));
     pool->setExpiryTimeout(-1);
     // Each holds its thread until all have started, so that each makes a thread of its
-    // own; one that cannot start at once is not waited for.
+    // own; one that cannot start at once is not waited for, nor one whose thread the
+    // system refused.
     auto running = std::make_shared<QSemaphore>();
     auto hold = std::make_shared<QSemaphore>();
     int started = 0;
@@ -65,7 +67,7 @@ void keepPaintingThreads()
             running->release();
             hold->acquire();
         });
-    running->acquire(started);
+    (void)running->tryAcquire(started, kPaintingThreadsStartMs);
     hold->release(started);
 }
 

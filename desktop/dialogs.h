@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QDialog;
@@ -40,6 +41,9 @@ public:
 
     // A box of ours is on screen, and the window behind it waits for it to close.
     bool isShowingBox() const { return m_boxesOnScreen > 0; }
+    // Called, on the box's thread, each time the last box on screen has closed: what
+    // waited for the boxes may go on.
+    void setWhenClosed(std::function<void()> whenClosed) { m_whenClosed = std::move(whenClosed); }
 
     // A plain modal message with an OK button.
     virtual void message(const QString &text) = 0;
@@ -68,7 +72,11 @@ protected:
     {
     public:
         explicit BoxOnScreen(Dialogs &dialogs) : m_dialogs(dialogs) { ++m_dialogs.m_boxesOnScreen; }
-        ~BoxOnScreen() { --m_dialogs.m_boxesOnScreen; }
+        ~BoxOnScreen()
+        {
+            if (--m_dialogs.m_boxesOnScreen == 0 && m_dialogs.m_whenClosed)
+                m_dialogs.m_whenClosed();
+        }
         BoxOnScreen(const BoxOnScreen &) = delete;
         BoxOnScreen &operator=(const BoxOnScreen &) = delete;
 
@@ -78,4 +86,5 @@ protected:
 
 private:
     int m_boxesOnScreen = 0;
+    std::function<void()> m_whenClosed;
 };

@@ -64,7 +64,7 @@ void InputQueue::drain()
             m_unsettled = !m_effects.empty();
             continue;
         }
-        if (m_inputs.empty())
+        if (m_inputs.empty() || !m_runner.mayTakeInput())
             break;
         Pending next = std::move(m_inputs.front());
         m_inputs.pop_front();

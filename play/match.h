@@ -67,6 +67,7 @@ private:
     void run(const Effect &effect, Origin origin, const std::function<void()> &done) override;
     void settled() override;
     bool mayApply() const override { return m_runner.mayApply(); }
+    bool mayTakeInput() const override { return m_runner.mayTakeInput(); }
     void idle() override { m_runner.idle(); }
 
     // Whether a match is on now; the match begins or ends as the seat changes.

@@ -112,6 +112,14 @@ TForm19::TForm19(const Services &services, QWidget *parent)
         m_services.mapping.setWanted(true);
     Bereikbaar1->setChecked(m_services.mapping.isWanted());
     connect(&m_match.peer(), &PeerOpponent::lineApplied, this, &TForm19::lineApplied);
+    // Once a box of ours has closed, whoever showed it, what waited for it goes on: once
+    // the command that showed it has returned.
+    m_services.dialogs.setWhenClosed([this] {
+        QMetaObject::invokeMethod(this, [this] {
+            m_queue.resume();
+            closeIfRequested();
+        }, Qt::QueuedConnection);
+    });
     m_match.setAskNextRound([this] { return nextRoundOrEnd(); });
     showState(m_game.state());
     // The state's look sized the first row's label unless it left it as built.
@@ -120,7 +128,10 @@ TForm19::TForm19(const Services &services, QWidget *parent)
     showColourLetters(Preferences::colourLetters());
 }
 
-TForm19::~TForm19() = default;
+TForm19::~TForm19()
+{
+    m_services.dialogs.setWhenClosed({});
+}
 
 namespace {
 
@@ -576,8 +587,14 @@ void TForm19::run(const Effect &effect, Origin origin, const std::function<void(
                 } else if constexpr (std::is_same_v<E, effect::Log>) {
                     qWarning("kodarix: %s", qPrintable(e.text));
                 } else if constexpr (std::is_same_v<E, effect::Close>) {
-                    // Once the input and whatever it still shows have ended.
-                    QMetaObject::invokeMethod(this, &TForm19::requestClose, Qt::QueuedConnection);
+                    // Once the input and whatever it still shows have ended; nothing else
+                    // enters the game before it.
+                    m_closeComing = true;
+                    QMetaObject::invokeMethod(this, [this] {
+                        m_closeComing = false;
+                        requestClose();
+                        m_queue.resume(); // when the close waits, or was cancelled
+                    }, Qt::QueuedConnection);
                 }
             },
             effect);
@@ -594,6 +611,11 @@ void TForm19::settled()
 bool TForm19::mayApply() const
 {
     return !isBoxOnScreen();
+}
+
+bool TForm19::mayTakeInput() const
+{
+    return mayApply() && !m_closeComing;
 }
 
 void TForm19::idle()

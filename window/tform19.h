@@ -252,6 +252,7 @@ private:
     void run(const Effect &effect, Origin origin, const std::function<void()> &done) override;
     void settled() override;
     bool mayApply() const override;
+    bool mayTakeInput() const override;
     void idle() override;
 
     // Paints a state of the game: cells, labels, code line, counter, marks, panel.
@@ -300,6 +301,8 @@ private:
     Completion *m_attempt = nullptr;
     // A close request waits for the box on screen or the attempt to end.
     bool m_closePending = false;
+    // A step asked to close: nothing more is applied until the close has been asked.
+    bool m_closeComing = false;
     bool m_skipRelease = false;
     // The clipboard's owner did not answer a cell click's read within its bound: it is
     // not read again until the clipboard changes owner.
