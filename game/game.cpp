@@ -146,15 +146,27 @@ Effects Game::addTry()
     return step([&] { addRow(Sending::ToPeer); });
 }
 
+bool Game::mayAddPlayersTry()
+{
+    // A game that an outcome has ended takes no more tries: its last row stays as it was
+    // told, and a new code or game starts the next.
+    if (m_ended && !m_replaying) {
+        m_state.notice = GameState::Notice::GameOver;
+        return false;
+    }
+    // The computer's tries alone go on the board it plays.
+    if (m_state.seat.solverBreaks()) {
+        m_state.notice = GameState::Notice::NotYourTurn;
+        return false;
+    }
+    return true;
+}
+
 void Game::addRow(Sending sending)
 {
     const QByteArray line = m_state.codeLine;
-    // A game that an outcome has ended takes no more tries: its last row stays as it
-    // was told, and a new code or game starts the next.
-    if (m_ended && !m_replaying) {
-        m_state.notice = GameState::Notice::GameOver;
+    if (sending == Sending::ToPeer && !mayAddPlayersTry())
         return;
-    }
 
     // The line leaves before the board is drawn; the code maker's own tries stay here.
     if (sending == Sending::ToPeer && m_state.seat.sendsTries())
@@ -203,7 +215,8 @@ void Game::addRow(Sending sending)
 Effects Game::pasted()
 {
     return step([&] {
-        if (!m_state.pasteWithAdding)
+        // Nothing of the board changes for a try that is refused.
+        if (!m_state.pasteWithAdding || !mayAddPlayersTry())
             return;
         const int n = readTryCounter();
         m_state.CurrentTry = n;
@@ -344,7 +357,9 @@ void Game::scoreRow(const std::optional<Code> &makerCode)
         return;
 
     const Seat &seat = m_state.seat;
-    const Code reference = !seat.scoresAgainstCodeFile() ? m_state.HiddenCode
+    // The computer breaks the code the game holds, whatever the file says meanwhile.
+    const Code reference = seat.solverBreaks()            ? m_state.chosenCode
+                           : !seat.scoresAgainstCodeFile() ? m_state.HiddenCode
                            : makerCode                    ? *makerCode
                                                           : m_codeFile.hiddenCode();
     const Code attempt = m_state.TryCodes[t];
@@ -521,7 +536,7 @@ Effects Game::confirmScore()
         const int t = m_state.rowAwaitingPegs;
         if (!m_state.seat.solverBreaks() || !isRow(t))
             return;
-        const Score right = scoreTry(m_codeFile.hiddenCode(), m_state.TryCodes[t]);
+        const Score right = scoreTry(m_state.chosenCode, m_state.TryCodes[t]);
         Score given;
         for (int column = 1; column <= kColumns; ++column) {
             const char peg = m_state.ScorePegs[pegIndex(t, column)];

@@ -109,6 +109,9 @@ private:
     std::optional<int> tryCounterValue() const;
 
     enum class Sending { ToPeer, Nothing };
+    // Whether a try of the player's may be added now: not once the game has ended, nor
+    // while the computer breaks the player's code; the notice says why not.
+    bool mayAddPlayersTry();
     // "Toevoegen": the code line goes to the row the counter names.
     void addRow(Sending sending);
     void clearTryRow();

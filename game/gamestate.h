@@ -52,6 +52,7 @@ struct GameState
         NoHiddenCode, // a try was scored before any code was there to score it against
         NotACode,     // a try was added that is no "!" and four colour letters
         GameOver,     // a try came after the game's end and was refused
+        NotYourTurn,  // a try of the player's while the computer breaks the player's code
     };
     Notice notice = Notice::None;
     // Nobody plays the other side and no code is hidden: the window says how to start.

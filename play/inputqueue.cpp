@@ -31,8 +31,9 @@ void InputQueue::effectEnded()
         m_endedInside = true;
         return;
     }
-    // A clip that waited has ended.
-    m_waiting = false;
+    // A clip that waited has ended; told again, it is long gone.
+    if (!std::exchange(m_waiting, false))
+        return;
     drain();
 }
 

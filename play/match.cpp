@@ -87,7 +87,8 @@ MatchResult Match::finish()
 {
     const MatchResult result = m_score.result();
     m_queue.perform({effect::CountMatch{result}});
-    reset();
+    // The next match begins with the next round, made by whoever was to make it.
+    m_score = {};
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include "play/inputqueue.h"
 #include "play/peeropponent.h"
 #include "play/solveropponent.h"
+#include "solver/backgroundsolver.h"
 
 class PeerLink;
 class WorkingFiles;
@@ -42,7 +43,9 @@ public:
     InputQueue &queue() { return m_queue; }
     CodeFile &codeFile() { return m_codeFile; }
     PeerOpponent &peer() { return m_peer; }
-    SolverOpponent &solver() { return m_solver; }
+    // The solver's thread, for the tip and the computer's tries alike: the tip is off
+    // while the computer breaks the player's code.
+    BackgroundSolver &solver() { return m_background; }
     // Who sits opposite now, by the seat.
     Opponent *opponent();
 
@@ -83,7 +86,8 @@ private:
     Game m_game{m_codeFile};
     InputQueue m_queue{*this};
     PeerOpponent m_peer{m_link, m_game, m_queue};
-    SolverOpponent m_solver{m_game, m_queue};
+    BackgroundSolver m_background;
+    SolverOpponent m_solver{m_game, m_queue, m_background};
     bool m_wanted = false;
     MatchScore m_score;
     // This copy broke the last round's code, or tried to: it makes the next one.

@@ -4,13 +4,13 @@
 #include "play/inputqueue.h"
 #include "solver/backgroundsolver.h"
 
-SolverOpponent::SolverOpponent(Game &game, InputQueue &queue)
-    : m_game(game), m_queue(queue), m_solver(new BackgroundSolver(this))
+SolverOpponent::SolverOpponent(Game &game, InputQueue &queue, BackgroundSolver &solver)
+    : m_game(game), m_queue(queue), m_solver(solver)
 {
     m_delay.setSingleShot(true);
     m_delay.setInterval(kThinkingTime);
     connect(&m_delay, &QTimer::timeout, this, &SolverOpponent::playWhenReady);
-    connect(m_solver, &BackgroundSolver::answered, this, &SolverOpponent::answered);
+    connect(&m_solver, &BackgroundSolver::answered, this, &SolverOpponent::answered);
 }
 
 SolverOpponent::~SolverOpponent() = default;
@@ -22,7 +22,7 @@ void SolverOpponent::gameStands(const GameState &state)
     m_asked = playedRows(m_game.savedGame());
     m_answer.reset();
     m_delay.start();
-    m_solver->ask(*m_asked);
+    m_solver.ask(*m_asked);
 }
 
 void SolverOpponent::answered(const std::vector<PlayedRow> &rows, const Suggestion &suggestion)

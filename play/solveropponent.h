@@ -24,10 +24,9 @@ class SolverOpponent : public Opponent
 public:
     static constexpr std::chrono::milliseconds kThinkingTime{700};
 
-    SolverOpponent(Game &game, InputQueue &queue);
+    SolverOpponent(Game &game, InputQueue &queue, BackgroundSolver &solver);
     ~SolverOpponent() override;
 
-    Seat::Opponent kind() const override { return Seat::Opponent::Solver; }
     void gameStands(const GameState &state) override;
     // How long a try takes at the least, from the end of the last row's scoring.
     void setThinkingTime(std::chrono::milliseconds time) { m_delay.setInterval(time); }
@@ -39,7 +38,7 @@ private:
 
     Game &m_game;
     InputQueue &m_queue;
-    BackgroundSolver *m_solver = nullptr;
+    BackgroundSolver &m_solver;
     QTimer m_delay;
     // The rows asked about, while the try for them is being worked out.
     std::optional<std::vector<PlayedRow>> m_asked;

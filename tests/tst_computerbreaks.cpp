@@ -104,6 +104,29 @@ private slots:
         QCOMPARE(m_f->dialogs.messages.size(), 1);
     }
 
+    // While the computer breaks the code, a try of the player's own is refused with a word
+    // under the board; a code file that changes meanwhile changes nothing of the game,
+    // which scores against the code it holds.
+    void thePlayersOwnTryIsRefusedAndTheCodeHeldCounts()
+    {
+        TForm19 &form = m_f->form();
+        choose("rgby");
+        m_f->writeCodeFile({5, 5, 5, 5}); // oooo, written by someone else meanwhile
+        m_f->setCodeLine("!rgby");
+        m_f->clickToevoegen();
+        QCOMPARE(ui(form).Aanwijzing1->text(),
+                 QStringLiteral("De computer raadt nu je code: een eigen poging telt hier niet."));
+        QCOMPARE(m_f->state().TryCodes[1], QByteArray("----"));
+        const int tries = waitForTheEnd();
+        QVERIFY(tries >= 1 && tries <= 6);
+        QCOMPARE(m_f->state().TryCodes[tries], QByteArray("rgby"));
+        for (int row = 1; row <= tries; ++row) {
+            const Score score = scoreTry("rgby", m_f->state().TryCodes[row]);
+            QCOMPARE(m_f->rowPegColors(row), QByteArray(score.reds, 'r') + QByteArray(score.whites, 'w')
+                                                 + QByteArray(4 - score.reds - score.whites, '-'));
+        }
+    }
+
     // A link in the "code" file's place is not written through: the player is told why,
     // and nothing changes.
     void theCodeFileIsNotWrittenThroughALink()

@@ -153,8 +153,9 @@ private slots:
         QVERIFY(points && points->isVisible());
         QCOMPARE(points->text(), QStringLiteral("Tegenspeler krijgt 13 punten."));
         QCOMPARE(standing(), QStringLiteral("Wedstrijd, ronde 1: jij 0, tegenspeler 13"));
+        // Nothing made while the panel is up: the last line sent is the last try.
         const qsizetype sent = m_f->link.sent.size();
-        QCOMPARE(m_f->link.sent.size(), sent); // nothing made until the panel closes
+        QCOMPARE(m_f->link.sent.last(), QByteArray("!yyyy"));
         QTest::keyClick(ui(form).Frame231, Qt::Key_Return);
         QCOMPARE(m_f->link.sent.size(), sent + 1);
         QCOMPARE(m_f->link.sent.last(), decodeCodeFile(m_f->readFile("code")));
@@ -208,6 +209,39 @@ private slots:
         QVERIFY(!ui(form).Match1->isChecked());
         QVERIFY(!standingLabel()->isVisible());
         QVERIFY(!ui(form).EndMatch1->isEnabled());
+    }
+
+    // A match ended while the panel of its last round is up, and another begun: closing
+    // the panel makes the new match's first round, from the copy that was to make it.
+    void anotherMatchBeginsWithTheNextRound()
+    {
+        TForm19 &form = m_f->form();
+        ui(form).CodeMaker1->trigger();
+        m_f->link.receive("!gbbs"); // round 1
+        m_f->link.receive("rgby");  // round 2: this copy fails
+        for (int row = 1; row <= 12; ++row)
+            addTry("!yyyy");
+        QVERIFY(ui(form).Frame231->isVisible());
+        m_f->dialogs.answers.push_back(Dialogs::Answer::Yes); // another match
+        ui(form).EndMatch1->trigger();
+        QCOMPARE(standing(), QStringLiteral("Wedstrijd, ronde 1: jij 0, tegenspeler 0"));
+        QTest::keyClick(ui(form).Frame231, Qt::Key_Return);
+        QCOMPARE(m_f->link.sent.last(), decodeCodeFile(m_f->readFile("code")));
+        QVERIFY(ui(form).CodeMaker1->isChecked());
+        QCOMPARE(standing(), QStringLiteral("Wedstrijd, ronde 1: jij 0, tegenspeler 0"));
+    }
+
+    // A code chooser that is cancelled leaves the match as it was, without a question.
+    void aCancelledChooserLeavesTheMatch()
+    {
+        TForm19 &form = m_f->form();
+        ui(form).CodeMaker1->trigger();
+        m_f->link.receive("!gbbs");
+        const QString before = standing();
+        m_f->dialogs.whileDialogShown = [](QDialog &dialog) { dialog.reject(); };
+        ui(form).ComputerBreaks1->trigger();
+        QVERIFY(m_f->dialogs.questions.isEmpty());
+        QCOMPARE(standing(), before);
     }
 
     // A connection that ends breaks the match off, counted once.

@@ -1297,6 +1297,10 @@ Another round? No ends the match.</translation>
         <source>De computer raadt je code (Tegenspeler, Mijn code tonen).</source>
         <translation>The computer is guessing your code (Opponent, Show my code).</translation>
     </message>
+    <message>
+        <source>De computer raadt nu je code: een eigen poging telt hier niet.</source>
+        <translation>The computer is guessing your code now: a try of your own does not count here.</translation>
+    </message>
 </context>
 <context>
     <name>TFrame23</name>

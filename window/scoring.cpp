@@ -3,9 +3,8 @@
 #include "desktop/dialogs.h"
 #include "files/codefiles.h"
 #include "files/preferences.h"
-#include "window/tform19.h"
-
 #include "window/cells.h"
+#include "window/tform19.h"
 
 void TForm19::Compare1Click()
 {
@@ -137,11 +136,10 @@ bool TForm19::mayLeaveTheMatch()
 
 void TForm19::ComputerBreaks1Click()
 {
-    if (!mayLeaveTheMatch())
-        return;
     CodeChooser chooser({Preferences::colourLetters(), true, Preferences::selfScoring()}, this);
     m_services.dialogs.execDialog(chooser);
-    if (chooser.result() != QDialog::Accepted || chooser.code().size() != kCodeLength || m_closePending)
+    if (chooser.result() != QDialog::Accepted || chooser.code().size() != kCodeLength || m_closePending
+        || !mayLeaveTheMatch())
         return;
     Preferences::setSelfScoring(chooser.selfScoring());
     // The code first: when it cannot be written, nothing has changed.

@@ -58,8 +58,7 @@ constexpr int kLabelTops[kRows] = {35, 75, 110, 145, 180, 216, 251, 286, 322, 35
 
 TForm19::TForm19(const Services &services, QWidget *parent)
     : QMainWindow(parent),
-      m_services(services),
-      m_solver(new BackgroundSolver(this))
+      m_services(services)
 {
     setObjectName(QStringLiteral("Form19"));
     setWindowTitle(QStringLiteral("Kodarix"));
@@ -82,7 +81,7 @@ TForm19::TForm19(const Services &services, QWidget *parent)
     m_loadLater->setObjectName(QStringLiteral("loadLater"));
     m_loadLater->setSingleShot(true);
     connect(m_loadLater, &QTimer::timeout, this, [this] { command([this] { loadOnceSettled(); }); });
-    connect(m_solver, &BackgroundSolver::answered, this,
+    connect(&m_match.solver(), &BackgroundSolver::answered, this,
             [this](const std::vector<PlayedRow> &rows, const Suggestion &suggestion) {
                 command([this, rows, suggestion] { showTip(rows, suggestion); });
             });
@@ -377,8 +376,8 @@ void TForm19::FormCreate()
     command([this] {
         FileListenItemClick();
         perform(m_game.create());
-        m_match.setWanted(Preferences::match());
     });
+    command([this] { m_match.setWanted(Preferences::match()); });
 }
 
 void TForm19::FormActivate()
@@ -468,6 +467,8 @@ QString TForm19::noticeText(const GameState &state) const
                   "coderegel).");
     case GameState::Notice::GameOver:
         return tr("Dit spel is afgelopen. Ctrl+N, of een nieuwe code, begint het volgende.");
+    case GameState::Notice::NotYourTurn:
+        return tr("De computer raadt nu je code: een eigen poging telt hier niet.");
     case GameState::Notice::None:
         break;
     }

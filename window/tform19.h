@@ -13,7 +13,6 @@
 #include <array>
 #include <optional>
 
-class BackgroundSolver;
 class CodeLine;
 class Completion;
 class Desktop;
@@ -290,7 +289,6 @@ private:
     Match m_match{*this, m_services.files, m_services.link};
     Game &m_game = m_match.game();
     InputQueue &m_queue = m_match.queue();
-    BackgroundSolver *m_solver = nullptr;
     QWidget *m_board = nullptr;
     std::array<Cell *, kCellCount> m_cells{};
     std::array<QLabel *, kRows + 1> m_labels{};

@@ -7,7 +7,7 @@
 void TForm19::Tip1Click()
 {
     if (m_game.tipAvailable())
-        m_solver->ask(playedRows(m_game.savedGame()));
+        m_match.solver().ask(playedRows(m_game.savedGame()));
 }
 
 void TForm19::showTip(const std::vector<PlayedRow> &rows, const Suggestion &suggestion)
@@ -16,7 +16,7 @@ void TForm19::showTip(const std::vector<PlayedRow> &rows, const Suggestion &sugg
         return;
     // The board changed while the solver worked: the tip is for the board as it is now.
     if (const std::vector<PlayedRow> now = playedRows(m_game.savedGame()); now != rows) {
-        m_solver->ask(now);
+        m_match.solver().ask(now);
         return;
     }
     if (!suggestion.next) {
