@@ -212,6 +212,37 @@ private slots:
         checkTexts(&f.form());
     }
 
+    // The line under the board with each thing it says, the match's score line beside it,
+    // and "Scoren" on the button while the computer's try waits for its pegs.
+    void theLinesUnderTheBoard_data()
+    {
+        QTest::addColumn<bool>("wineFonts");
+        QTest::addColumn<int>("notice");
+        for (bool wine : {true, false})
+            for (const auto &[name, notice] :
+                 {std::pair{"no hidden code", GameState::Notice::NoHiddenCode}, {"no code", GameState::Notice::NotACode},
+                  {"game over", GameState::Notice::GameOver}, {"not your turn", GameState::Notice::NotYourTurn}})
+                QTest::addRow("%s, %s", wine ? "Tahoma" : "fallback fonts", name) << wine << int(notice);
+    }
+    void theLinesUnderTheBoard()
+    {
+        QFETCH(int, notice);
+        FormFixture f;
+        f.setState([&](GameState &s) {
+            s.notice = GameState::Notice(notice);
+            s.matchOn = true;
+        });
+        checkTexts(&f.form());
+        f.setState([&](GameState &s) {
+            s.notice = GameState::Notice::None;
+            s.seat.seatTheSolver();
+            s.rowAwaitingPegs = 12;
+        });
+        checkTexts(&f.form());
+        f.setState([&](GameState &s) { s.rowAwaitingPegs = 0; s.solverToPlay = true; });
+        checkTexts(&f.form());
+    }
+
     void theAboutBox_data() { fontRows(); }
     void theAboutBox()
     {
