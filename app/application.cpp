@@ -6,15 +6,23 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTranslator>
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <thread>
 
 namespace {
+
+// A few painting threads serve our small windows; they start within microseconds.
+constexpr int kPaintingThreads = 4;
+constexpr int kPaintingThreadsStartMs = 1000;
 
 // The system's font configuration, with the Wine project's fonts among its application
 // fonts where they are installed: Qt's font database, read after this, takes them as it
@@ -43,6 +51,26 @@ std::thread startReadingFontConfiguration()
 
 } // namespace
 
+void keepPaintingThreads()
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(std::min(pool->maxThreadCount(), kPaintingThreads));
+    pool->setExpiryTimeout(-1);
+    // Each holds its thread until all have started, so that each makes a thread of its
+    // own; one that cannot start at once is not waited for, nor one whose thread the
+    // system refused.
+    auto running = std::make_shared<QSemaphore>();
+    auto hold = std::make_shared<QSemaphore>();
+    int started = 0;
+    for (int i = 0; i < pool->maxThreadCount(); ++i)
+        started += pool->tryStart([running, hold] {
+            running->release();
+            hold->acquire();
+        });
+    (void)running->tryAcquire(started, kPaintingThreadsStartMs);
+    hold->release(started);
+}
+
 std::unique_ptr<QApplication> startApplication(int &argc, char **argv, const QString &name,
                                                const QString &desktopFileName)
 {
@@ -61,6 +89,7 @@ std::unique_ptr<QApplication> startApplication(int &argc, char **argv, const QSt
     QGuiApplication::setDesktopFileName(desktopFileName);
     QApplication::setStyle(new DeferredIconStyle);
     installTranslations();
+    keepPaintingThreads();
     return app;
 }
 

@@ -17,6 +17,13 @@
 std::unique_ptr<QApplication> startApplication(int &argc, char **argv, const QString &name,
                                                const QString &desktopFileName);
 
+// Qt's painting shares a large fill among the threads of the global thread pool, made
+// when first needed and ended after half a minute idle. A thread made while no
+// descriptor is free ends the program: its event loop cannot start. This makes the
+// pool's threads, a few, and keeps them for the run; startApplication calls it, while
+// descriptors are surely free.
+void keepPaintingThreads();
+
 // The languages the interface speaks: Dutch, the source and the default, and each
 // language whose translation is built in (":/i18n/kodarix_LANG.qm"), by its code.
 inline constexpr const char *kSourceLanguage = "nl";

@@ -3,7 +3,7 @@
 #include "app/application.h"
 #include "app/programoptions.h"
 #include "assistant/assistantwindow.h"
-#include "assistant/codechooser.h"
+#include "desktop/codechooser.h"
 #include "desktop/companions.h"
 #include "desktop/qtdialogs.h"
 #include "files/codefiles.h"

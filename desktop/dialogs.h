@@ -43,6 +43,9 @@ public:
     bool isShowingBox() const { return m_boxesOnScreen > 0; }
     // Called as the first box comes on screen and as the last one goes.
     void setBoxesChanged(std::function<void()> changed) { m_boxesChanged = std::move(changed); }
+    // Called, on the box's thread, each time the last box on screen has closed: what
+    // waited for the boxes may go on.
+    void setWhenClosed(std::function<void()> whenClosed) { m_whenClosed = std::move(whenClosed); }
 
     // A plain modal message with an OK button.
     virtual void message(const QString &text) = 0;
@@ -77,8 +80,12 @@ protected:
         }
         ~BoxOnScreen()
         {
-            if (--m_dialogs.m_boxesOnScreen == 0 && m_dialogs.m_boxesChanged)
+            if (--m_dialogs.m_boxesOnScreen != 0)
+                return;
+            if (m_dialogs.m_boxesChanged)
                 m_dialogs.m_boxesChanged();
+            if (m_dialogs.m_whenClosed)
+                m_dialogs.m_whenClosed();
         }
         BoxOnScreen(const BoxOnScreen &) = delete;
         BoxOnScreen &operator=(const BoxOnScreen &) = delete;
@@ -90,4 +97,5 @@ protected:
 private:
     int m_boxesOnScreen = 0;
     std::function<void()> m_boxesChanged;
+    std::function<void()> m_whenClosed;
 };

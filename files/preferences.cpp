@@ -13,6 +13,7 @@ const char *const kOpenPort = "bereikbaar";
 const char *const kMatch = "wedstrijd";
 const char *const kLevel = "niveau";
 const char *const kSound = "geluid";
+const char *const kSelfScoring = "zelfscoren";
 
 QSettings settings()
 {
@@ -71,6 +72,16 @@ bool Preferences::sound()
 void Preferences::setSound(bool on)
 {
     settings().setValue(QLatin1String(kSound), on);
+}
+
+bool Preferences::selfScoring()
+{
+    return settings().value(QLatin1String(kSelfScoring), false).toBool();
+}
+
+void Preferences::setSelfScoring(bool on)
+{
+    settings().setValue(QLatin1String(kSelfScoring), on);
 }
 
 QString Preferences::chatName()

@@ -30,6 +30,11 @@ void setLevel(const Level &level);
 bool sound();
 void setSound(bool on);
 
+// When the computer breaks the player's code, the player gives the pegs; off unless the
+// player chose it.
+bool selfScoring();
+void setSelfScoring(bool on);
+
 // The name the chat's partner sees; empty until the player gave one.
 QString chatName();
 void setChatName(const QString &name);

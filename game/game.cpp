@@ -123,12 +123,17 @@ void Game::beginRound()
 
 Effects Game::clearAll()
 {
-    return step([&] { clearEverything(); });
+    return step([&] {
+        m_state.seat.leaveSolver();
+        clearEverything();
+    });
 }
 
 void Game::clearEverything()
 {
     beginGame();
+    m_state.rowAwaitingPegs = 0;
+    m_state.solverToPlay = false;
     clearBoard();
     setCounter(1);
     m_state.historyChanged = false;
@@ -141,15 +146,27 @@ Effects Game::addTry()
     return step([&] { addRow(Sending::ToPeer); });
 }
 
+bool Game::mayAddPlayersTry()
+{
+    // A game that an outcome has ended takes no more tries: its last row stays as it was
+    // told, and a new code or game starts the next.
+    if (m_ended && !m_replaying) {
+        m_state.notice = GameState::Notice::GameOver;
+        return false;
+    }
+    // The computer's tries alone go on the board it plays.
+    if (m_state.seat.solverBreaks()) {
+        m_state.notice = GameState::Notice::NotYourTurn;
+        return false;
+    }
+    return true;
+}
+
 void Game::addRow(Sending sending)
 {
     const QByteArray line = m_state.codeLine;
-    // A game that an outcome has ended takes no more tries: its last row stays as it
-    // was told, and a new code or game starts the next.
-    if (m_ended && !m_replaying) {
-        m_state.notice = GameState::Notice::GameOver;
+    if (sending == Sending::ToPeer && !mayAddPlayersTry())
         return;
-    }
 
     // The line leaves before the board is drawn; the code maker's own tries stay here.
     if (sending == Sending::ToPeer && m_state.seat.sendsTries())
@@ -182,7 +199,10 @@ void Game::addRow(Sending sending)
     // The board shows the try before scoring may hold on a sound or a message.
     show();
 
-    if (m_state.seat.automatic())
+    // The player gives the pegs of the computer's tries where it chose to.
+    if (m_state.seat.solverBreaks() && m_state.selfScoring)
+        m_state.rowAwaitingPegs = t;
+    else if (m_state.seat.automatic())
         scoreRow(std::nullopt);
 
     m_state.historyChanged = true;
@@ -195,7 +215,8 @@ void Game::addRow(Sending sending)
 Effects Game::pasted()
 {
     return step([&] {
-        if (!m_state.pasteWithAdding)
+        // Nothing of the board changes for a try that is refused.
+        if (!m_state.pasteWithAdding || !mayAddPlayersTry())
             return;
         const int n = readTryCounter();
         m_state.CurrentTry = n;
@@ -336,7 +357,9 @@ void Game::scoreRow(const std::optional<Code> &makerCode)
         return;
 
     const Seat &seat = m_state.seat;
-    const Code reference = !seat.scoresAgainstCodeFile() ? m_state.HiddenCode
+    // The computer breaks the code the game holds, whatever the file says meanwhile.
+    const Code reference = seat.solverBreaks()            ? m_state.chosenCode
+                           : !seat.scoresAgainstCodeFile() ? m_state.HiddenCode
                            : makerCode                    ? *makerCode
                                                           : m_codeFile.hiddenCode();
     const Code attempt = m_state.TryCodes[t];
@@ -350,6 +373,10 @@ void Game::scoreRow(const std::optional<Code> &makerCode)
     // The new pegs show before any sound or message.
     show();
 
+    if (seat.solverBreaks()) {
+        solverRowScored(t, score);
+        return;
+    }
     const Outcome outcome = decideOutcome(t, reference, attempt, score, seat.marks());
     const QString points = endRound(outcome, t);
     count(outcome, t);
@@ -515,6 +542,76 @@ Effects Game::giveUp()
     });
 }
 
+Effects Game::computerBreaks(const Code &code, bool selfScoring)
+{
+    return step([&] {
+        clearEverything();
+        beginRound();
+        m_state.seat.seatTheSolver();
+        m_state.chosenCode = code;
+        m_state.selfScoring = selfScoring;
+        m_state.solverToPlay = true;
+    });
+}
+
+Effects Game::solverTry(const Code &code)
+{
+    return step([&] {
+        if (!m_state.seat.solverBreaks() || !m_state.solverToPlay || m_ended)
+            return;
+        m_state.solverToPlay = false;
+        m_state.codeLine = "!" + code;
+        addRow(Sending::Nothing);
+    });
+}
+
+Effects Game::confirmScore()
+{
+    return step([&] {
+        const int t = m_state.rowAwaitingPegs;
+        if (!m_state.seat.solverBreaks() || !isRow(t))
+            return;
+        const Score right = scoreTry(m_state.chosenCode, m_state.TryCodes[t]);
+        Score given;
+        for (int column = 1; column <= kColumns; ++column) {
+            const char peg = m_state.ScorePegs[pegIndex(t, column)];
+            given.reds += peg == 'r';
+            given.whites += peg == 'w';
+        }
+        if (given != right) {
+            // The computer never sees a wrong score: the row waits for the right one.
+            const QString pins = right.whites == 1 ? tr("pin") : tr("pinnen");
+            add(effect::Tell{tr("Die pinnen kloppen niet: rij %1 heeft %2 rode en %3 witte %4.")
+                                 .arg(t)
+                                 .arg(right.reds)
+                                 .arg(right.whites)
+                                 .arg(pins)});
+            return;
+        }
+        m_state.rowAwaitingPegs = 0;
+        solverRowScored(t, right);
+    });
+}
+
+void Game::solverRowScored(int row, const Score &score)
+{
+    if (score.reds == kColumns) {
+        m_ended = true;
+        add(effect::Play{effect::Clip::GameOver, false});
+        add(effect::Tell{row == 1 ? tr("De computer kraakte je code in 1 beurt.")
+                                  : tr("De computer kraakte je code in %1 beurten.").arg(row)});
+        return;
+    }
+    if (row == kRows) {
+        m_ended = true;
+        add(effect::Play{effect::Clip::VideoG2, false});
+        add(effect::Tell{tr("De computer kraakte je code niet.")});
+        return;
+    }
+    add(effect::Play{effect::Clip::Video, true});
+    m_state.solverToPlay = true;
+}
+
 Effects Game::peerConnected()
 {
     return step([&] {
@@ -522,6 +619,7 @@ Effects Game::peerConnected()
         m_peerInGame = true;
         m_state.listening = false;
         m_state.seat.leaveComputer();
+        m_state.seat.leaveSolver();
         show();
         add(effect::Beep{});
         add(effect::Tell{tr("verbonden..")});
@@ -544,7 +642,7 @@ Effects Game::receiveLine(const QByteArray &line)
         if (received.kind == GameWire::Received::Kind::Try) {
             // In a game against the computer, or once the game has ended, a try of the
             // peer's is no try of this game.
-            if (m_state.seat.computer() || m_ended) {
+            if (m_state.seat.computer() || m_state.seat.solverBreaks() || m_ended) {
                 add(effect::Log{QStringLiteral("a try of the other player's after the game was over, or in a game "
                                                "against the computer, is not played: %1")
                                     .arg(QString::fromLatin1(received.text.left(16)))});
@@ -556,6 +654,7 @@ Effects Game::receiveLine(const QByteArray &line)
             return;
         }
         m_state.seat.leaveComputer();
+        m_state.seat.leaveSolver();
         beginRound();
         m_state.HiddenCode = received.text;
         beginGame();

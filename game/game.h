@@ -11,6 +11,7 @@
 
 class CodeSource;
 enum class Outcome;
+struct Score;
 
 // The game: the board's state and the rules' steps, without widgets, files or sockets.
 // Each step changes the state and returns, in order, what is to happen: boards to show,
@@ -70,6 +71,15 @@ public:
     // showing the code; while one is under way.
     bool mayGiveUp() const;
     Effects giveUp();
+    // "Computer raadt mijn code...", once the player's code is in the "code" file: an
+    // empty board, this copy the code maker, and the computer to play.
+    Effects computerBreaks(const Code &code, bool selfScoring);
+    // The computer's try, which the game adds as a received try, and scores unless the
+    // player does.
+    Effects solverTry(const Code &code);
+    // The player's pegs for the computer's last try, given by hand: a wrong score is
+    // refused, naming the row and its right pegs, and the row stays open.
+    Effects confirmScore();
 
     // The peer link.
     Effects peerConnected();
@@ -106,6 +116,9 @@ private:
     std::optional<int> tryCounterValue() const;
 
     enum class Sending { ToPeer, Nothing };
+    // Whether a try of the player's may be added now: not once the game has ended, nor
+    // while the computer breaks the player's code; the notice says why not.
+    bool mayAddPlayersTry();
     // "Toevoegen": the code line goes to the row the counter names.
     void addRow(Sending sending);
     void clearTryRow();
@@ -118,6 +131,9 @@ private:
     // In a match, the round's end: its points, to whoever made the code. The sentence
     // for the end's message; empty outside a match.
     QString endRound(Outcome outcome, int row);
+    // The computer's try on row t has its right pegs: the end when they are four red,
+    // else the computer plays on.
+    void solverRowScored(int row, const Score &score);
     // A new game begins: nothing of it is counted yet, and no tip taken.
     void beginGame();
     // The level and the code of the game against the computer in hand.

@@ -49,12 +49,20 @@ struct GameState
     QDate day;
     // The level the tip keeps to: a game over the network is the default level's.
     Level levelInPlay() const { return seat.computer() ? level : Level{}; }
+    // The computer breaks the player's code: the code the player chose, whether the
+    // player gives the pegs of its tries, the row whose pegs the game waits for (0: none),
+    // and whether the computer's next try is due.
+    Code chosenCode;
+    bool selfScoring = false;
+    int rowAwaitingPegs = 0;
+    bool solverToPlay = false;
     // What the window's line beside the board says of the last step, if anything.
     enum class Notice {
         None,
         NoHiddenCode, // a try was scored before any code was there to score it against
         NotACode,     // a try was added that is no "!" and four colour letters
         GameOver,     // a try came after the game's end and was refused
+        NotYourTurn,  // a try of the player's while the computer breaks the player's code
     };
     Notice notice = Notice::None;
     // Nobody plays the other side and no code is hidden: the window says how to start.

@@ -12,6 +12,7 @@ public:
         Nobody,   // no game against the computer, no peer
         Peer,     // the other copy, over the network
         CodeFile, // the computer as code maker: the "code" file holds the code
+        Solver,   // the computer as code breaker of this copy's code
     };
 
     const ModeMarks &marks() const { return m_marks; }
@@ -21,6 +22,8 @@ public:
     bool automatic() const { return m_marks.automatic; }
     Opponent opponent() const;
     bool peerPresent() const { return m_peerPresent; }
+    // The computer breaks this copy's code, which the player chose.
+    bool solverBreaks() const { return m_solver; }
 
     // What the marks mean for a try: the code maker scores against its "code" file and
     // keeps its own tries on its board; in play against the computer the code line keeps
@@ -38,6 +41,11 @@ public:
     void toggleComputer();
     // "Nieuw spel tegen de computer": the marks of play against the computer.
     void playAgainstCodeFile();
+    // "Computer raadt mijn code...": this copy holds the code, as "Codemaker/ Zend Nieuw
+    // Spel" makes it, and the computer breaks it, until another role command, a
+    // connection, a load or "Alles Wissen".
+    void seatTheSolver();
+    void leaveSolver() { m_solver = false; }
     // A connection made, a hidden code received, a code sent: no game against the
     // computer any more.
     void leaveComputer();
@@ -46,7 +54,11 @@ public:
     void peerLeft();
     // A loaded game sets the four marks as they were saved; "Auto" alone while its rows
     // are played again.
-    void restore(const ModeMarks &marks) { m_marks = marks; }
+    void restore(const ModeMarks &marks)
+    {
+        m_marks = marks;
+        m_solver = false;
+    }
     void setAutomatic(bool on) { m_marks.automatic = on; }
 
     bool operator==(const Seat &) const = default;
@@ -54,4 +66,5 @@ public:
 private:
     ModeMarks m_marks;
     bool m_peerPresent = false;
+    bool m_solver = false;
 };

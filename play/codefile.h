@@ -14,7 +14,6 @@ class CodeFile : public Opponent, public CodeSource
 public:
     explicit CodeFile(const WorkingFiles &files) : m_files(files) {}
 
-    Seat::Opponent kind() const override { return Seat::Opponent::CodeFile; }
     Code hiddenCode() const override;
     // A new random code for a game against the computer, written whole or not at all,
     // never through a link. Throws GameError; the file is as it was then.

@@ -31,8 +31,9 @@ void InputQueue::effectEnded()
         m_endedInside = true;
         return;
     }
-    // A clip that waited has ended.
-    m_waiting = false;
+    // A clip that waited has ended; told again, it is long gone.
+    if (!std::exchange(m_waiting, false))
+        return;
     drain();
 }
 
@@ -64,7 +65,7 @@ void InputQueue::drain()
             m_unsettled = !m_effects.empty();
             continue;
         }
-        if (m_inputs.empty())
+        if (m_inputs.empty() || !m_runner.mayTakeInput())
             break;
         Pending next = std::move(m_inputs.front());
         m_inputs.pop_front();

@@ -21,6 +21,8 @@ public:
     virtual void settled() = 0;
     // Nothing else holds the game up now: no box of another command is on screen.
     virtual bool mayApply() const = 0;
+    // The next input may be taken: what the game has under way does not hold it off.
+    virtual bool mayTakeInput() const { return mayApply(); }
     // The queue has nothing left to apply or wait for.
     virtual void idle() = 0;
 };
@@ -52,7 +54,7 @@ public:
     // Nothing is under way or waiting.
     bool isIdle() const { return !m_applying && !m_waiting && m_inputs.empty() && m_effects.empty(); }
     // An input pushed now would be applied at once.
-    bool isReady() const { return isIdle() && m_runner.mayApply(); }
+    bool isReady() const { return isIdle() && m_runner.mayTakeInput(); }
 
 private:
     struct Pending

@@ -17,6 +17,8 @@ Opponent *Match::opponent()
         return &m_peer;
     case Seat::Opponent::CodeFile:
         return &m_codeFile;
+    case Seat::Opponent::Solver:
+        return &m_solver;
     case Seat::Opponent::Nobody:
         break;
     }
@@ -85,7 +87,8 @@ MatchResult Match::finish()
 {
     const MatchResult result = m_score.result();
     m_queue.perform({effect::CountMatch{result}});
-    reset();
+    // The next match begins with the next round, made by whoever was to make it.
+    m_score = {};
     return result;
 }
 
@@ -104,6 +107,11 @@ void Match::reset()
 
 void Match::makeNextRound()
 {
+    if (!isOn())
+        return;
+    // After an even round the match may end here, before the next code leaves.
+    if (m_score.mayEnd() && m_askNextRound && !m_askNextRound())
+        return;
     if (!isOn())
         return;
     try {

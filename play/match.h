@@ -4,6 +4,8 @@
 #include "play/codefile.h"
 #include "play/inputqueue.h"
 #include "play/peeropponent.h"
+#include "play/solveropponent.h"
+#include "solver/backgroundsolver.h"
 
 class PeerLink;
 class WorkingFiles;
@@ -41,6 +43,9 @@ public:
     InputQueue &queue() { return m_queue; }
     CodeFile &codeFile() { return m_codeFile; }
     PeerOpponent &peer() { return m_peer; }
+    // The solver's thread, for the tip and the computer's tries alike: the tip is off
+    // while the computer breaks the player's code.
+    BackgroundSolver &solver() { return m_background; }
     // Who sits opposite now, by the seat.
     Opponent *opponent();
 
@@ -54,6 +59,10 @@ public:
     MatchResult finish();
     // The player ends the match before its end: counted as broken off.
     void breakOff();
+    // Asked of the player when this copy is to make the next round's code after an even
+    // round: whether the match goes on (false ends it; the answer's boxes are the
+    // asker's).
+    void setAskNextRound(std::function<bool()> ask) { m_askNextRound = std::move(ask); }
 
 private:
     // The runner's; a round's beginning and end count here, and after each input the
@@ -61,6 +70,7 @@ private:
     void run(const Effect &effect, Origin origin, const std::function<void()> &done) override;
     void settled() override;
     bool mayApply() const override { return m_runner.mayApply(); }
+    bool mayTakeInput() const override { return m_runner.mayTakeInput(); }
     void idle() override { m_runner.idle(); }
 
     // Whether a match is on now; the match begins or ends as the seat changes.
@@ -76,9 +86,12 @@ private:
     Game m_game{m_codeFile};
     InputQueue m_queue{*this};
     PeerOpponent m_peer{m_link, m_game, m_queue};
+    BackgroundSolver m_background;
+    SolverOpponent m_solver{m_game, m_queue, m_background};
     bool m_wanted = false;
     MatchScore m_score;
     // This copy broke the last round's code, or tried to: it makes the next one.
     bool m_makesNext = false;
     bool m_following = false;
+    std::function<bool()> m_askNextRound;
 };

@@ -15,7 +15,6 @@ class Opponent : public QObject
 public:
     using QObject::QObject;
 
-    virtual Seat::Opponent kind() const = 0;
     // The game stands as state says, its effects done: the opponent's move may be due.
     virtual void gameStands(const GameState &state) { Q_UNUSED(state) }
 };

@@ -18,7 +18,6 @@ public:
     PeerOpponent(PeerLink &link, Game &game, InputQueue &queue);
     ~PeerOpponent() override;
 
-    Seat::Opponent kind() const override { return Seat::Opponent::Peer; }
     // Nothing the peer sends is applied any more, as the window closes.
     void stop();
 

@@ -4,10 +4,10 @@
 #include "companionfixtures.h"
 #include "formfixture.h"
 
-#include "assistant/codechooser.h"
+#include "app/application.h"
+#include "desktop/codechooser.h"
 #include "help/aboutbox.h"
 #include "help/readmewindow.h"
-#include "app/application.h"
 #include "window/addressdialog.h"
 #include "window/playersdialog.h"
 #include "window/statisticsdialog.h"
@@ -117,7 +117,7 @@ class TestAccessKeys : public QObject
 private slots:
     void initTestCase()
     {
-        // Qt's standard buttons as the player sees them, in Dutch.
+        // Qt's standard buttons as the player sees them, in the interface's language.
         installTranslations();
     }
 
@@ -159,6 +159,8 @@ private slots:
         address->showServedPeer(f.link);
         windows.push_back(std::move(address));
         windows.push_back(std::make_unique<ReadmeWindow>(f.path("readme.txt")));
+        // The game's code chooser, with its random code and its own scoring.
+        windows.push_back(std::make_unique<CodeChooser>(CodeChooser::Options{true, true, false}));
         windows.push_back(std::make_unique<TAboutBox>());
         for (const auto &window : windows) {
             window->show();

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -152,6 +153,22 @@ private slots:
         QCOMPARE(m_f->state().TryCodes[1], QByteArray("rrrr"));
     }
 
+    // "Plakken" after a lost game changes nothing of the board: the last row stays.
+    void aPasteAfterTheGameHasEndedChangesNothing()
+    {
+        TForm19 &form = m_f->form();
+        ui(form).Computer1->trigger(); // against the code gbbs
+        for (int row = 1; row <= 12; ++row)
+            addTry("!yyyy");
+        const GameState before = m_f->state();
+        QGuiApplication::clipboard()->setText(QStringLiteral("!gbbs"));
+        QTest::mouseClick(ui(form).Button3, Qt::LeftButton);
+        QCOMPARE(m_f->state().TryCodes, before.TryCodes);
+        QCOMPARE(m_f->state().ScorePegs, before.ScorePegs);
+        QCOMPARE(m_f->rowLetters(12), QByteArray("yyyy"));
+        QCOMPARE(ui(form).Aanwijzing1->text(), kGameOver);
+    }
+
     // After a try the code line still holds it (in a game against the computer): a click
     // on the new row shows the whole line it composes, which "Toevoegen" then adds.
     void theCurrentRowShowsWhatToevoegenAdds()
@@ -180,18 +197,18 @@ private slots:
         ui(form).NewComputerGame1->trigger();
         QCOMPARE(m_f->dialogs.questions.size(), 1);
         QVERIFY(!ui(form).Computer1->isChecked());
-        QCOMPARE(m_f->readFile("code"), codeFileBytes({1, 3, 3, 8})); // no new code
+        QCOMPARE(m_f->readFile("code"), codeFileRecords({1, 3, 3, 8})); // no new code
 
         m_f->dialogs.answers.push_back(Dialogs::Answer::Yes);
         ui(form).NewComputerGame1->trigger();
         QVERIFY(ui(form).Computer1->isChecked());
         const QByteArray code = m_f->readFile("code");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is not played: !"));
-        m_f->link.receive("!" + decodeCode(code));
+        m_f->link.receive("!" + decodeCodeFile(code));
         QCOMPARE(m_f->state().TryCodes[1], QByteArray("----"));
         QVERIFY(m_f->dialogs.messages.isEmpty());
         QVERIFY(m_f->results.added.isEmpty());
-        addTry("!" + QString::fromLatin1(decodeCode(code)));
+        addTry("!" + QString::fromLatin1(decodeCodeFile(code)));
         QCOMPARE(m_f->results.added.size(), 1);
         QVERIFY(m_f->results.added.first().startsWith(QLatin1String("ComputerWon 1")));
     }
@@ -202,21 +219,9 @@ private:
         m_f->setCodeLine(line);
         m_f->clickToevoegen();
     }
-    static QByteArray codeFileBytes(const QList<qint32> &indexes);
-    static QByteArray decodeCode(const QByteArray &bytes);
 
     std::unique_ptr<FormFixture> m_f;
 };
-
-QByteArray TestAlone::codeFileBytes(const QList<qint32> &indexes)
-{
-    return codeFileRecords(indexes);
-}
-
-QByteArray TestAlone::decodeCode(const QByteArray &bytes)
-{
-    return decodeCodeFile(bytes);
-}
 
 QTEST_MAIN(TestAlone)
 #include "tst_alone.moc"

@@ -1,6 +1,6 @@
 // The Kodarix Assistent's window, with scripted boxes and a temporary working directory.
 #include "assistant/assistantwindow.h"
-#include "assistant/codechooser.h"
+#include "desktop/codechooser.h"
 #include "examplegame.h"
 #include "fakes.h"
 #include "files/workingfiles.h"

@@ -118,6 +118,26 @@ private slots:
         QVERIFY(!QFileInfo::exists(keptHistoryFolder(files)));
     }
 
+    // A line of the peer that comes while the log-off's question is up (a box that no
+    // command of the queue showed) waits for it, and is applied once it has closed,
+    // without another input; so is a close asked for meanwhile.
+    void whatWaitedForABoxOutsideTheQueueGoesOnWhenItCloses()
+    {
+        m_f->link.acceptPeer();
+        m_f->setCodeLine("!rgby");
+        m_f->clickToevoegen();
+        m_f->dialogs.messages.clear();
+        m_f->dialogs.answers.push_back(Dialogs::Answer::Cancel);
+        m_f->dialogs.whileQuestionShown = [&](const QString &) {
+            m_f->link.receive("gbbs");
+            QCOMPARE(m_f->state().HiddenCode, QByteArray());
+        };
+        const WorkingFiles files(m_f->dir());
+        QVERIFY(!answerLogOff(m_f->form(), m_f->dialogs, files, true));
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->state().HiddenCode, QByteArray("gbbs"), kTimeout);
+        QCOMPARE(m_f->dialogs.messages, QStringList{"Verborgen code ontvangen"});
+    }
+
     // A log-off whose session lets the game ask nothing shows nothing, goes ahead, and
     // keeps the changed history aside, the folder's own saved game untouched; an
     // unchanged one keeps nothing.

@@ -206,6 +206,23 @@ private slots:
         QVERIFY(!after.historyChanged);
     }
 
+    // The computer's try is played only while it breaks the code and its turn has come:
+    // not after a connection, nor while the player's pegs are awaited.
+    void theComputersTryIsPlayedOnlyInItsTurn()
+    {
+        writeCode({2, 1, 3, 4}); // rgby
+        (void)m_f->game.computerBreaks("rgby", true);
+        QVERIFY(effectNames(m_f->game.solverTry("grby")).contains(QStringLiteral("show")));
+        QCOMPARE(m_f->game.state().rowAwaitingPegs, 1);
+        QVERIFY(m_f->game.solverTry("oooo").empty()); // the pegs of row 1 come first
+        QCOMPARE(m_f->game.state().TryCodes[2], QByteArray("----"));
+        QCOMPARE(effectNames(m_f->game.confirmScore()),
+                 QStringList{"tell Die pinnen kloppen niet: rij 1 heeft 2 rode en 2 witte pinnen."});
+        (void)m_f->game.peerConnected();
+        QVERIFY(m_f->game.solverTry("oooo").empty());
+        QCOMPARE(m_f->game.state().TryCodes[2], QByteArray("----"));
+    }
+
     void aReceivedLineIsATryOrTheHiddenCode()
     {
         QCOMPARE(effectNames(m_f->game.receiveLine("gbbs")), (QStringList{"show", "beep", "tell Verborgen code ontvangen"}));

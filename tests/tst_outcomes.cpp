@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 const QString kMakerLoses = "message: Spel is afgelopen!\nJe verliest!\nTegenspeler kraakt je code.\nProgramma gaat sluiten.";
@@ -234,12 +235,40 @@ private slots:
             QCOMPARE(m_f->state().TryCodes[2], QByteArray("----")); // the question holds it
         };
         form.requestClose();
-        QCOMPARE(m_f->log.takeAll(), (QStringList{kCloseQuestion, "clip ended", "play video sync"}));
         QVERIFY(clipEndedDuringQuestion);
-        QCOMPARE(m_f->state().TryCodes[2], QByteArray("gggg"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->state().TryCodes[2], QByteArray("gggg"), kTimeout);
+        QCOMPARE(m_f->log.takeAll(), (QStringList{kCloseQuestion, "clip ended", "play video sync"}));
         QVERIFY(form.isVisible());
         QVERIFY(m_f->sound.endClip());
         QVERIFY(!m_f->sound.endClip());
+    }
+
+    // A line of the peer that comes while the code maker's loss is told waits for the
+    // close that follows: the question comes first, on the lost game's board, and the
+    // line is applied once it has been answered "Annuleren".
+    void aLineAfterTheMakersLossWaitsForTheClose()
+    {
+        TForm19 &form = m_f->form();
+        m_f->link.acceptPeer();
+        ui(form).CodeMaker1->trigger();
+        m_f->log.takeAll();
+        bool delivered = false;
+        m_f->dialogs.whileMessageShown = [&](const QString &) {
+            QTimer::singleShot(0, &form, [&] {
+                m_f->link.receive("rgby");
+                delivered = true;
+            });
+        };
+        m_f->dialogs.closeMessageWhen = [&] { return delivered; };
+        QByteArray rowAtQuestion;
+        m_f->dialogs.whileQuestionShown = [&](const QString &) { rowAtQuestion = m_f->state().TryCodes[1]; };
+        m_f->dialogs.answers.push_back(Dialogs::Answer::Cancel);
+        m_f->link.receive("!gbbs");
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->state().HiddenCode, QByteArray("rgby"), kTimeout);
+        QCOMPARE(rowAtQuestion, QByteArray("gbbs"));
+        const QStringList seen = m_f->log.takeAll();
+        QVERIFY2(seen.indexOf(kCloseQuestion) >= 0 && seen.indexOf(kCloseQuestion) < seen.indexOf("message: Verborgen code ontvangen"),
+                 qPrintable(seen.join(u'|')));
     }
 
     void aMissingCodeFileStopsScoringAndTheRestOfToevoegen()

@@ -1,7 +1,7 @@
 // Every text the windows show fits its widget whole, with the fonts this machine has.
 // CTest runs it at scale factor 1 and at scale factor 2.
 #include "assistant/assistantwindow.h"
-#include "assistant/codechooser.h"
+#include "desktop/codechooser.h"
 #include "examplegame.h"
 #include "formfixture.h"
 #include "interface.h"
@@ -230,6 +230,37 @@ private slots:
         checkTexts(&f.form());
     }
 
+    // The line under the board with each thing it says, the match's score line beside it,
+    // and "Scoren" on the button while the computer's try waits for its pegs.
+    void theLinesUnderTheBoard_data()
+    {
+        QTest::addColumn<bool>("wineFonts");
+        QTest::addColumn<int>("notice");
+        for (bool wine : {true, false})
+            for (const auto &[name, notice] :
+                 {std::pair{"no hidden code", GameState::Notice::NoHiddenCode}, {"no code", GameState::Notice::NotACode},
+                  {"game over", GameState::Notice::GameOver}, {"not your turn", GameState::Notice::NotYourTurn}})
+                QTest::addRow("%s, %s", wine ? "Tahoma" : "fallback fonts", name) << wine << int(notice);
+    }
+    void theLinesUnderTheBoard()
+    {
+        QFETCH(int, notice);
+        FormFixture f;
+        f.setState([&](GameState &s) {
+            s.notice = GameState::Notice(notice);
+            s.matchOn = true;
+        });
+        checkTexts(&f.form());
+        f.setState([&](GameState &s) {
+            s.notice = GameState::Notice::None;
+            s.seat.seatTheSolver();
+            s.rowAwaitingPegs = 12;
+        });
+        checkTexts(&f.form());
+        f.setState([&](GameState &s) { s.rowAwaitingPegs = 0; s.solverToPlay = true; });
+        checkTexts(&f.form());
+    }
+
     void theAboutBox_data() { fontRows(); }
     void theAboutBox()
     {
@@ -264,6 +295,11 @@ private slots:
         chooser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chooser, kTimeout));
         checkTexts(&chooser);
+        // The game's, with its random code and its own scoring.
+        CodeChooser gameChooser(CodeChooser::Options{true, true, true});
+        gameChooser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&gameChooser, kTimeout));
+        checkTexts(&gameChooser);
     }
 
     void theStatisticsWindow_data() { fontRows(); }

@@ -1,4 +1,7 @@
+#include "app/application.h"
 #include "formfixture.h"
+#include "timeout.h"
+#include "limits/descriptors.h"
 #include "window/boardsize.h"
 #include "window/cells.h"
 #include "window/tframe23.h"
@@ -12,6 +15,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 class TestWindow : public QObject
 {
@@ -51,6 +58,39 @@ private slots:
         QVERIFY(ui(form).Frame231->isHidden());
         QCOMPARE(m_f->highlightedRows(), QList<int>{1});
         QVERIFY(m_f->link.isListening());
+    }
+
+    // The wooden board is a large fill, which Qt shares among its painting threads: with
+    // no descriptor free (a game's end at the worst moment) it is still painted, by the
+    // threads the program's start made, and the program goes on.
+    void theBoardIsPaintedWithNoDescriptorFree()
+    {
+        // The threads the window's first paint made end at once when idle, as after half
+        // a minute: none is left to paint.
+        QThreadPool::globalInstance()->setExpiryTimeout(0);
+        QThreadPool::globalInstance()->start([] {});
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(kTimeout));
+        QTest::qWait(100); // time for the idle threads to end: not waited on for a proof
+
+        keepPaintingThreads();
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_NOFILE, &saved), 0);
+        // The limit at the lowest number no descriptor takes: every number below is taken.
+        const int lowestFree = ::dup(0);
+        QVERIFY(lowestFree >= 0);
+        ::close(lowestFree);
+        rlimit none = saved;
+        none.rlim_cur = rlim_t(lowestFree);
+        QCOMPARE(setrlimit(RLIMIT_NOFILE, &none), 0);
+        const bool noneFree = freeDescriptors() == 0;
+        const QImage board = m_f->form().grab().toImage();
+        QCOMPARE(setrlimit(RLIMIT_NOFILE, &saved), 0);
+        QVERIFY(noneFree);
+        // The wood between the places, as the window shows it.
+        const QColor wood = board.pixelColor(ui(m_f->form()).cell(guessCellNumber(6, 2))->geometry().left() - 3,
+                                             ui(m_f->form()).cell(guessCellNumber(6, 2))->geometry().center().y()
+                                                 + m_f->form().menuBar()->height());
+        QVERIFY2(wood.red() > wood.blue() + 40, qPrintable(wood.name()));
     }
 
     void controlsStandAtTheirPlaces_data()

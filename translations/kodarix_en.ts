@@ -344,6 +344,18 @@ Do you want to replace it with the new code?</translation>
         <source>Gekozen: %1 van 4</source>
         <translation>Chosen: %1 of 4</translation>
     </message>
+    <message>
+        <source>&amp;Zelf scoren</source>
+        <translation>&amp;Score it myself</translation>
+    </message>
+    <message>
+        <source>Je geeft zelf de pinnen van elke poging; het spel controleert ze.</source>
+        <translation>You give the pegs of each try yourself; the game checks them.</translation>
+    </message>
+    <message>
+        <source>&amp;Willekeurig</source>
+        <translation>&amp;Random</translation>
+    </message>
 </context>
 <context>
     <name>Colours</name>
@@ -528,6 +540,30 @@ Your opponent gets 1 point for this round.</translation>
 Tegenspeler krijgt %1 punten voor deze ronde.</source>
         <translation>
 Your opponent gets %1 points for this round.</translation>
+    </message>
+    <message>
+        <source>pin</source>
+        <translation>peg</translation>
+    </message>
+    <message>
+        <source>pinnen</source>
+        <translation>pegs</translation>
+    </message>
+    <message>
+        <source>Die pinnen kloppen niet: rij %1 heeft %2 rode en %3 witte %4.</source>
+        <translation>Those pegs are not right: row %1 has %2 red and %3 white %4.</translation>
+    </message>
+    <message>
+        <source>De computer kraakte je code in 1 beurt.</source>
+        <translation>The computer cracked your code in 1 try.</translation>
+    </message>
+    <message>
+        <source>De computer kraakte je code in %1 beurten.</source>
+        <translation>The computer cracked your code in %1 tries.</translation>
+    </message>
+    <message>
+        <source>De computer kraakte je code niet.</source>
+        <translation>The computer did not crack your code.</translation>
     </message>
 </context>
 <context>
@@ -1289,6 +1325,40 @@ Another match?</translation>
     <message>
         <source>Wedstrijd, ronde %1: jij %2, tegenspeler %3</source>
         <translation>Match, round %1: you %2, opponent %3</translation>
+    </message>
+    <message>
+        <source>Ronde %1 is uit: jij %2, tegenspeler %3.
+Nog een ronde? Nee beëindigt de wedstrijd.</source>
+        <translation>Round %1 is over: you %2, opponent %3.
+Another round? No ends the match.</translation>
+    </message>
+    <message>
+        <source>Je code: %1 (%2).</source>
+        <translation>Your code: %1 (%2).</translation>
+    </message>
+    <message>
+        <source>Computer &amp;raadt mijn code...</source>
+        <translation>Computer &amp;guesses my code...</translation>
+    </message>
+    <message>
+        <source>Mijn code &amp;tonen</source>
+        <translation>&amp;Show my code</translation>
+    </message>
+    <message>
+        <source>Scoren</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>Geef de pinnen van rij %1: klik de pinnen aan en druk op Enter.</source>
+        <translation>Give the pegs of row %1: click the pegs and press Enter.</translation>
+    </message>
+    <message>
+        <source>De computer raadt je code (Tegenspeler, Mijn code tonen).</source>
+        <translation>The computer is guessing your code (Opponent, Show my code).</translation>
+    </message>
+    <message>
+        <source>De computer raadt nu je code: een eigen poging telt hier niet.</source>
+        <translation>The computer is guessing your code now: a try of your own does not count here.</translation>
     </message>
     <message>
         <source>&amp;Niveau</source>

@@ -12,7 +12,8 @@ void TForm19::Clear1Click()
 
 void TForm19::Button1Click()
 {
-    perform(m_game.addTry());
+    // The pegs the player gave the computer's try, or a try of the player's own.
+    perform(m_game.state().rowAwaitingPegs ? m_game.confirmScore() : m_game.addTry());
     // The next try is typed where this one came from, however "Toevoegen" was pressed.
     Edit1->setFocus();
 }

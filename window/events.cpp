@@ -187,11 +187,8 @@ void TForm19::closeEvent(QCloseEvent *event)
     // The question answered every close request made while it was up.
     m_closePending = false;
     emit closeQuestionAnswered();
-    if (!canClose) {
-        // What came meanwhile waited for the question.
-        m_queue.resume();
-        return;
-    }
+    if (!canClose)
+        return; // what came meanwhile goes on once the question has closed
     event->accept();
     // Nothing the peer sends is applied any more: a flood cannot hold the program open.
     m_match.peer().stop();

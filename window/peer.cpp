@@ -26,7 +26,9 @@ void TForm19::FileListenItemClick()
 
 void TForm19::FileConnectItemClick()
 {
-    if (!mayLeaveTheMatch())
+    // Connecting elsewhere drops the peer this copy serves: a match with it asks first.
+    // A peer this copy connected to stays, as the attempt then says.
+    if (!m_services.link.servedPeer().isEmpty() && !mayLeaveTheMatch())
         return;
     stopListeningToConnect();
 
@@ -45,7 +47,8 @@ void TForm19::FileNetworkItemClick()
     PlayersDialog dialog(m_services.players, this);
     m_services.dialogs.execDialog(dialog);
     // A close asked for meanwhile comes first.
-    if (!dialog.chosenAddress() || m_closePending || !mayLeaveTheMatch())
+    if (!dialog.chosenAddress() || m_closePending
+        || (!m_services.link.servedPeer().isEmpty() && !mayLeaveTheMatch()))
         return;
     stopListeningToConnect();
     connectToChosen(*dialog.chosenAddress());
@@ -129,8 +132,9 @@ void TForm19::ClientConnected()
 
 void TForm19::ClientDisconnected()
 {
-    perform(m_game.peerLeft());
-    m_services.sound.beep();
+    Effects effects = m_game.peerLeft();
+    effects.push_back(effect::Beep{});
+    perform(std::move(effects));
 }
 
 void TForm19::disconnectClient()

@@ -1,10 +1,11 @@
 // Scoring a try, ending the game, and the roles of "Spelen" and "Tegenspeler".
+#include "desktop/codechooser.h"
 #include "desktop/dialogs.h"
+#include "files/codefiles.h"
 #include "files/preferences.h"
 #include "rules/gamenumber.h"
-#include "window/tform19.h"
-
 #include "window/cells.h"
+#include "window/tform19.h"
 
 void TForm19::Compare1Click()
 {
@@ -78,14 +79,31 @@ void TForm19::Match1Click()
 
 void TForm19::EndMatch1Click()
 {
-    if (!m_match.isOn() || !m_match.score().mayEnd())
-        return;
+    if (m_match.isOn() && m_match.score().mayEnd())
+        endMatchAndAskForAnother();
+}
+
+bool TForm19::endMatchAndAskForAnother()
+{
     const MatchScore score = m_match.score();
     m_match.finish();
     if (m_services.dialogs.yesNo(matchEnd(score) + tr("\nNog een wedstrijd?")))
-        return; // the next round begins the next match
+        return true; // the next round begins the next match
     Preferences::setMatch(false);
     m_match.setWanted(false);
+    return false;
+}
+
+bool TForm19::nextRoundOrEnd()
+{
+    const MatchScore &score = m_match.score();
+    if (m_services.dialogs.yesNo(tr("Ronde %1 is uit: jij %2, tegenspeler %3.\nNog een ronde? Nee beëindigt de "
+                                    "wedstrijd.")
+                                     .arg(score.rounds)
+                                     .arg(score.mine)
+                                     .arg(score.theirs)))
+        return true;
+    return endMatchAndAskForAnother();
 }
 
 QString TForm19::matchEnd(const MatchScore &score) const
@@ -120,4 +138,28 @@ bool TForm19::mayLeaveTheMatch()
         return false;
     m_match.breakOff();
     return true;
+}
+
+void TForm19::ComputerBreaks1Click()
+{
+    CodeChooser chooser({Preferences::colourLetters(), true, Preferences::selfScoring()}, this);
+    m_services.dialogs.execDialog(chooser);
+    if (chooser.result() != QDialog::Accepted || chooser.code().size() != kCodeLength || m_closePending
+        || !mayLeaveTheMatch())
+        return;
+    Preferences::setSelfScoring(chooser.selfScoring());
+    // The code first: when it cannot be written, nothing has changed.
+    writeCodeFile(m_services.files, chooser.code());
+    perform(m_game.computerBreaks(chooser.code(), chooser.selfScoring()));
+}
+
+void TForm19::ShowMyCode1Click()
+{
+    const Code &code = m_game.state().chosenCode;
+    if (!m_game.state().seat.solverBreaks() || code.isEmpty())
+        return;
+    QStringList names;
+    for (const char letter : code)
+        names << colorName(letter);
+    m_services.dialogs.message(tr("Je code: %1 (%2).").arg(names.join(QStringLiteral(", ")), QString::fromLatin1(code)));
 }

@@ -58,8 +58,7 @@ constexpr int kLabelTops[kRows] = {35, 75, 110, 145, 180, 216, 251, 286, 322, 35
 
 TForm19::TForm19(const Services &services, QWidget *parent)
     : QMainWindow(parent),
-      m_services(services),
-      m_solver(new BackgroundSolver(this))
+      m_services(services)
 {
     setObjectName(QStringLiteral("Form19"));
     setWindowTitle(QStringLiteral("Kodarix"));
@@ -84,7 +83,7 @@ TForm19::TForm19(const Services &services, QWidget *parent)
     m_loadLater->setObjectName(QStringLiteral("loadLater"));
     m_loadLater->setSingleShot(true);
     connect(m_loadLater, &QTimer::timeout, this, [this] { command([this] { loadOnceSettled(); }); });
-    connect(m_solver, &BackgroundSolver::answered, this,
+    connect(&m_match.solver(), &BackgroundSolver::answered, this,
             [this](const std::vector<PlayedRow> &rows, const Suggestion &suggestion) {
                 command([this, rows, suggestion] { showTip(rows, suggestion); });
             });
@@ -114,6 +113,15 @@ TForm19::TForm19(const Services &services, QWidget *parent)
         m_services.mapping.setWanted(true);
     Bereikbaar1->setChecked(m_services.mapping.isWanted());
     connect(&m_match.peer(), &PeerOpponent::lineApplied, this, &TForm19::lineApplied);
+    // Once a box of ours has closed, whoever showed it, what waited for it goes on: once
+    // the command that showed it has returned.
+    m_services.dialogs.setWhenClosed([this] {
+        QMetaObject::invokeMethod(this, [this] {
+            m_queue.resume();
+            closeIfRequested();
+        }, Qt::QueuedConnection);
+    });
+    m_match.setAskNextRound([this] { return nextRoundOrEnd(); });
     showState(m_game.state());
     // The state's look sized the first row's label unless it left it as built.
     if (!m_labelsShown[1])
@@ -124,6 +132,7 @@ TForm19::TForm19(const Services &services, QWidget *parent)
 TForm19::~TForm19()
 {
     m_services.dialogs.setBoxesChanged({});
+    m_services.dialogs.setWhenClosed({});
 }
 
 namespace {
@@ -369,6 +378,10 @@ void TForm19::buildMenus()
 
     QMenu *tegenspeler = addMenu("Opponent1", tr("&Tegenspeler"));
     Computer1 = addItem(tegenspeler, "Computer1", tr("&Computer"), &TForm19::Computer1Click, true);
+    ComputerBreaks1 =
+        addItem(tegenspeler, "ComputerBreaks1", tr("Computer &raadt mijn code..."), &TForm19::ComputerBreaks1Click);
+    ShowMyCode1 = addItem(tegenspeler, "ShowMyCode1", tr("Mijn code &tonen"), &TForm19::ShowMyCode1Click);
+    ShowMyCode1->setEnabled(false);
     buildAloneMenus(tegenspeler);
 
     QMenu *alleen = addMenu("Alleen1", tr("&Alleen"));
@@ -391,8 +404,8 @@ void TForm19::FormCreate()
     command([this] {
         FileListenItemClick();
         perform(m_game.create());
-        m_match.setWanted(Preferences::match());
     });
+    command([this] { m_match.setWanted(Preferences::match()); });
 }
 
 void TForm19::FormActivate()
@@ -444,21 +457,17 @@ void TForm19::showState(const GameState &s)
     if (Aanwijzing1->text() != notice)
         Aanwijzing1->setText(notice);
     Aanwijzing1->setVisible(!notice.isEmpty());
-    const MatchScore &score = m_match.score();
-    const QString standing = m_match.isOn() ? tr("Wedstrijd, ronde %1: jij %2, tegenspeler %3")
-                                                  .arg(std::max(score.rounds, 1))
-                                                  .arg(score.mine)
-                                                  .arg(score.theirs)
-                                            : QString();
-    if (Wedstrijdstand1->text() != standing)
-        Wedstrijdstand1->setText(standing);
-    Wedstrijdstand1->setVisible(!standing.isEmpty());
+    showStanding();
+    ShowMyCode1->setEnabled(s.seat.solverBreaks());
+    // While the player gives the pegs of the computer's try, "Toevoegen" says that it
+    // scores them.
+    const QString addCaption = s.rowAwaitingPegs ? tr("Scoren") : tr("Toevoegen");
+    if (Button1->text() != addCaption)
+        Button1->setText(addCaption);
     const QString line = gameLine(s);
     if (Spel1->text() != line)
         Spel1->setText(line);
     Spel1->setVisible(!line.isEmpty());
-    Match1->setChecked(m_match.isWanted());
-    EndMatch1->setEnabled(m_match.isOn() && score.mayEnd());
     Frame231->setPoints(s.panelPoints);
 
     if (s.panelCode) {
@@ -491,9 +500,15 @@ QString TForm19::noticeText(const GameState &state) const
                   "coderegel).");
     case GameState::Notice::GameOver:
         return tr("Dit spel is afgelopen. Ctrl+N, of een nieuwe code, begint het volgende.");
+    case GameState::Notice::NotYourTurn:
+        return tr("De computer raadt nu je code: een eigen poging telt hier niet.");
     case GameState::Notice::None:
         break;
     }
+    if (state.seat.solverBreaks() && state.rowAwaitingPegs)
+        return tr("Geef de pinnen van rij %1: klik de pinnen aan en druk op Enter.").arg(state.rowAwaitingPegs);
+    if (state.seat.solverBreaks() && state.solverToPlay)
+        return tr("De computer raadt je code (Tegenspeler, Mijn code tonen).");
     if (state.awaitsAnOpponent())
         return tr("Ctrl+N: een spel tegen de computer. Tegen een ander: Bestand, Verbinden... of Spelers in het "
                   "netwerk...");
@@ -540,6 +555,21 @@ Sound::Clip soundClip(effect::Clip clip)
 
 } // namespace
 
+void TForm19::showStanding()
+{
+    const MatchScore &score = m_match.score();
+    const QString standing = m_match.isOn() ? tr("Wedstrijd, ronde %1: jij %2, tegenspeler %3")
+                                                  .arg(std::max(score.rounds, 1))
+                                                  .arg(score.mine)
+                                                  .arg(score.theirs)
+                                            : QString();
+    if (Wedstrijdstand1->text() != standing)
+        Wedstrijdstand1->setText(standing);
+    Wedstrijdstand1->setVisible(!standing.isEmpty());
+    Match1->setChecked(m_match.isWanted());
+    EndMatch1->setEnabled(m_match.isOn() && score.mayEnd());
+}
+
 void TForm19::run(const Effect &effect, Origin origin, const std::function<void()> &done)
 {
     Sound &sound = m_services.sound;
@@ -565,6 +595,10 @@ void TForm19::run(const Effect &effect, Origin origin, const std::function<void(
                     } else if (m_soundOn) {
                         sound.play(soundClip(e.clip), Sound::Mode::Async);
                     }
+                } else if constexpr (std::is_same_v<E, effect::RoundEnded>) {
+                    // The round's points count before its end is told, so that the
+                    // line says what the message says while it is up.
+                    showStanding();
                 } else if constexpr (std::is_same_v<E, effect::Beep>) {
                     if (m_soundOn)
                         sound.beep();
@@ -600,8 +634,14 @@ void TForm19::run(const Effect &effect, Origin origin, const std::function<void(
                 } else if constexpr (std::is_same_v<E, effect::Log>) {
                     qWarning("kodarix: %s", qPrintable(e.text));
                 } else if constexpr (std::is_same_v<E, effect::Close>) {
-                    // Once the input and whatever it still shows have ended.
-                    QMetaObject::invokeMethod(this, &TForm19::requestClose, Qt::QueuedConnection);
+                    // Once the input and whatever it still shows have ended; nothing else
+                    // enters the game before it.
+                    m_closeComing = true;
+                    QMetaObject::invokeMethod(this, [this] {
+                        m_closeComing = false;
+                        requestClose();
+                        m_queue.resume(); // when the close waits, or was cancelled
+                    }, Qt::QueuedConnection);
                 }
             },
             effect);
@@ -623,6 +663,11 @@ void TForm19::settled()
 bool TForm19::mayApply() const
 {
     return !isBoxOnScreen();
+}
+
+bool TForm19::mayTakeInput() const
+{
+    return mayApply() && !m_closeComing;
 }
 
 void TForm19::idle()

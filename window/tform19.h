@@ -14,7 +14,6 @@
 #include <array>
 #include <optional>
 
-class BackgroundSolver;
 class CodeLine;
 class Completion;
 class Desktop;
@@ -133,6 +132,8 @@ private:
     QAction *EndMatch1 = nullptr;
     QAction *Pastewithadding1 = nullptr;
     QAction *Computer1 = nullptr;
+    QAction *ComputerBreaks1 = nullptr;
+    QAction *ShowMyCode1 = nullptr;
     QAction *Kleurletters1 = nullptr;
     QAction *NewComputerGame1 = nullptr;
     QAction *Tip1 = nullptr;
@@ -188,6 +189,15 @@ private:
     bool mayLeaveTheMatch();
     // The box at a match's end: who won by the score, or a draw.
     QString matchEnd(const MatchScore &score) const;
+    // Ends the match by its score, with its box; true when the player wants another.
+    bool endMatchAndAskForAnother();
+    // This copy makes the next code after an even round: another round, or the end.
+    bool nextRoundOrEnd();
+    // "Computer raadt mijn code...": the player chooses a code, or a random one, and the
+    // computer breaks it; the player may give the pegs.
+    void ComputerBreaks1Click();
+    // "Mijn code tonen": the code the computer breaks, in a box.
+    void ShowMyCode1Click();
     // "Nieuw spel tegen de computer": a game alone in one step, the code line ready.
     void NewComputerGame1Click();
     // Whether a game alone may begin: the other player, or a match, left after a question.
@@ -283,10 +293,13 @@ private:
     void run(const Effect &effect, Origin origin, const std::function<void()> &done) override;
     void settled() override;
     bool mayApply() const override;
+    bool mayTakeInput() const override;
     void idle() override;
 
     // Paints a state of the game: cells, labels, code line, counter, marks, panel.
     void showState(const GameState &state);
+    // The match's score line and its items in "Spelen".
+    void showStanding();
     // Closes the connection this copy made, with its beep when one was open.
     void disconnectClient();
     // A connection is made by this copy: it stops listening, and drops the pending line.
@@ -318,7 +331,6 @@ private:
     Match m_match{*this, m_services.files, m_services.link};
     Game &m_game = m_match.game();
     InputQueue &m_queue = m_match.queue();
-    BackgroundSolver *m_solver = nullptr;
     QWidget *m_board = nullptr;
     std::array<Cell *, kCellCount> m_cells{};
     std::array<QLabel *, kRows + 1> m_labels{};
@@ -329,6 +341,8 @@ private:
     Completion *m_attempt = nullptr;
     // A close request waits for the box on screen or the attempt to end.
     bool m_closePending = false;
+    // A step asked to close: nothing more is applied until the close has been asked.
+    bool m_closeComing = false;
     bool m_skipRelease = false;
     // The clipboard's owner did not answer a cell click's read within its bound: it is
     // not read again until the clipboard changes owner.

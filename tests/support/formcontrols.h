@@ -42,8 +42,12 @@ struct FormControls
     QAction *MijnAdres1;
     QAction *CodeMaker1;
     QAction *CodeBreaker1;
+    QAction *Match1;
+    QAction *EndMatch1;
     QAction *Pastewithadding1;
     QAction *Computer1;
+    QAction *ComputerBreaks1;
+    QAction *ShowMyCode1;
     QAction *Kleurletters1;
     QAction *NewComputerGame1;
     QAction *Tip1;

@@ -28,6 +28,7 @@ FormFixture::FormFixture(bool defaults)
         Preferences::setOpenPort(false);
         Preferences::setLevel({});
         Preferences::setSound(true);
+        Preferences::setMatch(false);
     }
     const TimeSource time{[this] { return nowMs; }, [this] { return today; }};
     m_form = std::make_unique<TForm19>(Services{dialogs, sound, desktop, m_files, link, players, results, mapping, time});

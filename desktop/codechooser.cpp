@@ -1,5 +1,8 @@
-#include "assistant/codechooser.h"
+#include "desktop/codechooser.h"
 
+#include "rules/codefile.h"
+
+#include <QCheckBox>
 #include <QColor>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -7,7 +10,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CodeChooser::CodeChooser(bool letters, QWidget *parent) : QDialog(parent)
+CodeChooser::CodeChooser(bool letters, QWidget *parent) : CodeChooser(Options{letters, false, std::nullopt}, parent)
+{
+}
+
+CodeChooser::CodeChooser(const Options &options, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CodeChooser"));
     setWindowTitle(tr("Kies code"));
@@ -18,8 +25,8 @@ CodeChooser::CodeChooser(bool letters, QWidget *parent) : QDialog(parent)
         const char letter = colorLetter(index);
         // With colour letters on, each button also shows its letter.
         const QString name = colorName(letter);
-        auto *button =
-            new QPushButton(letters ? QStringLiteral("%1 (%2)").arg(name, QString(QLatin1Char(letter))) : name, this);
+        auto *button = new QPushButton(
+            options.letters ? QStringLiteral("%1 (%2)").arg(name, QString(QLatin1Char(letter))) : name, this);
         button->setObjectName(QStringLiteral("Kleur_%1").arg(QLatin1Char(letter)));
         button->setStyleSheet(
             QStringLiteral("background-color: %1; color: black;").arg(QColor::fromRgb(QRgb(colorRgb(letter))).name()));
@@ -30,9 +37,33 @@ CodeChooser::CodeChooser(bool letters, QWidget *parent) : QDialog(parent)
     m_chosen = new QLabel(this);
     m_chosen->setObjectName(QStringLiteral("Gekozen"));
     layout->addWidget(m_chosen);
+    if (options.selfScoring) {
+        m_selfScoring = new QCheckBox(tr("&Zelf scoren"), this);
+        m_selfScoring->setObjectName(QStringLiteral("ZelfScoren"));
+        m_selfScoring->setToolTip(tr("Je geeft zelf de pinnen van elke poging; het spel controleert ze."));
+        m_selfScoring->setChecked(*options.selfScoring);
+        layout->addWidget(m_selfScoring);
+    }
+    if (options.random) {
+        auto *random = new QPushButton(tr("&Willekeurig"), this);
+        random->setObjectName(QStringLiteral("Willekeurig"));
+        // Enter takes a random code: the player's own is four clicks away.
+        random->setDefault(true);
+        connect(random, &QPushButton::clicked, this, [this] {
+            m_code = randomCode();
+            accept();
+        });
+        layout->addWidget(random);
+    }
     auto *cancel = new QPushButton(tr("Annuleren"), this);
+    cancel->setObjectName(QStringLiteral("Annuleren"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(cancel);
+}
+
+bool CodeChooser::selfScoring() const
+{
+    return m_selfScoring && m_selfScoring->isChecked();
 }
 
 void CodeChooser::pick(char letter)
