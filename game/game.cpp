@@ -597,6 +597,9 @@ void Game::solverRowScored(int row, const Score &score)
 {
     if (score.reds == kColumns) {
         m_ended = true;
+        // The statistics keep the tries the computer needed for the player's code.
+        if (!m_replaying)
+            add(effect::Count{GameResult::ComputerBroke, row, false, {}, {}});
         add(effect::Play{effect::Clip::GameOver, false});
         add(effect::Tell{row == 1 ? tr("De computer kraakte je code in 1 beurt.")
                                   : tr("De computer kraakte je code in %1 beurten.").arg(row)});

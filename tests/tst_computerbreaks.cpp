@@ -53,6 +53,8 @@ private slots:
         }
         QCOMPARE(m_f->state().TryCodes[tries], QByteArray("rgby"));
         QVERIFY(m_f->link.sent.isEmpty());
+        // The statistics count the game once, with the computer's tries.
+        QCOMPARE(m_f->results.added, QStringList{QStringLiteral("ComputerBroke %1").arg(tries)});
 
         // "Mijn code tonen" says the code the computer breaks.
         ui(form).ShowMyCode1->trigger();
@@ -156,6 +158,8 @@ private slots:
         QCOMPARE(m_f->state().seat.opponent(), Seat::Opponent::Peer);
         QVERIFY(ui(form).CodeMaker1->isChecked());
         QCOMPARE(m_f->state().TryCodes[1], QByteArray("----"));
+        // A game the computer did not finish is not counted.
+        QVERIFY(m_f->results.added.isEmpty());
     }
 
 private:
