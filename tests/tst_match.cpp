@@ -209,6 +209,8 @@ private slots:
         QVERIFY(!ui(form).Match1->isChecked());
         QVERIFY(!standingLabel()->isVisible());
         QVERIFY(!ui(form).EndMatch1->isEnabled());
+        // The statistics count the match once, as this copy ended it.
+        QCOMPARE(m_f->results.matches, QStringList{fromTheMenu ? QStringLiteral("Won") : QStringLiteral("Lost")});
     }
 
     // A match ended while the panel of its last round is up, and another begun: closing
@@ -229,6 +231,7 @@ private slots:
         QCOMPARE(m_f->link.sent.last(), decodeCodeFile(m_f->readFile("code")));
         QVERIFY(ui(form).CodeMaker1->isChecked());
         QCOMPARE(standing(), QStringLiteral("Wedstrijd, ronde 1: jij 0, tegenspeler 0"));
+        QCOMPARE(m_f->results.matches, QStringList{QStringLiteral("Lost")});
     }
 
     // A code chooser that is cancelled leaves the match as it was, without a question.
@@ -254,9 +257,11 @@ private slots:
         QVERIFY(m_f->dialogs.messages.contains(
             QStringLiteral("De wedstrijd is afgebroken: de verbinding met de tegenspeler is verbroken.")));
         QVERIFY(!standingLabel()->isVisible());
+        QCOMPARE(m_f->results.matches, QStringList{QStringLiteral("BrokenOff")});
         m_f->link.listen();
         m_f->link.acceptPeer();
         QCOMPARE(standing(), QStringLiteral("Wedstrijd, ronde 1: jij 0, tegenspeler 0"));
+        QCOMPARE(m_f->results.matches, QStringList{QStringLiteral("BrokenOff")});
     }
 
     // Leaving the network game during a match asks first; No keeps the match.
@@ -272,6 +277,8 @@ private slots:
         ui(form).NewComputerGame1->trigger();
         QVERIFY(ui(form).Computer1->isChecked());
         QVERIFY(!standingLabel()->isVisible());
+        // Its first round was under way: the match counts once, broken off.
+        QCOMPARE(m_f->results.matches, QStringList{QStringLiteral("BrokenOff")});
     }
 
 private:
