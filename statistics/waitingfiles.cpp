@@ -55,6 +55,9 @@ const Names *namesOf(const QString &name, const char *Names::*which)
             return &names;
     return nullptr;
 }
+// Name filters match in any case unless told otherwise, and the names are ours only as
+// they are written.
+constexpr QDir::Filters kOurFiles = QDir::Files | QDir::CaseSensitive;
 constexpr const char *kLockSuffix = ".lock";
 constexpr const char *kAsideSuffix = ".beschadigd";
 // Of the new results file's SHA-256, in hexadecimal.
@@ -387,7 +390,7 @@ QString WaitingFiles::ownFile() const
 bool WaitingFiles::othersWaiting() const
 {
     const QStringList names =
-        QDir(m_folder).entryList(patterns(&Names::waiting) + patterns(&Names::handed), QDir::Files);
+        QDir(m_folder).entryList(patterns(&Names::waiting) + patterns(&Names::handed), kOurFiles);
     return std::any_of(names.begin(), names.end(), [this](const QString &name) {
         return namesOf(name, &Names::handed) || (name != m_ownName && !name.contains(u'.'));
     });
@@ -398,7 +401,7 @@ std::vector<WaitingFiles::Ended> WaitingFiles::ofEndedCopies(QStringList *aside)
     std::vector<Ended> ended;
     const QDir folder(m_folder);
     const CopyIdentity self = thisCopy();
-    const QStringList names = folder.entryList(patterns(&Names::waiting), QDir::Files);
+    const QStringList names = folder.entryList(patterns(&Names::waiting), kOurFiles);
     for (const QString &name : names) {
         const QString path = folder.filePath(name);
         if (name.endsWith(QLatin1String(kLockSuffix))) {
@@ -438,7 +441,7 @@ QString WaitingFiles::recover(const QByteArray *store)
 {
     const QByteArray digest = store ? digestOf(*store) : QByteArray();
     const QDir folder(m_folder);
-    for (const QString &name : folder.entryList(patterns(&Names::handed), QDir::Files)) {
+    for (const QString &name : folder.entryList(patterns(&Names::handed), kOurFiles)) {
         const QString rest = name.mid(qstrlen(namesOf(name, &Names::handed)->handed));
         if (rest.size() <= kDigestLength + 1 || rest[kDigestLength] != u'-')
             continue;
@@ -505,7 +508,7 @@ void WaitingFiles::clear()
         lockAt(copy.path + QLatin1String(kLockSuffix), true);
     }
     const QDir folder(m_folder);
-    for (const QString &name : folder.entryList(patterns(&Names::handed), QDir::Files))
+    for (const QString &name : folder.entryList(patterns(&Names::handed), kOurFiles))
         QFile::remove(folder.filePath(name));
     QFile::remove(ownPath());
     releaseOwnLock();

@@ -710,6 +710,24 @@ private slots:
         QCOMPARE(results, before);
     }
 
+    // Files whose names are the waiting files' in another case are no one's of ours: they
+    // stay as they are, and the games are stored beside them.
+    void namesInAnotherCaseAreLeftAlone()
+    {
+        QVERIFY(QDir().mkpath(m_waiting));
+        const QStringList strangers{QStringLiteral("Statistieken-Overdracht-0123456789abcdef-1-ab12"),
+                                    QStringLiteral("STATISTIEKEN-WACHTEND2-1-ab12")};
+        for (const QString &name : strangers)
+            QVERIFY(write(QDir(m_waiting).filePath(name), "Kodarix wachtende uitslagen 2\n"));
+        ResultFile file(m_path, m_waiting);
+        QSignalSpy problems(&file, &ResultStore::problem);
+        file.add(GameResult::ComputerWon, 5, false);
+        QCOMPARE(figures(file).levels[0].won, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(read(m_path).contains("niveau-8h-gewonnen 1\n"), kTimeout);
+        QCOMPARE(QDir(m_waiting).entryList(QDir::Files), strangers);
+        QCOMPARE(problems.size(), 0);
+    }
+
     // A file of the first version is read as it is, its games against the computer those
     // of the default level; the next game writes this version's file with them.
     void aFileOfTheFirstVersionIsRead()
