@@ -189,8 +189,10 @@ private:
             *problem = tr("De statistieken konden niet worden gelezen: %1").arg(file.error);
             return {};
         }
-        if (const std::optional<Results> results = Results::decode(file.bytes.value_or(QByteArray())))
+        if (std::optional<Results> results = Results::decode(file.bytes.value_or(QByteArray()))) {
+            withKeptAside(*results, file);
             return *results;
+        }
         *problem = tr("De statistieken zijn beschadigd; ze tellen opnieuw vanaf nul zodra er een spel bij "
                       "komt.");
         return {};
@@ -210,11 +212,14 @@ private:
         if (const QString failed = m_files.recover(file.bytes ? &*file.bytes : nullptr); !failed.isEmpty())
             return failed;
         Results results;
+        bool keptAsideAdded = false;
         if (file.readable) {
-            if (const std::optional<Results> read = Results::decode(file.bytes.value_or(QByteArray())))
+            if (const std::optional<Results> read = Results::decode(file.bytes.value_or(QByteArray()))) {
                 results = *read;
-            else
+                keptAsideAdded = withKeptAside(results, file);
+            } else {
                 aside->append(setAside());
+            }
         }
         const std::vector<WaitingFiles::Ended> ended = m_files.ofEndedCopies(aside);
         if (m_waiting.empty() && ended.empty())
@@ -240,13 +245,34 @@ private:
         }
         m_files.complete(moved);
         m_waiting.clear();
+        // The results file holds them now; killed before this, the file is of this version
+        // again, and they are not added twice.
+        if (keptAsideAdded)
+            QFile::remove(asidePath());
         return {};
     }
+
+    // An older version, which reads only the first version's file, takes one of this
+    // version for damaged: it keeps it aside and counts again from zero in a file of the
+    // first version. The figures it kept aside are added to those of that file, and
+    // stored with the next game. Whether they were.
+    bool withKeptAside(Results &results, const Stored &file) const
+    {
+        if (!file.bytes || !Results::isFirstVersion(*file.bytes))
+            return false;
+        const WorkingFiles::FileRead read = readWhole(asidePath());
+        if (!read.bytes || Results::isFirstVersion(*read.bytes))
+            return false;
+        const std::optional<Results> kept = Results::decode(*read.bytes);
+        return kept && results.addAll(*kept);
+    }
+
+    QString asidePath() const { return m_path + QStringLiteral(".beschadigd"); }
 
     // Under the lock: a damaged file kept aside; what the player is told.
     QString setAside() const
     {
-        const QString aside = m_path + QStringLiteral(".beschadigd");
+        const QString aside = asidePath();
         QFile::remove(aside);
         if (QFile::rename(m_path, aside))
             return tr("De statistieken waren beschadigd en tellen opnieuw vanaf nul. "

@@ -253,6 +253,48 @@ QByteArray Results::encode() const
     return text;
 }
 
+bool Results::isFirstVersion(const QByteArray &bytes)
+{
+    return bytes.startsWith(QByteArray(kFirstHeader) + '\n');
+}
+
+bool Results::addAll(const Results &other)
+{
+    Results sum = *this;
+    Results more = other;
+    bool fits = true;
+    const auto plus = [&fits](int *figure, int added) {
+        if (qint64(*figure) + added > kMaxFigure)
+            fits = false;
+        else
+            *figure += added;
+    };
+    const std::vector<Line> to = linesOf(sum, false);
+    const std::vector<Line> from = linesOf(more, false);
+    for (size_t line = 0; line < to.size(); ++line) {
+        const std::vector<int *> &figures = to[line].figures;
+        const std::vector<int *> &added = from[line].figures;
+        if (to[line].name == "dag-laatste") {
+            *figures[0] = std::max(*figures[0], *added[0]);
+            continue;
+        }
+        if (to[line].name.endsWith("-tijd")) {
+            // The timed wins, their seconds and the fewest: the fewest of either.
+            if (*added[0] > 0)
+                *figures[2] = *figures[0] > 0 ? std::min(*figures[2], *added[2]) : *added[2];
+            plus(figures[0], *added[0]);
+            plus(figures[1], *added[1]);
+            continue;
+        }
+        for (size_t i = 0; i < figures.size(); ++i)
+            plus(figures[i], *added[i]);
+    }
+    if (!fits)
+        return false;
+    *this = sum;
+    return true;
+}
+
 std::optional<Results> Results::decode(const QByteArray &bytes)
 {
     QList<QByteArray> lines = bytes.split('\n');

@@ -84,6 +84,11 @@ struct Results
     QByteArray encode() const;
     // Nothing for a file that is not one, or whose figures disagree.
     static std::optional<Results> decode(const QByteArray &bytes);
+    // Whether the bytes begin as a file of the first version.
+    static bool isFirstVersion(const QByteArray &bytes);
+    // Adds another's figures to these, the later of the two days the last; false, and
+    // nothing changed, where a figure would pass its bound.
+    bool addAll(const Results &other);
 };
 
 // Where the results are kept, away from the window: every call returns at once and

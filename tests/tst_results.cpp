@@ -757,6 +757,46 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_path + QStringLiteral(".beschadigd")));
     }
 
+    // An older version takes this version's file for damaged: it keeps it aside and counts
+    // again from zero in a file of the first version. What it kept aside is shown with the
+    // figures at once, and stored with the next game, once, however often that happens.
+    void whatAnOlderVersionKeptAsideIsCountedOnce()
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
+        QVERIFY(write(m_path, kEveryKind));
+        const QString aside = m_path + QStringLiteral(".beschadigd");
+        // The older version's file after its one game: a win in two tries.
+        const QByteArray olderFile = "Kodarix statistieken 1\n"
+                                     "computer-gewonnen 1\n"
+                                     "computer-verloren 0\n"
+                                     "computer-gewonnen-zonder-tip 1\n"
+                                     "computer-gewonnen-in 0 1 0 0 0 0 0 0 0 0 0 0\n"
+                                     "codebreker-gewonnen 0\n"
+                                     "codebreker-verloren 0\n"
+                                     "codemaker-gewonnen 0\n"
+                                     "codemaker-verloren 0\n";
+        for (int time = 1; time <= 2; ++time) {
+            QFile::remove(aside);
+            QVERIFY(QFile::rename(m_path, aside));
+            QVERIFY(write(m_path, olderFile));
+            const QByteArray expected =
+                QByteArray(kEveryKind)
+                    .replace("niveau-8h-gewonnen 3\n", "niveau-8h-gewonnen " + QByteArray::number(3 + time) + '\n')
+                    .replace("niveau-8h-gewonnen-zonder-tip 2\n",
+                             "niveau-8h-gewonnen-zonder-tip " + QByteArray::number(2 + time) + '\n')
+                    .replace("niveau-8h-gewonnen-in 0 0 0 2", "niveau-8h-gewonnen-in 0 " + QByteArray::number(time) + " 0 2")
+                    .replace("codebreker-gewonnen 1\n", "codebreker-gewonnen " + QByteArray::number(1 + time) + '\n');
+            ResultFile file(m_path, m_waiting);
+            Results shown = figures(file);
+            shown.add(GameResult::BreakerWon, 3, false);
+            QCOMPARE(shown.encode(), expected);
+            file.add(GameResult::BreakerWon, 3, false);
+            QCOMPARE(figures(file).encode(), expected);
+            QCOMPARE(read(m_path), expected);
+            QVERIFY(!QFileInfo::exists(aside));
+        }
+    }
+
     // Games of every kind that could not be stored wait in this version's file, and a later
     // run stores them to the figure.
     void gamesOfEveryKindWait()
