@@ -98,26 +98,30 @@ private slots:
     }
 
     // Two runs on the same date play the same code, with the date under the board; the
-    // next date another. The code is that of the date and the level.
+    // next date another. The code is the date's at the default level, whatever level is
+    // chosen: one game a day for everyone.
     void theCodeOfTheDayIsTheSameOnTheSameDate_data()
     {
-        QTest::addColumn<Level>("level");
+        QTest::addColumn<Level>("chosen");
         for (const Level &level : kLevels)
             QTest::newRow(level.key().constData()) << level;
     }
     void theCodeOfTheDayIsTheSameOnTheSameDate()
     {
-        QFETCH(Level, level);
+        QFETCH(Level, chosen);
         const QDate date(2026, 12, 18);
         m_f->today = date;
-        ui(m_f->form()).levelItem(level)->trigger();
+        ui(m_f->form()).levelItem(chosen)->trigger();
         ui(m_f->form()).CodeVanDeDag1->trigger();
         const QByteArray code = m_f->readFile("code");
-        QCOMPARE(decodeCodeFile(code), dayCode(date, level));
+        QCOMPARE(decodeCodeFile(code), dayCode(date, Level{}));
         QCOMPARE(ui(m_f->form()).Spel1->text(),
-                 QStringLiteral("Code van de dag 18-12-2026, %1").arg(levelName(level)));
+                 QStringLiteral("Code van de dag 18-12-2026, %1").arg(levelName(Level{})));
         QCOMPARE(m_f->state().day, date);
+        QCOMPARE(m_f->state().level, Level{});
         QCOMPARE(m_f->state().gameNumber, 0);
+        // The level chosen stays for the next game.
+        QVERIFY(ui(m_f->form()).levelItem(chosen)->isChecked());
 
         m_f.reset();
         m_f = std::make_unique<FormFixture>(false);
@@ -128,9 +132,9 @@ private slots:
         m_f->today = date.addDays(1);
         ui(m_f->form()).CodeVanDeDag1->trigger();
         QVERIFY(m_f->readFile("code") != code);
-        QCOMPARE(decodeCodeFile(m_f->readFile("code")), dayCode(date.addDays(1), level));
+        QCOMPARE(decodeCodeFile(m_f->readFile("code")), dayCode(date.addDays(1), Level{}));
         QCOMPARE(ui(m_f->form()).Spel1->text(),
-                 QStringLiteral("Code van de dag 19-12-2026, %1").arg(levelName(level)));
+                 QStringLiteral("Code van de dag 19-12-2026, %1").arg(levelName(Level{})));
     }
 
     // The day's game counts with its date, once: played again the same day, its code is

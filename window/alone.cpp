@@ -83,8 +83,10 @@ void TForm19::CodeVanDeDag1Click()
 {
     if (!mayStartAGameAlone())
         return;
+    // One game a day for everyone, whatever level each plays otherwise: the default
+    // level's, so that its statistics stay one level's.
     const QDate today = m_services.time.today();
-    startComputerGame(dayCode(today, m_level), m_level, 0, today);
+    startComputerGame(dayCode(today, Level{}), Level{}, 0, today);
 }
 
 void TForm19::startComputerGame(const Code &code, const Level &level, int gameNumber, const QDate &day)
