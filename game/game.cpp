@@ -379,7 +379,7 @@ void Game::scoreRow(const std::optional<Code> &makerCode)
     }
     const Outcome outcome = decideOutcome(t, reference, attempt, score, seat.marks());
     const QString points = endRound(outcome, t);
-    count(outcome, t);
+    count(outcome, t, reference);
     using effect::Clip;
     switch (outcome) {
     case Outcome::BreakerLoses:
@@ -434,7 +434,7 @@ QString Game::endRound(Outcome outcome, int row)
                        : tr("\nTegenspeler krijgt %1 punten voor deze ronde.").arg(points);
 }
 
-void Game::count(Outcome outcome, int row)
+void Game::count(Outcome outcome, int row, const Code &code)
 {
     if (m_replaying || m_ended)
         return;
@@ -460,9 +460,10 @@ void Game::count(Outcome outcome, int row)
     // A game on one's own board with nobody at the other end is no network game.
     if (!computer && !m_peerInGame)
         return;
-    if (computer)
+    if (computer) {
+        m_seenCode = code;
         add(effect::Count{result, row, m_tipTaken, m_state.level, m_state.day});
-    else
+    } else
         add(effect::Count{result, row, m_tipTaken, {}, {}});
 }
 
@@ -508,8 +509,9 @@ Effects Game::computerClick(const Level &level)
 Effects Game::newComputerGame(const Level &level, int gameNumber, const QDate &day)
 {
     return step([&] {
-        // A game alone starts on an empty board, whatever the board held.
+        // A game alone starts on an empty board, whatever the board held, with a new code.
         clearEverything();
+        m_seenCode.clear();
         beginRound();
         m_state.seat.playAgainstCodeFile();
         setComputerGame(level, gameNumber, day);
@@ -528,6 +530,11 @@ bool Game::mayGiveUp() const
     return m_state.seat.computer() && !m_ended;
 }
 
+bool Game::beginsAfresh() const
+{
+    return mayGiveUp() && !boardHoldsTries() && m_seenCode.isEmpty();
+}
+
 Effects Game::giveUp()
 {
     return step([&] {
@@ -536,7 +543,7 @@ Effects Game::giveUp()
         // Read first: without a code to show, nothing has changed.
         const Code code = m_codeFile.hiddenCode();
         // The row it ends on is the one its next try would have taken.
-        count(Outcome::BreakerLoses, std::clamp(m_state.CurrentTry, 1, kRows));
+        count(Outcome::BreakerLoses, std::clamp(m_state.CurrentTry, 1, kRows), code);
         add(effect::Play{effect::Clip::GameOver, false});
         m_state.panelCode = code;
     });

@@ -71,6 +71,9 @@ public:
     // showing the code; while one is under way.
     bool mayGiveUp() const;
     Effects giveUp();
+    // A game against the computer that begins now, on an empty board, against a code the
+    // player has not seen end a game here: its clock runs from zero.
+    bool beginsAfresh() const;
     // "Computer raadt mijn code...", once the player's code is in the "code" file: an
     // empty board, this copy the code maker, and the computer to play.
     Effects computerBreaks(const Code &code, bool selfScoring);
@@ -126,8 +129,8 @@ private:
     // Scores the row the counter names; the code maker's reference is makerCode when
     // given, else the "code" file.
     void scoreRow(const std::optional<Code> &makerCode);
-    // A game that the outcome ends is counted, once.
-    void count(Outcome outcome, int row);
+    // A game that the outcome ends, against the code, is counted, once.
+    void count(Outcome outcome, int row, const Code &code);
     // In a match, the round's end: its points, to whoever made the code. The sentence
     // for the end's message; empty outside a match.
     QString endRound(Outcome outcome, int row);
@@ -154,6 +157,10 @@ private:
     // The game in hand has ended (and was counted, unless it was loaded so).
     bool m_ended = false;
     bool m_tipTaken = false;
+    // The code of the last game against the computer that ended since a new code was
+    // made: the player has seen it (broken, or in the panel), and a game against it again
+    // has no time.
+    Code m_seenCode;
     // "Laden" plays the saved rows again: nothing of it is counted.
     bool m_replaying = false;
     // A peer was connected at some moment of the game in hand. Without one a game is no

@@ -155,8 +155,80 @@ private slots:
         QCOMPARE(m_f->results.details, QStringList{"ComputerWon 2 8h"});
     }
 
+    // "Computer" checked again times only a game that begins with it, on an empty board:
+    // not one under way, whose start the clock did not see, nor one that has ended.
+    void computerTimesOnlyAGameThatBeginsWithIt_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("timed");
+        QTest::newRow("on an empty board") << "nothing" << true;
+        QTest::newRow("during a game") << "a try" << false;
+        QTest::newRow("after a win") << "a win" << false;
+    }
+    void computerTimesOnlyAGameThatBeginsWithIt()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, timed);
+        const FormControls c = ui(m_f->form());
+        if (before == "nothing") {
+            m_f->writeCodeFile({1, 3, 3, 8});
+        } else {
+            c.NewComputerGame1->trigger();
+            addTry(before == "a win" ? "!" + code() : wrongTry());
+            c.Computer1->trigger();
+            QVERIFY(!c.Klok1->isVisible());
+        }
+        m_f->nowMs += 40'000;
+        c.Computer1->trigger();
+        QVERIFY(c.Computer1->isChecked());
+        QCOMPARE(c.Klok1->isVisible(), timed);
+        if (timed)
+            QCOMPARE(c.Klok1->text(), QStringLiteral("0:00"));
+        m_f->nowMs += 7'000;
+        addTry("!" + code());
+        if (before == "a win") {
+            // The game had ended: the try is refused, and nothing more is counted.
+            QCOMPARE(m_f->results.details, QStringList{"ComputerWon 1 8h 0s"});
+            QVERIFY(!c.Klok1->isVisible());
+            return;
+        }
+        QCOMPARE(m_f->results.details.last(),
+                 timed ? QStringLiteral("ComputerWon 1 8h 7s") : QStringLiteral("ComputerWon 2 8h"));
+    }
+
+    // "Alles Wissen" keeps a game under way on its clock; after a game that showed its
+    // code, the same code is known: no clock, and its win counts without a time.
+    void allesWissenKeepsTheClockOfTheCodeInHand_data()
+    {
+        QTest::addColumn<bool>("givenUp");
+        QTest::newRow("during a game") << false;
+        QTest::newRow("after giving up") << true;
+    }
+    void allesWissenKeepsTheClockOfTheCodeInHand()
+    {
+        QFETCH(bool, givenUp);
+        const FormControls c = ui(m_f->form());
+        c.NewComputerGame1->trigger();
+        addTry(wrongTry());
+        m_f->nowMs += 20'000;
+        if (givenUp) {
+            c.Opgeven1->trigger();
+            QTest::keyClick(c.Frame231->okButton(), Qt::Key_Return);
+        }
+        c.Clear1->trigger();
+        QCOMPARE(m_f->state().TryCodes[1], kEmptyCode);
+        m_f->nowMs += 5'000;
+        QCOMPARE(c.Klok1->isVisible(), !givenUp);
+        addTry("!" + code());
+        QCOMPARE(m_f->dialogs.messages.last(), QStringLiteral("Code klopt!\nJij wint!"));
+        QCOMPARE(m_f->results.details, givenUp ? (QStringList{"ComputerLost 2 8h", "ComputerWon 1 8h"})
+                                               : QStringList{"ComputerWon 1 8h 25s"});
+    }
+
 private:
     QString code() const { return QString::fromLatin1(decodeCodeFile(m_f->readFile(QStringLiteral("code")))); }
+    // A try that is not the code.
+    QString wrongTry() const { return code() == QLatin1String("gggg") ? QStringLiteral("!rrrr") : QStringLiteral("!gggg"); }
     void addTry(const QString &line)
     {
         m_f->setCodeLine(line);

@@ -125,6 +125,20 @@ void TForm19::startClock()
     followClock();
 }
 
+void TForm19::clockForTheGame(bool keepRunning)
+{
+    if (keepRunning && m_clock.isRunning())
+        return;
+    // Only a game whose start the clock sees has a time: not one under way, ended, or
+    // against a code the player has seen.
+    if (m_game.beginsAfresh()) {
+        startClock();
+        return;
+    }
+    m_clock.clear();
+    showClock();
+}
+
 void TForm19::followClock()
 {
     m_clock.setPaused(isBoxOnScreen() || isMinimized());

@@ -4,10 +4,11 @@
 
 void TForm19::Clear1Click()
 {
+    const bool timed = m_clock.isRunning();
     perform(m_game.clearAll());
-    // A new game begins, against the computer with its clock.
+    // Against the same code: a game under way keeps its clock.
     if (m_game.state().seat.computer())
-        startClock();
+        clockForTheGame(timed);
 }
 
 void TForm19::Button1Click()

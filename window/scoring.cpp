@@ -34,7 +34,7 @@ void TForm19::Computer1Click()
         return;
     perform(m_game.computerClick(levelOfCodeFile()));
     if (m_game.state().seat.computer())
-        startClock();
+        clockForTheGame(false);
 }
 
 void TForm19::NewComputerGame1Click()

@@ -230,6 +230,10 @@ private:
     // The clock of the game against the computer in hand: it starts with the game, and
     // stands still while the window is minimised or a box is up.
     void startClock();
+    // The clock of a game against the computer that the seat or the board has just
+    // changed: from zero for a game that begins afresh, else none; with keepRunning, a
+    // clock that runs goes on.
+    void clockForTheGame(bool keepRunning);
     void followClock();
     void showClock();
     // The game line under the board for a state of the game; empty for none.
