@@ -32,7 +32,8 @@ public:
 // time. The effects an input's steps return run after the input has returned, one after
 // another; while one of them holds (a message on screen, a clip that waits) and while a
 // box of another command is up, later inputs wait here, so that nothing enters a step
-// half done. The window goes on painting and answering meanwhile.
+// half done. The window goes on painting and answering meanwhile. The router's reports
+// are no inputs: they change only what "Mijn adres..." shows, never the game.
 class InputQueue
 {
 public:
