@@ -33,6 +33,20 @@ struct Stored
     QString error;         // why it could not be read
 };
 
+// What an older version, which reads only the first version's file, kept aside: it takes
+// a file of this version for damaged, keeps it aside and counts again from zero in a file
+// of the first version. Those figures are added to that file's.
+struct KeptAside
+{
+    // The file kept aside, of this version, to be added: beside a file of the first.
+    std::optional<QByteArray> bytes;
+    std::optional<Results> results;
+    // One of this version beside a file of this version: its figures are in that file
+    // already (added, or cleared since), and it goes.
+    bool stale = false;
+    QString error; // it is there, but cannot be read now
+};
+
 } // namespace
 
 // The worker that keeps the results, on the store's thread. Nothing it does waits: a lock
@@ -80,6 +94,9 @@ public:
             const QString saved = save(Results{}.encode());
             if (!saved.isEmpty())
                 return saved;
+            // The figures an older version kept aside are cleared with the rest.
+            if (keptAside(stored()).stale)
+                QFile::remove(asidePath());
             m_waiting.clear();
             m_files.clear();
             return QString();
@@ -190,7 +207,8 @@ private:
             return {};
         }
         if (std::optional<Results> results = Results::decode(file.bytes.value_or(QByteArray()))) {
-            withKeptAside(*results, file);
+            if (const KeptAside kept = keptAside(file); kept.results)
+                results->addAll(*kept.results);
             return *results;
         }
         *problem = tr("De statistieken zijn beschadigd; ze tellen opnieuw vanaf nul zodra er een spel bij "
@@ -208,15 +226,20 @@ private:
         const bool folder = QFileInfo(m_path).isDir();
         if (file.exists && !file.readable && !folder)
             return tr("De statistieken konden niet worden gelezen: %1").arg(file.error);
-        // What a copy killed while it stored left: its games are counted once.
-        if (const QString failed = m_files.recover(file.bytes ? &*file.bytes : nullptr); !failed.isEmpty())
+        const KeptAside kept = keptAside(file);
+        if (!kept.error.isEmpty())
+            return kept.error;
+        // What a copy killed while it stored left: its games are counted once, also when an
+        // older version has kept the file it wrote aside since.
+        if (const QString failed = m_files.recover(file.bytes ? &*file.bytes : nullptr, kept.results ? &*kept.bytes : nullptr);
+            !failed.isEmpty())
             return failed;
         Results results;
         bool keptAsideAdded = false;
         if (file.readable) {
             if (const std::optional<Results> read = Results::decode(file.bytes.value_or(QByteArray()))) {
                 results = *read;
-                keptAsideAdded = withKeptAside(results, file);
+                keptAsideAdded = kept.results && results.addAll(*kept.results);
             } else {
                 aside->append(setAside());
             }
@@ -247,24 +270,36 @@ private:
         m_waiting.clear();
         // The results file holds them now; killed before this, the file is of this version
         // again, and they are not added twice.
-        if (keptAsideAdded)
+        if (keptAsideAdded || kept.stale)
             QFile::remove(asidePath());
         return {};
     }
 
-    // An older version, which reads only the first version's file, takes one of this
-    // version for damaged: it keeps it aside and counts again from zero in a file of the
-    // first version. The figures it kept aside are added to those of that file, and
-    // stored with the next game. Whether they were.
-    bool withKeptAside(Results &results, const Stored &file) const
+    KeptAside keptAside(const Stored &file) const
     {
-        if (!file.bytes || !Results::isFirstVersion(*file.bytes))
-            return false;
+        KeptAside kept;
+        if (!file.bytes || !QFileInfo(asidePath()).isFile())
+            return kept;
+        const bool first = Results::isFirstVersion(*file.bytes);
         const WorkingFiles::FileRead read = readWhole(asidePath());
-        if (!read.bytes || Results::isFirstVersion(*read.bytes))
-            return false;
-        const std::optional<Results> kept = Results::decode(*read.bytes);
-        return kept && results.addAll(*kept);
+        if (!read.bytes) {
+            // Only where it would be added does it matter now.
+            if (first && !read.tooLarge)
+                kept.error = tr("De statistieken konden niet worden gelezen: %1").arg(read.error);
+            return kept;
+        }
+        if (Results::isFirstVersion(*read.bytes))
+            return kept; // a damaged file of the first version's, as it was kept
+        std::optional<Results> results = Results::decode(*read.bytes);
+        if (!results)
+            return kept; // a damaged file, kept for the player
+        if (first) {
+            kept.bytes = read.bytes;
+            kept.results = std::move(results);
+        } else {
+            kept.stale = Results::decode(*file.bytes).has_value();
+        }
+        return kept;
     }
 
     QString asidePath() const { return m_path + QStringLiteral(".beschadigd"); }

@@ -437,9 +437,10 @@ std::vector<WaitingFiles::Ended> WaitingFiles::ofEndedCopies(QStringList *aside)
     return ended;
 }
 
-QString WaitingFiles::recover(const QByteArray *store)
+QString WaitingFiles::recover(const QByteArray *store, const QByteArray *keptAside)
 {
     const QByteArray digest = store ? digestOf(*store) : QByteArray();
+    const QByteArray keptDigest = keptAside ? digestOf(*keptAside) : QByteArray();
     const QDir folder(m_folder);
     for (const QString &name : folder.entryList(patterns(&Names::handed), kOurFiles)) {
         const QString rest = name.mid(qstrlen(namesOf(name, &Names::handed)->handed));
@@ -447,7 +448,8 @@ QString WaitingFiles::recover(const QByteArray *store)
             continue;
         const QString path = folder.filePath(name);
         const QString waiting = waitingOf(path);
-        if (rest.left(kDigestLength).toLatin1() == digest) {
+        const QByteArray handedTo = rest.left(kDigestLength).toLatin1();
+        if (handedTo == digest || (keptAside && handedTo == keptDigest)) {
             // The results file holds its games.
             if (!QFile::remove(path) && QFileInfo::exists(path))
                 return cannotMove(path);

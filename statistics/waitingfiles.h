@@ -71,9 +71,10 @@ public:
     std::vector<Ended> ofEndedCopies(QStringList *aside);
 
     // Under the results' lock, before anything else: completes each hand-over whose results
-    // file was written (store: that file's bytes, or nothing when there is none) and undoes
-    // the others. What went wrong, else nothing.
-    QString recover(const QByteArray *store);
+    // file was written (store: that file's bytes, or nothing when there is none; keptAside:
+    // the bytes of that file as an older version kept it aside, whose figures are to be
+    // added) and undoes the others. What went wrong, else nothing.
+    QString recover(const QByteArray *store, const QByteArray *keptAside = nullptr);
     // The first step of a hand-over to a results file of the bytes store: the files are
     // renamed as handed over; those renamed come in moved. What went wrong, else nothing.
     QString begin(const QStringList &files, const QByteArray &store, QStringList *moved);

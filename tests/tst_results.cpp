@@ -110,6 +110,18 @@ const QByteArray kEveryKind = "Kodarix statistieken 2\n"
                               "wedstrijd-afgebroken 2\n"
                               "computer-kraakte-in 0 0 0 1 1 0 0 0 0 0 0 0\n";
 
+// What an older version, which reads only files of the first version, writes after a
+// game of its own, a win in two tries, when it has kept this version's file aside.
+const QByteArray kOlderVersionsFile = "Kodarix statistieken 1\n"
+                                      "computer-gewonnen 1\n"
+                                      "computer-verloren 0\n"
+                                      "computer-gewonnen-zonder-tip 1\n"
+                                      "computer-gewonnen-in 0 1 0 0 0 0 0 0 0 0 0 0\n"
+                                      "codebreker-gewonnen 0\n"
+                                      "codebreker-verloren 0\n"
+                                      "codemaker-gewonnen 0\n"
+                                      "codemaker-verloren 0\n";
+
 // The figures of a file of the first version, and what they are now.
 const QByteArray kFirstVersion = "Kodarix statistieken 1\n"
                                  "computer-gewonnen 3\n"
@@ -625,12 +637,16 @@ private slots:
     void aCopyKilledWhileItStoresCountsEachGameOnce_data()
     {
         QTest::addColumn<QByteArray>("when");
-        QTest::newRow("killed before the file is replaced") << QByteArray("before");
-        QTest::newRow("killed once the file is replaced") << QByteArray("after");
+        QTest::addColumn<bool>("olderVersionSince");
+        QTest::newRow("killed before the file is replaced") << QByteArray("before") << false;
+        QTest::newRow("killed once the file is replaced") << QByteArray("after") << false;
+        QTest::newRow("killed before, then an older version") << QByteArray("before") << true;
+        QTest::newRow("killed once replaced, then an older version") << QByteArray("after") << true;
     }
     void aCopyKilledWhileItStoresCountsEachGameOnce()
     {
         QFETCH(QByteArray, when);
+        QFETCH(bool, olderVersionSince);
         const Results before = someFigures();
         QVERIFY(writeStore(before));
         QVERIFY(gamesOfAnEndedCopy("add:BreakerWon:7:3"));
@@ -645,13 +661,31 @@ private slots:
         QVERIFY(copy.waitForFinished(kTimeout));
         QCOMPARE(copy.exitStatus(), QProcess::CrashExit);
         QCOMPARE(Results::decode(read(m_path)), std::optional<Results>(when == "before" ? before : after));
+        Results expected = after;
+        if (olderVersionSince) {
+            // An older version, which never looks at this version's waiting files, keeps
+            // the file aside and counts a game of its own.
+            QVERIFY(QFile::rename(m_path, m_path + QStringLiteral(".beschadigd")));
+            QVERIFY(write(m_path, kOlderVersionsFile));
+            expected.add(GameResult::ComputerWon, 2, false);
+        }
 
         for (int run = 0; run < 2; ++run) {
             ResultFile file(m_path, m_waiting);
             QString problem;
-            QCOMPARE(figures(file, &problem), after);
+            QCOMPARE(figures(file, &problem), expected);
             QCOMPARE(problem, QString());
-            QCOMPARE(Results::decode(read(m_path)), std::optional<Results>(after));
+            // What was kept aside is stored with the next game.
+            if (!olderVersionSince)
+                QCOMPARE(Results::decode(read(m_path)), std::optional<Results>(expected));
+        }
+        if (olderVersionSince) {
+            ResultFile file(m_path, m_waiting);
+            file.add(GameResult::MakerWon, 4, false);
+            expected.add(GameResult::MakerWon, 4, false);
+            QCOMPARE(figures(file), expected);
+            QCOMPARE(Results::decode(read(m_path)), std::optional<Results>(expected));
+            QVERIFY(!QFileInfo::exists(m_path + QStringLiteral(".beschadigd")));
         }
     }
 
@@ -769,20 +803,10 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
         QVERIFY(write(m_path, kEveryKind));
         const QString aside = m_path + QStringLiteral(".beschadigd");
-        // The older version's file after its one game: a win in two tries.
-        const QByteArray olderFile = "Kodarix statistieken 1\n"
-                                     "computer-gewonnen 1\n"
-                                     "computer-verloren 0\n"
-                                     "computer-gewonnen-zonder-tip 1\n"
-                                     "computer-gewonnen-in 0 1 0 0 0 0 0 0 0 0 0 0\n"
-                                     "codebreker-gewonnen 0\n"
-                                     "codebreker-verloren 0\n"
-                                     "codemaker-gewonnen 0\n"
-                                     "codemaker-verloren 0\n";
         for (int time = 1; time <= 2; ++time) {
             QFile::remove(aside);
             QVERIFY(QFile::rename(m_path, aside));
-            QVERIFY(write(m_path, olderFile));
+            QVERIFY(write(m_path, kOlderVersionsFile));
             const QByteArray expected =
                 QByteArray(kEveryKind)
                     .replace("niveau-8h-gewonnen 3\n", "niveau-8h-gewonnen " + QByteArray::number(3 + time) + '\n')
@@ -799,6 +823,66 @@ private slots:
             QCOMPARE(read(m_path), expected);
             QVERIFY(!QFileInfo::exists(aside));
         }
+    }
+
+    // Only a file of this version kept aside beside one of the first is added: beside one
+    // of this version it was added before (or cleared), and goes with the next game; a
+    // damaged one, or one of the first version, is the player's, and stays.
+    void onlyWhatAnOlderVersionKeptAsideIsAdded_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("kept");
+        QTest::addColumn<bool>("added");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("this version's beside the first's") << kOlderVersionsFile << kEveryKind << true << false;
+        QTest::newRow("this version's beside this version's") << kEveryKind << kEveryKind << false << false;
+        QTest::newRow("the first's beside the first's") << kOlderVersionsFile << kFirstVersion << false << true;
+        QTest::newRow("a damaged one") << kOlderVersionsFile << QByteArray(kEveryKind).replace("dag-laatste", "dag") << false
+                                       << true;
+    }
+    void onlyWhatAnOlderVersionKeptAsideIsAdded()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, kept);
+        QFETCH(bool, added);
+        QFETCH(bool, stays);
+        QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
+        const QString aside = m_path + QStringLiteral(".beschadigd");
+        QVERIFY(write(m_path, file));
+        QVERIFY(write(aside, kept));
+        Results expected = *Results::decode(file);
+        if (added)
+            expected = plus(*Results::decode(kEveryKind), GameResult::ComputerWon, 2, 1);
+        ResultFile store(m_path, m_waiting);
+        QCOMPARE(figures(store), expected);
+        store.add(GameResult::MakerWon, 4, false);
+        expected.add(GameResult::MakerWon, 4, false);
+        QCOMPARE(figures(store), expected);
+        QCOMPARE(Results::decode(read(m_path)), std::optional<Results>(expected));
+        QCOMPARE(QFileInfo::exists(aside), stays);
+        if (stays)
+            QCOMPARE(read(aside), kept);
+    }
+
+    // "Wissen" clears what an older version kept aside with the rest: an older version's
+    // file that begins again from zero later brings none of it back.
+    void wissenClearsWhatWasKeptAside()
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
+        const QString aside = m_path + QStringLiteral(".beschadigd");
+        QVERIFY(write(m_path, kOlderVersionsFile));
+        QVERIFY(write(aside, kEveryKind));
+        {
+            ResultFile store(m_path, m_waiting);
+            QSignalSpy cleared(&store, &ResultStore::cleared);
+            store.clear();
+            QVERIFY(cleared.wait(kTimeout));
+            QCOMPARE(cleared.first().first().toString(), QString());
+        }
+        QVERIFY(!QFileInfo::exists(aside));
+        QVERIFY(write(m_path, kOlderVersionsFile));
+        ResultFile store(m_path, m_waiting);
+        QCOMPARE(figures(store), *Results::decode(kOlderVersionsFile));
     }
 
     // Games of every kind that could not be stored wait in this version's file, and a later
