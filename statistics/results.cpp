@@ -167,10 +167,11 @@ void Results::add(const FinishedGame &game)
     case GameResult::ComputerWon:
     case GameResult::ComputerLost:
         if (game.day.isValid()) {
-            // Once a day: a later game of the date's code knows it, and a game of a date
-            // before the last one counted (begun before a midnight) knew the code by then.
+            // Once a day: a later game of the date's code knows it. Any other date counts,
+            // an earlier one too: a clock that was once wrong must not hold the next days
+            // back.
             const int date = dateFigure(game.day);
-            if (date > lastDay && isDateFigure(date) && countIn(day, game))
+            if (date != lastDay && isDateFigure(date) && countIn(day, game))
                 lastDay = date;
         } else if (const std::optional<int> index = levelIndex(game.level)) {
             countIn(levels[size_t(*index)], game);

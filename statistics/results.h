@@ -47,7 +47,7 @@ struct Results
     std::array<Tally, kLevels.size()> levels{};
     // The code of the day, always of the default level: the first game of each date, and
     // that date (yyyymmdd; 0 before the first). A later game of the same date's code, which
-    // the player has seen, counts nowhere, nor one of an earlier date than the last.
+    // the player has seen, counts nowhere.
     Tally day;
     int lastDay = 0;
     // Over the network.

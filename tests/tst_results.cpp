@@ -742,10 +742,10 @@ private slots:
         const Results before = results;
         results.add(FinishedGame{GameResult::ComputerWon, 3, false, {5, true}, 12, {}});
         QCOMPARE(results, before);
-        // Nor does a game of the code of a date before the last one counted: begun before a
-        // midnight, it ended after a game of the next date.
-        results.add(FinishedGame{GameResult::ComputerWon, 3, false, {}, 12, QDate(2026, 12, 18)});
-        QCOMPARE(results, before);
+        // A game of another date than the last counts, an earlier one too.
+        results.add(FinishedGame{GameResult::ComputerWon, 3, false, {}, 12, QDate(2026, 12, 17)});
+        QCOMPARE(results.day.won, before.day.won + 1);
+        QCOMPARE(results.lastDay, 20261217);
     }
 
     // Files whose names are the waiting files' in another case are no one's of ours: they
