@@ -364,6 +364,8 @@ void Game::scoreRow(const std::optional<Code> &makerCode)
                                                           : m_codeFile.hiddenCode();
     const Code attempt = m_state.TryCodes[t];
     const Score score = scoreTry(reference, attempt);
+    if (seat.computer() && !reference.isEmpty())
+        m_playedCode = reference;
     if (reference.isEmpty() && m_state.notice == GameState::Notice::None)
         m_state.notice = GameState::Notice::NoHiddenCode;
 
@@ -460,10 +462,9 @@ void Game::count(Outcome outcome, int row, const Code &code)
     // A game on one's own board with nobody at the other end is no network game.
     if (!computer && !m_peerInGame)
         return;
-    if (computer) {
-        m_seenCode = code;
+    if (computer)
         add(effect::Count{result, row, m_tipTaken, m_state.level, m_state.day});
-    } else
+    else
         add(effect::Count{result, row, m_tipTaken, {}, {}});
 }
 
@@ -511,7 +512,7 @@ Effects Game::newComputerGame(const Level &level, int gameNumber, const QDate &d
     return step([&] {
         // A game alone starts on an empty board, whatever the board held, with a new code.
         clearEverything();
-        m_seenCode.clear();
+        m_playedCode.clear();
         beginRound();
         m_state.seat.playAgainstCodeFile();
         setComputerGame(level, gameNumber, day);
@@ -532,7 +533,25 @@ bool Game::mayGiveUp() const
 
 bool Game::beginsAfresh() const
 {
-    return mayGiveUp() && !boardHoldsTries() && m_seenCode.isEmpty();
+    if (!mayGiveUp() || boardHoldsTries())
+        return false;
+    if (m_playedCode.isEmpty())
+        return true;
+    try {
+        // Another code since (the assistant's, say) is a fresh game.
+        return m_codeFile.hiddenCode() != m_playedCode;
+    } catch (const GameError &) {
+        return false; // no code to play against yet
+    }
+}
+
+void Game::markCodePlayed()
+{
+    try {
+        m_playedCode = m_codeFile.hiddenCode();
+    } catch (const GameError &) {
+        // No code to look at: nothing of it is known.
+    }
 }
 
 Effects Game::giveUp()
@@ -542,6 +561,7 @@ Effects Game::giveUp()
             return;
         // Read first: without a code to show, nothing has changed.
         const Code code = m_codeFile.hiddenCode();
+        m_playedCode = code;
         // The row it ends on is the one its next try would have taken.
         count(Outcome::BreakerLoses, std::clamp(m_state.CurrentTry, 1, kRows), code);
         add(effect::Play{effect::Clip::GameOver, false});

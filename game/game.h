@@ -145,6 +145,8 @@ private:
     // try as that game's end, so the board is cleared as "Alles Wissen" clears it.
     void beginRound();
     bool boardHoldsTries() const;
+    // The game against the computer in hand has been played against the code in "code".
+    void markCodePlayed();
     void clearBoard();
     void setCounter(int value);
     void setCounterText(const QString &text);
@@ -157,10 +159,10 @@ private:
     // The game in hand has ended (and was counted, unless it was loaded so).
     bool m_ended = false;
     bool m_tipTaken = false;
-    // The code of the last game against the computer that ended since a new code was
-    // made: the player has seen it (broken, or in the panel), and a game against it again
-    // has no time.
-    Code m_seenCode;
+    // The code that a game against the computer was last played against (a row scored, a
+    // game given up or loaded) since this game made a new code: a game against it again
+    // has no time, for the player knows something of it.
+    Code m_playedCode;
     // "Laden" plays the saved rows again: nothing of it is counted.
     bool m_replaying = false;
     // A peer was connected at some moment of the game in hand. Without one a game is no

@@ -60,6 +60,9 @@ Effects Game::load(const SavedGame &game)
         m_state.historyChanged = false;
 
         m_state.seat.setAutomatic(game.modes.automatic);
+        // Its rows have told the player something of the code.
+        if (last > 0 && m_state.seat.computer())
+            markCodePlayed();
         if (last == 0) {
             // A saved game without tries resumes on row 1; there is no try to score.
             m_state.CurrentTry = 1;

@@ -196,33 +196,53 @@ private slots:
                  timed ? QStringLiteral("ComputerWon 1 8h 7s") : QStringLiteral("ComputerWon 2 8h"));
     }
 
-    // "Alles Wissen" keeps a game under way on its clock; after a game that showed its
-    // code, the same code is known: no clock, and its win counts without a time.
-    void allesWissenKeepsTheClockOfTheCodeInHand_data()
+    // "Alles Wissen" keeps a game under way on its clock, and times a game against a new
+    // code from zero; against a code the player knows something of (shown, played before
+    // "Computer" was checked again, or loaded) the game has no time, and its win counts
+    // without one.
+    void allesWissenTimesOnlyANewCode_data()
     {
-        QTest::addColumn<bool>("givenUp");
-        QTest::newRow("during a game") << false;
-        QTest::newRow("after giving up") << true;
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("timed");
+        QTest::addColumn<QStringList>("counted");
+        QTest::newRow("during a game") << "a try" << true << QStringList{"ComputerWon 1 8h 25s"};
+        QTest::newRow("after giving up") << "giving up" << false << QStringList{"ComputerLost 2 8h", "ComputerWon 1 8h"};
+        QTest::newRow("after a win and a new code")
+            << "a win, a new code" << true << QStringList{"ComputerWon 1 8h 0s", "ComputerWon 1 8h 5s"};
+        QTest::newRow("after Computer again") << "Computer again" << false << QStringList{"ComputerWon 1 8h"};
+        QTest::newRow("after a load") << "a load" << false << QStringList{"ComputerWon 1 8h"};
     }
-    void allesWissenKeepsTheClockOfTheCodeInHand()
+    void allesWissenTimesOnlyANewCode()
     {
-        QFETCH(bool, givenUp);
+        QFETCH(QString, before);
+        QFETCH(bool, timed);
+        QFETCH(QStringList, counted);
         const FormControls c = ui(m_f->form());
         c.NewComputerGame1->trigger();
-        addTry(wrongTry());
+        if (before == "a win, a new code") {
+            addTry("!" + code());
+            m_f->writeCodeFile(code() == QLatin1String("oooo") ? QList<qint32>{1, 3, 3, 8} : QList<qint32>{5, 5, 5, 5});
+        } else {
+            addTry(wrongTry());
+        }
         m_f->nowMs += 20'000;
-        if (givenUp) {
+        if (before == "giving up") {
             c.Opgeven1->trigger();
             QTest::keyClick(c.Frame231->okButton(), Qt::Key_Return);
+        } else if (before == "Computer again") {
+            c.Computer1->trigger();
+            c.Computer1->trigger();
+        } else if (before == "a load") {
+            c.Save1->trigger();
+            QVERIFY(m_f->load());
         }
         c.Clear1->trigger();
         QCOMPARE(m_f->state().TryCodes[1], kEmptyCode);
+        QCOMPARE(c.Klok1->isVisible(), timed);
         m_f->nowMs += 5'000;
-        QCOMPARE(c.Klok1->isVisible(), !givenUp);
         addTry("!" + code());
         QCOMPARE(m_f->dialogs.messages.last(), QStringLiteral("Code klopt!\nJij wint!"));
-        QCOMPARE(m_f->results.details, givenUp ? (QStringList{"ComputerLost 2 8h", "ComputerWon 1 8h"})
-                                               : QStringList{"ComputerWon 1 8h 25s"});
+        QCOMPARE(m_f->results.details, counted);
     }
 
 private:
