@@ -57,7 +57,7 @@ const Names *namesOf(const QString &name, const char *Names::*which)
 }
 // Name filters match in any case unless told otherwise, and the names are ours only as
 // they are written.
-constexpr QDir::Filters kOurFiles = QDir::Files | QDir::CaseSensitive;
+constexpr auto kOurFiles = QDir::Files | QDir::CaseSensitive;
 constexpr const char *kLockSuffix = ".lock";
 constexpr const char *kAsideSuffix = ".beschadigd";
 // Of the new results file's SHA-256, in hexadecimal.
