@@ -106,7 +106,7 @@ private slots:
             int tries = 0;
             while (m_f->results.added.size() == game && tries < kRows) {
                 const std::vector<PlayedRow> rows = playedRows(m_f->form().game().savedGame());
-                const QByteArray tip = takeTip();
+                const QByteArray tip = m_f->takeTip();
                 QVERIFY2(level.holds(tip.mid(1)), tip.constData());
                 QCOMPARE(tip.mid(1), *suggestFor(rows, solver, level).next);
                 m_f->clickToevoegen();
@@ -147,7 +147,7 @@ private slots:
         const GameState before = m_f->state();
         if (told.isEmpty()) {
             const std::vector<PlayedRow> rows = playedRows(m_f->form().game().savedGame());
-            QCOMPARE(takeTip().mid(1), *suggestFor(rows, Solver(), level).next);
+            QCOMPARE(m_f->takeTip().mid(1), *suggestFor(rows, Solver(), level).next);
             QVERIFY(m_f->dialogs.messages.isEmpty());
             return;
         }
@@ -171,7 +171,7 @@ private slots:
             m_f->clickToevoegen();
         }
         const std::vector<PlayedRow> rows = playedRows(m_f->form().game().savedGame());
-        QCOMPARE(takeTip().mid(1), *suggestFor(rows, solver, Level{}).next);
+        QCOMPARE(m_f->takeTip().mid(1), *suggestFor(rows, solver, Level{}).next);
         QVERIFY(!c.Spel1->isVisible());
     }
 
@@ -249,18 +249,6 @@ private slots:
     }
 
 private:
-    // Ctrl+H, and the code line once the tip has come.
-    QByteArray takeTip()
-    {
-        TForm19 &form = m_f->form();
-        const CodeLine *codeLine = ui(form).Edit1;
-        const QString before = codeLine->text();
-        QTest::keyClick(&form, Qt::Key_H, Qt::ControlModifier);
-        if (!QTest::qWaitFor([&] { return codeLine->text() != before && codeLine->text().size() == 5; }, kTimeout))
-            return {};
-        return codeLine->text().toLatin1();
-    }
-
     std::unique_ptr<FormFixture> m_f;
 };
 

@@ -59,7 +59,7 @@ private slots:
         ui(form).Computer1->trigger();
         for (const QString &attempt : tries) {
             if (attempt == QLatin1String("tip"))
-                takeTip();
+                m_f->takeTip();
             else
                 m_f->setCodeLine(attempt);
             m_f->clickToevoegen();
@@ -68,7 +68,7 @@ private slots:
         const GameState before = m_f->state();
         m_f->log.takeAll();
 
-        const QByteArray tip = takeTip();
+        const QByteArray tip = m_f->takeTip();
         const Solver solver;
         const QByteArray expected = '!' + solver.suggest(playedRows(m_f->form().game().savedGame()));
         QCOMPARE(tip, expected);
@@ -93,7 +93,7 @@ private slots:
         ui(form).CodeBreaker1->trigger();
         m_f->setState([](GameState &s) { s.HiddenCode = "gbbs"; });
         const QList<QByteArray> sentBefore = m_f->link.sent;
-        const QByteArray tip = takeTip();
+        const QByteArray tip = m_f->takeTip();
         QCOMPARE(m_f->link.sent, sentBefore);
         QTest::keyClick(ui(form).Edit1, Qt::Key_Return);
         QCOMPARE(m_f->link.sent, sentBefore + QList<QByteArray>{tip});
@@ -130,25 +130,13 @@ private slots:
     {
         TForm19 &form = m_f->form();
         ui(form).Computer1->trigger();
-        takeTip();
+        m_f->takeTip();
         m_f->setCodeLine("!gbbs");
         m_f->clickToevoegen();
         QCOMPARE(m_f->results.added, QStringList{"ComputerWon 1 tip"});
     }
 
 private:
-    // Ctrl+H, and the code line once the tip has come.
-    QByteArray takeTip()
-    {
-        TForm19 &form = m_f->form();
-        const CodeLine *codeLine = ui(form).Edit1;
-        const QString before = codeLine->text();
-        QTest::keyClick(&form, Qt::Key_H, Qt::ControlModifier);
-        if (!QTest::qWaitFor([&] { return codeLine->text() != before && codeLine->text().size() == 5; }, kTimeout))
-            return {};
-        return codeLine->text().toLatin1();
-    }
-
     std::unique_ptr<FormFixture> m_f;
 };
 

@@ -165,6 +165,16 @@ void FormFixture::clickToevoegen()
     QTest::mouseClick(ui(*m_form).Button1, Qt::LeftButton);
 }
 
+QByteArray FormFixture::takeTip()
+{
+    const CodeLine *codeLine = ui(*m_form).Edit1;
+    const QString before = codeLine->text();
+    QTest::keyClick(m_form.get(), Qt::Key_H, Qt::ControlModifier);
+    if (!QTest::qWaitFor([&] { return codeLine->text() != before && codeLine->text().size() == 5; }, kTimeout))
+        return {};
+    return codeLine->text().toLatin1();
+}
+
 void FormFixture::rightClick(QWidget *widget)
 {
     QTest::mousePress(widget, Qt::RightButton, {}, QPoint(5, 5));

@@ -72,6 +72,8 @@ public:
 
     void setCodeLine(const QString &text);
     void clickToevoegen();
+    // Ctrl+H, and the code line once the tip has come; empty when none came.
+    QByteArray takeTip();
     void rightClick(QWidget *widget);
     void leftClick(QWidget *widget);
     // The events of a real double-click: press, release, press, double-click, release.
