@@ -381,7 +381,7 @@ void Game::scoreRow(const std::optional<Code> &makerCode)
     }
     const Outcome outcome = decideOutcome(t, reference, attempt, score, seat.marks());
     const QString points = endRound(outcome, t);
-    count(outcome, t, reference);
+    count(outcome, t);
     using effect::Clip;
     switch (outcome) {
     case Outcome::BreakerLoses:
@@ -436,7 +436,7 @@ QString Game::endRound(Outcome outcome, int row)
                        : tr("\nTegenspeler krijgt %1 punten voor deze ronde.").arg(points);
 }
 
-void Game::count(Outcome outcome, int row, const Code &code)
+void Game::count(Outcome outcome, int row)
 {
     if (m_replaying || m_ended)
         return;
@@ -563,7 +563,7 @@ Effects Game::giveUp()
         const Code code = m_codeFile.hiddenCode();
         m_playedCode = code;
         // The row it ends on is the one its next try would have taken.
-        count(Outcome::BreakerLoses, std::clamp(m_state.CurrentTry, 1, kRows), code);
+        count(Outcome::BreakerLoses, std::clamp(m_state.CurrentTry, 1, kRows));
         add(effect::Play{effect::Clip::GameOver, false});
         m_state.panelCode = code;
     });

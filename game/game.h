@@ -71,8 +71,9 @@ public:
     // showing the code; while one is under way.
     bool mayGiveUp() const;
     Effects giveUp();
-    // A game against the computer that begins now, on an empty board, against a code the
-    // player has not seen end a game here: its clock runs from zero.
+    // A game against the computer that begins now, on an empty board, against a code that
+    // no game here was played against since this game last made one: its clock runs from
+    // zero.
     bool beginsAfresh() const;
     // "Computer raadt mijn code...", once the player's code is in the "code" file: an
     // empty board, this copy the code maker, and the computer to play.
@@ -129,8 +130,8 @@ private:
     // Scores the row the counter names; the code maker's reference is makerCode when
     // given, else the "code" file.
     void scoreRow(const std::optional<Code> &makerCode);
-    // A game that the outcome ends, against the code, is counted, once.
-    void count(Outcome outcome, int row, const Code &code);
+    // A game that the outcome ends is counted, once.
+    void count(Outcome outcome, int row);
     // In a match, the round's end: its points, to whoever made the code. The sentence
     // for the end's message; empty outside a match.
     QString endRound(Outcome outcome, int row);

@@ -207,8 +207,10 @@ private:
             return {};
         }
         if (std::optional<Results> results = Results::decode(file.bytes.value_or(QByteArray()))) {
-            if (const KeptAside kept = keptAside(file); kept.results)
+            const KeptAside kept = keptAside(file);
+            if (kept.results)
                 results->addAll(*kept.results);
+            *problem = kept.error;
             return *results;
         }
         *problem = tr("De statistieken zijn beschadigd; ze tellen opnieuw vanaf nul zodra er een spel bij "
@@ -231,9 +233,10 @@ private:
             return kept.error;
         // What a copy killed while it stored left: its games are counted once, also when an
         // older version has kept the file it wrote aside since.
-        if (const QString failed = m_files.recover(file.bytes ? &*file.bytes : nullptr, kept.results ? &*kept.bytes : nullptr);
-            !failed.isEmpty())
-            return failed;
+        const QString unrecovered =
+            m_files.recover(file.bytes ? &*file.bytes : nullptr, kept.results ? &*kept.bytes : nullptr);
+        if (!unrecovered.isEmpty())
+            return unrecovered;
         Results results;
         bool keptAsideAdded = false;
         if (file.readable) {
