@@ -400,11 +400,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_path + QStringLiteral(".beschadigd")));
 
         const Results after = plus(before, GameResult::ComputerWon, 5, 1);
-        ResultFile file(m_path, m_waiting);
-        QString problem;
-        QCOMPARE(figures(file, &problem), after);
-        QCOMPARE(problem, QString());
-        QCOMPARE(Results::decode(read(m_path)), std::optional<Results>(after));
+        aLaterRunFinds(after);
     }
 
     // ... or a file whole but not to be read (mode 0200). Root reads it all the same, so
@@ -431,11 +427,7 @@ private slots:
 
         QVERIFY(QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         const Results after = plus(before, GameResult::ComputerWon, 5, 1);
-        ResultFile file(m_path, m_waiting);
-        QString problem;
-        QCOMPARE(figures(file, &problem), after);
-        QCOMPARE(problem, QString());
-        QCOMPARE(Results::decode(read(m_path)), std::optional<Results>(after));
+        aLaterRunFinds(after);
     }
 
     // A waiting file's lines are checked as the results file's are: a file with a line
@@ -509,11 +501,7 @@ private slots:
         QCOMPARE(Results::decode(read(m_path)), std::optional<Results>(before));
 
         const Results after = plus(before, GameResult::ComputerWon, 6, 30);
-        ResultFile file(m_path, m_waiting);
-        QString problem;
-        QCOMPARE(figures(file, &problem), after);
-        QCOMPARE(problem, QString());
-        QCOMPARE(Results::decode(read(m_path)), std::optional<Results>(after));
+        aLaterRunFinds(after);
     }
 
     // A live copy in a PID namespace of its own keeps its games, although its number is no
@@ -939,6 +927,16 @@ private slots:
     }
 
 private:
+    // A later run reads the figures expected, without a problem, from a file that holds them.
+    void aLaterRunFinds(const Results &expected) const
+    {
+        ResultFile file(m_path, m_waiting);
+        QString problem;
+        QCOMPARE(figures(file, &problem), expected);
+        QCOMPARE(problem, QString());
+        QCOMPARE(Results::decode(read(m_path)), std::optional<Results>(expected));
+    }
+
     bool writeStore(const Results &results) const
     {
         return QDir().mkpath(QFileInfo(m_path).absolutePath()) && write(m_path, results.encode());
