@@ -226,6 +226,8 @@ std::optional<WaitingGame> decodeLine(const QList<QByteArray> &words)
     return game;
 }
 
+// The games, or nothing for bytes that fail the check: a line this program does not write
+// makes the whole file damaged, as it does the results file.
 std::optional<Content> decodeContent(const QByteArray &bytes)
 {
     if (!bytes.endsWith('\n'))
@@ -334,14 +336,6 @@ QByteArray WaitingFiles::encode(const std::vector<WaitingGame> &games)
                 + (game.day.isValid() ? game.day.toString(QStringLiteral("yyyyMMdd")).toLatin1() : kNone) + '\n';
     }
     return text;
-}
-
-std::optional<std::vector<WaitingGame>> WaitingFiles::decode(const QByteArray &bytes)
-{
-    const std::optional<Content> content = decodeContent(bytes);
-    if (!content)
-        return std::nullopt;
-    return content->games;
 }
 
 QString WaitingFiles::keep(const std::vector<WaitingGame> &games)

@@ -49,9 +49,6 @@ public:
     // "Kodarix wachtende uitslagen 2", a line that says which copy wrote it, a line a game
     // or a match.
     QByteArray encode(const std::vector<WaitingGame> &games);
-    // The games, or nothing for bytes that fail the check: a line this program does not
-    // write makes the whole file damaged, as it does the results file.
-    static std::optional<std::vector<WaitingGame>> decode(const QByteArray &bytes);
 
     // Writes this copy's file whole, with its lock; what went wrong, else nothing.
     QString keep(const std::vector<WaitingGame> &games);
@@ -74,7 +71,7 @@ public:
     // file was written (store: that file's bytes, or nothing when there is none; keptAside:
     // the bytes of that file as an older version kept it aside, whose figures are to be
     // added) and undoes the others. What went wrong, else nothing.
-    QString recover(const QByteArray *store, const QByteArray *keptAside = nullptr);
+    QString recover(const QByteArray *store, const QByteArray *keptAside);
     // The first step of a hand-over to a results file of the bytes store: the files are
     // renamed as handed over; those renamed come in moved. What went wrong, else nothing.
     QString begin(const QStringList &files, const QByteArray &store, QStringList *moved);
