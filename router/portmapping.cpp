@@ -156,8 +156,10 @@ void PortMapping::ask(quint16 internalPort, quint16 externalPort, bool renewing,
 {
     m_busy = true;
     // Should the end come before the answer, it takes back what may have been opened.
-    if (!renewing && externalPort != 0)
-        setRemoval(client().removal(internalPort, externalPort));
+    // Where the router chooses the port, which one is known only from its answer: the
+    // port asked for before was taken, by another computer, and stays as it is.
+    if (!renewing)
+        setRemoval(externalPort != 0 ? client().removal(internalPort, externalPort) : RouterRemoval{});
     client().open(internalPort, externalPort, m_timing.lease,
                   [this, internalPort, renewing, again](const RouterAnswer &answer) {
                       m_busy = false;

@@ -122,6 +122,20 @@ private slots:
                                   kTimeout);
     }
 
+    // The end during the request that leaves the choice to the router takes back nothing
+    // of the port that was taken: that forwarding is another computer's.
+    void theEndDuringTheSecondRequestLeavesTheTakenPortAlone()
+    {
+        m_router->queue(ScriptedRouter::failed(Result::Taken, QStringLiteral("ConflictInMappingEntry (UPnP-fout 718)")));
+        m_router->holdFrom(2);
+        wantWhileListening();
+        QTRY_COMPARE_WITH_TIMEOUT(m_router->calls(), (QStringList{kOpen, QStringLiteral("open 1200 0 3600")}), kTimeout);
+        QVERIFY(m_mapping->finish(std::chrono::milliseconds{200}));
+        m_mapping.reset();
+        m_router->release();
+        QCOMPARE(m_router->calls(), (QStringList{kOpen, QStringLiteral("open 1200 0 3600")}));
+    }
+
     // Renewed at half the lease, but never sooner than the floor after the last: a
     // one-second lease is not renewed twice a second.
     void theLeaseIsRenewedBeforeItEnds()

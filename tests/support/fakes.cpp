@@ -311,12 +311,19 @@ void ScriptedRouter::hold()
     m_held = true;
 }
 
+void ScriptedRouter::holdFrom(int call)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_holdFrom = call;
+}
+
 void ScriptedRouter::release()
 {
     std::vector<std::function<void()>> heldBack;
     {
         const QMutexLocker lock(&m_mutex);
         m_held = false;
+        m_holdFrom = 0;
         m_released.wakeAll();
         heldBack.swap(m_heldBack);
     }
@@ -344,7 +351,7 @@ void ScriptedRouter::request(const QString &call, QObject *client, std::function
     };
     const QMutexLocker lock(&m_mutex);
     m_calls << call;
-    if (m_held)
+    if (m_held || (m_holdFrom > 0 && m_calls.size() >= m_holdFrom))
         m_heldBack.push_back(give);
     else
         give();

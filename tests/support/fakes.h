@@ -294,6 +294,8 @@ public:
     void queue(const RouterAnswer &answer);
     void setStanding(const RouterAnswer &answer);
     void hold();
+    // Holds the answers from the request numbered call on (1 the first), as hold() does.
+    void holdFrom(int call);
     void release();
     QStringList calls() const;
     // Clients for a PortMapping, all answered from this script.
@@ -312,5 +314,6 @@ private:
     RouterAnswer m_standing = failed(RouterAnswer::Result::NoRouter);
     QStringList m_calls;
     bool m_held = false;
+    int m_holdFrom = 0; // 0: none held by number
     std::vector<std::function<void()>> m_heldBack; // answers to give once released
 };
