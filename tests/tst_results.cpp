@@ -3,6 +3,7 @@
 // moment, waiting files that are damaged or cannot be kept, a live copy in another PID
 // namespace, copies judged by where they ran, and a copy killed while it stores.
 #include "limits/descriptors.h"
+#include "resultnames.h"
 #include "statistics/resultfile.h"
 #include "timeout.h"
 
@@ -984,8 +985,7 @@ bool leaveFreeDescriptors(int free, rlimit *before)
 
 GameResult resultNamed(const QString &name)
 {
-    static const QStringList names{"ComputerWon", "ComputerLost", "BreakerWon", "BreakerLost", "MakerWon", "MakerLost"};
-    return GameResult(std::max(0, int(names.indexOf(name))));
+    return GameResult(std::max(0, int(gameResultNames().indexOf(name))));
 }
 
 // A copy of the game that takes these steps in order and says what it saw:

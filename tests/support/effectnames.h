@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/effects.h"
+#include "resultnames.h"
 
 #include <QStringList>
 
@@ -13,8 +14,6 @@
 inline QStringList effectNames(const Effects &effects)
 {
     static const char *const clips[] = {"gameover", "videog2", "video"};
-    static const char *const results[] = {"ComputerWon", "ComputerLost", "BreakerWon",
-                                          "BreakerLost", "MakerWon",     "MakerLost"};
     QStringList names;
     for (const Effect &effect : effects) {
         names << std::visit(
@@ -35,7 +34,7 @@ inline QStringList effectNames(const Effects &effects)
                     return QStringLiteral("reset pending");
                 else if constexpr (std::is_same_v<E, effect::Count>)
                     return QStringLiteral("count %1 %2%3")
-                        .arg(QLatin1String(results[int(e.result)]))
+                        .arg(gameResultName(e.result))
                         .arg(e.tries)
                         .arg(e.tip ? QStringLiteral(" tip") : QString());
                 else if constexpr (std::is_same_v<E, effect::RoundBegins>)

@@ -4,6 +4,7 @@
 #include "desktop/dialogs.h"
 #include "lan/lanplayers.h"
 #include "peer/peerlink.h"
+#include "resultnames.h"
 #include "router/portmapping.h"
 #include "sound/sound.h"
 #include "statistics/results.h"
@@ -219,11 +220,9 @@ public:
     using ResultStore::add;
     void add(const FinishedGame &game) override
     {
-        static const char *const names[] = {"ComputerWon", "ComputerLost", "BreakerWon", "BreakerLost",
-                                            "MakerWon",    "MakerLost",    "ComputerBroke"};
         kept.add(game);
         const QString record =
-            QStringLiteral("%1 %2%3").arg(QLatin1String(names[int(game.result)])).arg(game.tries).arg(game.tip ? " tip" : "");
+            QStringLiteral("%1 %2%3").arg(gameResultName(game.result)).arg(game.tries).arg(game.tip ? " tip" : "");
         added << record;
         details << record + u' ' + QString::fromLatin1(game.level.key())
                        + (game.seconds ? QStringLiteral(" %1s").arg(*game.seconds) : QString())
@@ -233,9 +232,8 @@ public:
     }
     void addMatch(MatchResult result) override
     {
-        static const char *const names[] = {"Won", "Lost", "Drawn", "BrokenOff"};
         kept.addMatch(result);
-        matches << QLatin1String(names[int(result)]);
+        matches << matchResultName(result);
     }
     void read() override { emit figuresRead(kept, problem); }
     void clear() override
