@@ -22,7 +22,6 @@ void TForm19::Button1Click()
 void TForm19::Edit2Change()
 {
     perform(m_game.setTryCounter(Edit2->text()));
-    m_board->update();
 }
 
 void TForm19::Edit3MouseDown(Qt::MouseButton button)

@@ -85,7 +85,9 @@ TForm19::TForm19(const Services &services, QWidget *parent)
     connect(m_loadLater, &QTimer::timeout, this, [this] { command([this] { loadOnceSettled(); }); });
     connect(&m_match.solver(), &BackgroundSolver::answered, this,
             [this](const std::vector<PlayedRow> &rows, const Suggestion &suggestion) {
-                command([this, rows, suggestion] { showTip(rows, suggestion); });
+                // The solver answers the computer's own tries too: those are not the tip's.
+                if (m_tipAsked)
+                    command([this, rows, suggestion] { showTip(rows, suggestion); });
             });
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
         if (mode == QClipboard::Clipboard)
@@ -437,9 +439,6 @@ void TForm19::showState(const GameState &s)
     if (Edit2->text() != s.tryCounter) {
         const QSignalBlocker quiet(Edit2);
         Edit2->setText(s.tryCounter);
-        // A new counter takes the highlight off every row; the repaint marks the
-        // current one again.
-        m_board->update();
     }
 
     const ModeMarks &m = s.seat.marks();

@@ -361,8 +361,9 @@ private:
     // The clock of a game alone, and its repaint while it runs.
     GameClock m_clock{m_services.time.elapsedMs};
     QTimer *m_clockTick = nullptr;
-    // The level the last tip was asked for.
+    // The level the last tip was asked for, and whether its answer is still to come.
     Level m_tipLevel;
+    bool m_tipAsked = false;
     // The player's level of the next game against the computer, and whether sound is on.
     Level m_level;
     bool m_soundOn = true;

@@ -10,11 +10,13 @@ void TForm19::Tip1Click()
         return;
     // Within the codes of the game's level: a game over the network is the default level's.
     m_tipLevel = m_game.state().levelInPlay();
+    m_tipAsked = true;
     m_match.solver().ask(playedRows(m_game.savedGame()), m_tipLevel);
 }
 
 void TForm19::showTip(const std::vector<PlayedRow> &rows, const Suggestion &suggestion)
 {
+    m_tipAsked = false;
     if (!m_game.tipAvailable())
         return;
     // The board or the game changed while the solver worked: the tip is for the game as it
@@ -22,6 +24,7 @@ void TForm19::showTip(const std::vector<PlayedRow> &rows, const Suggestion &sugg
     if (const std::vector<PlayedRow> now = playedRows(m_game.savedGame());
         now != rows || m_game.state().levelInPlay() != m_tipLevel) {
         m_tipLevel = m_game.state().levelInPlay();
+        m_tipAsked = true;
         m_match.solver().ask(now, m_tipLevel);
         return;
     }
