@@ -658,7 +658,10 @@ Effects Game::peerConnected()
 
 Effects Game::peerLeft()
 {
-    return step([&] { m_state.seat.peerLeft(); });
+    return step([&] {
+        m_state.seat.peerLeft();
+        add(effect::Beep{});
+    });
 }
 
 Effects Game::receiveLine(const QByteArray &line)

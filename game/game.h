@@ -87,7 +87,7 @@ public:
 
     // The peer link.
     Effects peerConnected();
-    // The connection to the peer has ended.
+    // The connection to the peer has ended: a beep says so.
     Effects peerLeft();
     Effects receiveLine(const QByteArray &line);
     Effects setListening(bool listening);

@@ -42,6 +42,7 @@ public:
     const Game &game() const { return m_game; }
     InputQueue &queue() { return m_queue; }
     CodeFile &codeFile() { return m_codeFile; }
+    const CodeFile &codeFile() const { return m_codeFile; }
     PeerOpponent &peer() { return m_peer; }
     // The solver's thread, for the tip and the computer's tries alike: the tip is off
     // while the computer breaks the player's code.

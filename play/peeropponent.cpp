@@ -48,9 +48,7 @@ void PeerOpponent::apply(const PeerEvent &event)
     }
     case PeerEvent::Kind::ServerDisconnected:
     case PeerEvent::Kind::ClientEnded: {
-        Effects effects = m_game.peerLeft();
-        effects.push_back(effect::Beep{});
-        m_queue.perform(std::move(effects));
+        m_queue.perform(m_game.peerLeft());
         break;
     }
     }

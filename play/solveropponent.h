@@ -28,8 +28,6 @@ public:
     ~SolverOpponent() override;
 
     void gameStands(const GameState &state) override;
-    // How long a try takes at the least, from the end of the last row's scoring.
-    void setThinkingTime(std::chrono::milliseconds time) { m_delay.setInterval(time); }
 
 private:
     void answered(const std::vector<PlayedRow> &rows, const Suggestion &suggestion);

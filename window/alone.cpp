@@ -2,7 +2,6 @@
 // again (a game's number, the code of the day), giving up, the clock, and the sound.
 #include "app/application.h"
 #include "desktop/dialogs.h"
-#include "files/codefiles.h"
 #include "files/preferences.h"
 #include "rules/gameerror.h"
 #include "rules/gamenumber.h"
@@ -101,7 +100,7 @@ void TForm19::startComputerGame(const Code &code, const Level &level, int gameNu
 Level TForm19::levelOfCodeFile() const
 {
     try {
-        return levelOfCode(m_level, readCodeFile(m_services.files));
+        return levelOfCode(m_level, m_match.codeFile().hiddenCode());
     } catch (const GameError &) {
         return {}; // no code to look at: any code may come
     }

@@ -132,9 +132,7 @@ void TForm19::ClientConnected()
 
 void TForm19::ClientDisconnected()
 {
-    Effects effects = m_game.peerLeft();
-    effects.push_back(effect::Beep{});
-    perform(std::move(effects));
+    perform(m_game.peerLeft());
 }
 
 void TForm19::disconnectClient()

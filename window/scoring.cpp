@@ -1,7 +1,6 @@
 // Scoring a try, ending the game, and the roles of "Spelen" and "Tegenspeler".
 #include "desktop/codechooser.h"
 #include "desktop/dialogs.h"
-#include "files/codefiles.h"
 #include "files/preferences.h"
 #include "rules/gamenumber.h"
 #include "window/cells.h"
@@ -149,7 +148,7 @@ void TForm19::ComputerBreaks1Click()
         return;
     Preferences::setSelfScoring(chooser.selfScoring());
     // The code first: when it cannot be written, nothing has changed.
-    writeCodeFile(m_services.files, chooser.code());
+    m_match.codeFile().makeNew(chooser.code());
     perform(m_game.computerBreaks(chooser.code(), chooser.selfScoring()));
 }
 
