@@ -116,7 +116,7 @@ private slots:
             if (game == QLatin1String("maker won"))
                 m_f->link.receive("!yyyy");
             else
-                addTry(won ? "!gbbs" : "!yyyy");
+                m_f->addTry(won ? "!gbbs" : "!yyyy");
         }
         const QStringList results = m_f->results.added;
         QCOMPARE(results.size(), 1);
@@ -127,7 +127,7 @@ private slots:
         const QByteArray pendingText = m_f->link.pendingText();
 
         if (fromPeer.isEmpty()) {
-            addTry("!gbbs"); // the code, which the panel or the win has shown
+            m_f->addTry("!gbbs"); // the code, which the panel or the win has shown
             QCOMPARE(ui(form).Aanwijzing1->text(), kGameOver);
             QVERIFY(ui(form).Aanwijzing1->isVisible());
         } else {
@@ -149,7 +149,7 @@ private slots:
         if (m_f->link.serverConnected)
             m_f->dialogs.answers.push_back(Dialogs::Answer::Yes);
         ui(form).NewComputerGame1->trigger();
-        addTry("!rrrr");
+        m_f->addTry("!rrrr");
         QCOMPARE(m_f->state().TryCodes[1], QByteArray("rrrr"));
     }
 
@@ -159,7 +159,7 @@ private slots:
         TForm19 &form = m_f->form();
         ui(form).Computer1->trigger(); // against the code gbbs
         for (int row = 1; row <= 12; ++row)
-            addTry("!yyyy");
+            m_f->addTry("!yyyy");
         const GameState before = m_f->state();
         QGuiApplication::clipboard()->setText(QStringLiteral("!gbbs"));
         QTest::mouseClick(ui(form).Button3, Qt::LeftButton);
@@ -175,7 +175,7 @@ private slots:
     {
         TForm19 &form = m_f->form();
         ui(form).NewComputerGame1->trigger();
-        addTry("!rgby");
+        m_f->addTry("!rgby");
         QCOMPARE(ui(form).Edit1->text(), QStringLiteral("!rgby"));
         m_f->leftClick(m_f->guessCell(2, 1));
         QCOMPARE(ui(form).Edit1->text(), QStringLiteral("!ggby"));
@@ -208,18 +208,12 @@ private slots:
         QCOMPARE(m_f->state().TryCodes[1], QByteArray("----"));
         QVERIFY(m_f->dialogs.messages.isEmpty());
         QVERIFY(m_f->results.added.isEmpty());
-        addTry("!" + QString::fromLatin1(decodeCodeFile(code)));
+        m_f->addTry("!" + QString::fromLatin1(decodeCodeFile(code)));
         QCOMPARE(m_f->results.added.size(), 1);
         QVERIFY(m_f->results.added.first().startsWith(QLatin1String("ComputerWon 1")));
     }
 
 private:
-    void addTry(const QString &line)
-    {
-        m_f->setCodeLine(line);
-        m_f->clickToevoegen();
-    }
-
     std::unique_ptr<FormFixture> m_f;
 };
 

@@ -1,9 +1,7 @@
 // The clock of a game against the computer: it runs from the game's start, stands still
 // while a box is up or the window is minimised, stops at the game's end and gives a win
 // its time; "Opgeven" shows the code and counts a loss.
-#include "codefilebytes.h"
 #include "formfixture.h"
-#include "rules/codefile.h"
 #include "timeout.h"
 #include "window/tframe23.h"
 
@@ -34,7 +32,7 @@ private slots:
         m_f->nowMs += 65'400;
         QTRY_COMPARE_WITH_TIMEOUT(c.Klok1->text(), QStringLiteral("1:05"), kTimeout);
         QCOMPARE(c.Klok1->accessibleName(), QStringLiteral("Speeltijd 1:05"));
-        addTry("!" + code());
+        m_f->addTry("!" + m_f->hiddenCode());
         QCOMPARE(m_f->results.details, QStringList{"ComputerWon 1 8h 65s"});
 
         // The time stays as it was: a box comes and goes, which looks at the clock again.
@@ -82,7 +80,7 @@ private slots:
 
         m_f->nowMs += 5'000;
         QTRY_COMPARE_WITH_TIMEOUT(c.Klok1->text(), QStringLiteral("0:15"), kTimeout);
-        addTry("!" + code());
+        m_f->addTry("!" + m_f->hiddenCode());
         QCOMPARE(m_f->results.details, QStringList{"ComputerWon 1 8h 15s"});
     }
 
@@ -99,7 +97,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_f->form().isMinimized(), kTimeout);
         m_f->nowMs += 2'000;
         QTRY_COMPARE_WITH_TIMEOUT(c.Klok1->text(), QStringLiteral("0:22"), kTimeout);
-        addTry("!" + code());
+        m_f->addTry("!" + m_f->hiddenCode());
         QCOMPARE(m_f->results.details, QStringList{"ComputerWon 1 8h 22s"});
     }
 
@@ -113,10 +111,10 @@ private slots:
         c.levelItem({6, true})->trigger();
         c.NewComputerGame1->trigger();
         QVERIFY(c.Opgeven1->isEnabled());
-        const QByteArray hidden = code().toLatin1();
+        const QByteArray hidden = m_f->hiddenCode().toLatin1();
         const QByteArray wrong = hidden.at(0) == 'g' ? "rrrr" : "gggg";
-        addTry("!" + QString::fromLatin1(wrong));
-        addTry("!" + QString::fromLatin1(wrong));
+        m_f->addTry("!" + QString::fromLatin1(wrong));
+        m_f->addTry("!" + QString::fromLatin1(wrong));
         m_f->nowMs += 30'000;
         m_f->log.takeAll();
 
@@ -134,7 +132,7 @@ private slots:
 
         // The code shown is no try of this game any more.
         QTest::keyClick(c.Frame231->okButton(), Qt::Key_Return);
-        addTry("!" + QString::fromLatin1(hidden));
+        m_f->addTry("!" + QString::fromLatin1(hidden));
         QCOMPARE(m_f->state().TryCodes[3], kEmptyCode);
         QCOMPARE(m_f->results.added.size(), 1);
         c.NewComputerGame1->trigger();
@@ -147,11 +145,11 @@ private slots:
     {
         const FormControls c = ui(m_f->form());
         c.NewComputerGame1->trigger();
-        addTry(QStringLiteral("!gggg") == "!" + code() ? QStringLiteral("!rrrr") : QStringLiteral("!gggg"));
+        m_f->addTry(QStringLiteral("!gggg") == "!" + m_f->hiddenCode() ? QStringLiteral("!rrrr") : QStringLiteral("!gggg"));
         c.Save1->trigger();
         QVERIFY(m_f->load());
         QVERIFY(!c.Klok1->isVisible());
-        addTry("!" + code());
+        m_f->addTry("!" + m_f->hiddenCode());
         QCOMPARE(m_f->results.details, QStringList{"ComputerWon 2 8h"});
     }
 
@@ -174,7 +172,7 @@ private slots:
             m_f->writeCodeFile({1, 3, 3, 8});
         } else {
             c.NewComputerGame1->trigger();
-            addTry(before == "a win" ? "!" + code() : wrongTry());
+            m_f->addTry(before == "a win" ? "!" + m_f->hiddenCode() : wrongTry());
             c.Computer1->trigger();
             QVERIFY(!c.Klok1->isVisible());
         }
@@ -185,7 +183,7 @@ private slots:
         if (timed)
             QCOMPARE(c.Klok1->text(), QStringLiteral("0:00"));
         m_f->nowMs += 7'000;
-        addTry("!" + code());
+        m_f->addTry("!" + m_f->hiddenCode());
         if (before == "a win") {
             // The game had ended: the try is refused, and nothing more is counted.
             QCOMPARE(m_f->results.details, QStringList{"ComputerWon 1 8h 0s"});
@@ -220,10 +218,10 @@ private slots:
         const FormControls c = ui(m_f->form());
         c.NewComputerGame1->trigger();
         if (before == "a win, a new code") {
-            addTry("!" + code());
-            m_f->writeCodeFile(code() == QLatin1String("oooo") ? QList<qint32>{1, 3, 3, 8} : QList<qint32>{5, 5, 5, 5});
+            m_f->addTry("!" + m_f->hiddenCode());
+            m_f->writeCodeFile(m_f->hiddenCode() == QLatin1String("oooo") ? QList<qint32>{1, 3, 3, 8} : QList<qint32>{5, 5, 5, 5});
         } else {
-            addTry(wrongTry());
+            m_f->addTry(wrongTry());
         }
         m_f->nowMs += 20'000;
         if (before == "giving up") {
@@ -240,21 +238,14 @@ private slots:
         QCOMPARE(m_f->state().TryCodes[1], kEmptyCode);
         QCOMPARE(c.Klok1->isVisible(), timed);
         m_f->nowMs += 5'000;
-        addTry("!" + code());
+        m_f->addTry("!" + m_f->hiddenCode());
         QCOMPARE(m_f->dialogs.messages.last(), QStringLiteral("Code klopt!\nJij wint!"));
         QCOMPARE(m_f->results.details, counted);
     }
 
 private:
-    QString code() const { return QString::fromLatin1(decodeCodeFile(m_f->readFile(QStringLiteral("code")))); }
     // A try that is not the code.
-    QString wrongTry() const { return code() == QLatin1String("gggg") ? QStringLiteral("!rrrr") : QStringLiteral("!gggg"); }
-    void addTry(const QString &line)
-    {
-        m_f->setCodeLine(line);
-        m_f->clickToevoegen();
-    }
-
+    QString wrongTry() const { return m_f->hiddenCode() == QLatin1String("gggg") ? QStringLiteral("!rrrr") : QStringLiteral("!gggg"); }
     std::unique_ptr<FormFixture> m_f;
 };
 

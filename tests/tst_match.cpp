@@ -86,8 +86,8 @@ private slots:
             m_f->link.receive("!gbbs");
         } else {
             m_f->link.receive("gbbs");
-            addTry("!rrrr");
-            addTry("!gbbs");
+            m_f->addTry("!rrrr");
+            m_f->addTry("!gbbs");
         }
         QCOMPARE(whileTold, standing);
     }
@@ -120,10 +120,10 @@ private slots:
         QVERIFY(!ui(form).CodeMaker1->isChecked());
         QVERIFY(!ui(form).Tip1->isEnabled()); // no tip in a match
         QCOMPARE(standing(), QStringLiteral("Wedstrijd, ronde 2: jij 1, tegenspeler 0"));
-        addTry("!rgbo");
+        m_f->addTry("!rgbo");
         // After this even round the match may end: the player goes on.
         m_f->dialogs.answers.push_back(Dialogs::Answer::Yes);
-        addTry("!rgby");
+        m_f->addTry("!rgby");
         QCOMPARE(m_f->link.sent.mid(0, 2), (QList<QByteArray>{"!rgbo", "!rgby"}));
         // The win is told with its points; as the message closes the next round is made.
         const QString win = kBreakerWins + "\nTegenspeler krijgt 2 punten voor deze ronde.";
@@ -147,7 +147,7 @@ private slots:
         m_f->link.receive("gbbs");
         QVERIFY(ui(form).CodeBreaker1->isChecked());
         for (int row = 1; row <= 12; ++row)
-            addTry("!yyyy");
+            m_f->addTry("!yyyy");
         QVERIFY(ui(form).Frame231->isVisible());
         auto *points = ui(form).Frame231->findChild<QLabel *>(QStringLiteral("Label4"));
         QVERIFY(points && points->isVisible());
@@ -178,8 +178,8 @@ private slots:
         QVERIFY(!ui(form).EndMatch1->isEnabled());
         if (fromTheMenu) {
             m_f->link.receive("rgby"); // round 1: the peer's code, broken on row 2
-            addTry("!yyyy");
-            addTry("!rgby");
+            m_f->addTry("!yyyy");
+            m_f->addTry("!rgby");
             QVERIFY(!ui(form).EndMatch1->isEnabled()); // round 2, this copy's, under way
             const QByteArray code = m_f->link.sent.last();
             const QByteArray wrong = code == "yyyy" ? "!oooo" : "!yyyy";
@@ -197,7 +197,7 @@ private slots:
             m_f->dialogs.answers.push_back(Dialogs::Answer::No); // no next round
             m_f->dialogs.answers.push_back(Dialogs::Answer::No); // no other match
             for (int row = 1; row <= 12; ++row)
-                addTry("!yyyy");
+                m_f->addTry("!yyyy");
             QTest::keyClick(ui(form).Frame231, Qt::Key_Return); // the round's end, closed
             QCOMPARE(m_f->dialogs.questions.at(m_f->dialogs.questions.size() - 2).text,
                      QStringLiteral("Ronde 2 is uit: jij 1, tegenspeler 13.\nNog een ronde? Nee beëindigt de wedstrijd."));
@@ -222,7 +222,7 @@ private slots:
         m_f->link.receive("!gbbs"); // round 1
         m_f->link.receive("rgby");  // round 2: this copy fails
         for (int row = 1; row <= 12; ++row)
-            addTry("!yyyy");
+            m_f->addTry("!yyyy");
         QVERIFY(ui(form).Frame231->isVisible());
         m_f->dialogs.answers.push_back(Dialogs::Answer::Yes); // another match
         ui(form).EndMatch1->trigger();
@@ -284,12 +284,6 @@ private slots:
 private:
     QLabel *standingLabel() { return m_f->form().findChild<QLabel *>(QStringLiteral("Wedstrijdstand1")); }
     QString standing() { return standingLabel()->isVisible() ? standingLabel()->text() : QString(); }
-    void addTry(const QString &line)
-    {
-        m_f->setCodeLine(line);
-        m_f->clickToevoegen();
-    }
-
     std::unique_ptr<FormFixture> m_f;
 };
 

@@ -145,14 +145,14 @@ private slots:
         m_f->nowMs = 1000;
         c.CodeVanDeDag1->trigger();
         m_f->nowMs += 42'000;
-        addTry("!" + code());
+        m_f->addTry("!" + m_f->hiddenCode());
         QCOMPARE(m_f->results.details, QStringList{"ComputerWon 1 8h 42s 2026-12-18"});
         QCOMPARE(m_f->results.kept.day.won, 1);
         QCOMPARE(m_f->results.kept.lastDay, 20261218);
         QCOMPARE(m_f->results.kept.level().played(), qint64(0));
 
         c.CodeVanDeDag1->trigger();
-        addTry("!" + code());
+        m_f->addTry("!" + m_f->hiddenCode());
         QCOMPARE(m_f->results.kept.day.played(), qint64(1));
         QCOMPARE(m_f->results.kept.level().played(), qint64(0));
 
@@ -181,17 +181,10 @@ private slots:
         m_f->form().findChild<QAction *>(item)->trigger();
         QCOMPARE(m_f->dialogs.questions.size(), 1);
         QVERIFY(!ui(m_f->form()).Computer1->isChecked());
-        QCOMPARE(code(), QStringLiteral("gbbs"));
+        QCOMPARE(m_f->hiddenCode(), QStringLiteral("gbbs"));
     }
 
 private:
-    QString code() const { return QString::fromLatin1(decodeCodeFile(m_f->readFile(QStringLiteral("code")))); }
-    void addTry(const QString &line)
-    {
-        m_f->setCodeLine(line);
-        m_f->clickToevoegen();
-    }
-
     std::unique_ptr<FormFixture> m_f;
 };
 

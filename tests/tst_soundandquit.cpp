@@ -26,8 +26,8 @@ private slots:
         QVERIFY(c.Geluid1->isCheckable());
         QVERIFY(c.Geluid1->isChecked());
         c.Computer1->trigger();
-        addTry("!rrrr");
-        addTry("!gbbs");
+        m_f->addTry("!rrrr");
+        m_f->addTry("!gbbs");
         QCOMPARE(m_f->log.takeAll(), (QStringList{"play video sync", "play videog2 async", "message: Code klopt!\nJij wint!"}));
     }
 
@@ -41,7 +41,7 @@ private slots:
         QVERIFY(!Preferences::sound());
         c.Computer1->trigger();
         for (const char *attempt : {"!rrrr", "!gbbs"})
-            addTry(QString::fromLatin1(attempt));
+            m_f->addTry(QString::fromLatin1(attempt));
         m_f->link.acceptPeer();
         m_f->link.deliver({PeerEvent::Kind::ServerDisconnected, {}});
         QTRY_VERIFY_WITH_TIMEOUT(!m_f->state().seat.peerPresent(), kTimeout);
@@ -53,11 +53,11 @@ private slots:
         m_f->writeCodeFile({1, 3, 3, 8});
         QVERIFY(!ui(m_f->form()).Geluid1->isChecked());
         ui(m_f->form()).Computer1->trigger();
-        addTry("!rrrr");
+        m_f->addTry("!rrrr");
         QVERIFY(m_f->log.takeAll().isEmpty());
         // On again: heard again.
         ui(m_f->form()).Geluid1->trigger();
-        addTry("!rrrr");
+        m_f->addTry("!rrrr");
         QCOMPARE(m_f->log.takeAll(), QStringList{"play video sync"});
     }
 
@@ -77,8 +77,8 @@ private slots:
             c.Geluid1->trigger();
         m_f->sound.holdClips = true;
         c.Computer1->trigger();
-        addTry("!rrrr");
-        addTry("!oooo");
+        m_f->addTry("!rrrr");
+        m_f->addTry("!oooo");
         QCOMPARE(m_f->state().TryCodes[2], sound ? kEmptyCode : Code("oooo"));
         if (sound) {
             QVERIFY(m_f->sound.endClip());
@@ -107,7 +107,7 @@ private slots:
         TForm19 &form = m_f->form();
         QCOMPARE(ui(form).Exit1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
         if (changed)
-            addTry("!rrrr");
+            m_f->addTry("!rrrr");
         if (answer >= 0)
             m_f->dialogs.answers.push_back(Dialogs::Answer(answer));
         m_f->link.listening = true;
@@ -120,12 +120,6 @@ private slots:
     }
 
 private:
-    void addTry(const QString &line)
-    {
-        m_f->setCodeLine(line);
-        m_f->clickToevoegen();
-    }
-
     std::unique_ptr<FormFixture> m_f;
 };
 

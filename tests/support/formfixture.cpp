@@ -3,6 +3,7 @@
 #include "codefilebytes.h"
 #include "timeout.h"
 #include "files/preferences.h"
+#include "rules/codefile.h"
 
 #include "window/cells.h"
 
@@ -163,6 +164,17 @@ void FormFixture::setCodeLine(const QString &text)
 void FormFixture::clickToevoegen()
 {
     QTest::mouseClick(ui(*m_form).Button1, Qt::LeftButton);
+}
+
+QString FormFixture::hiddenCode() const
+{
+    return QString::fromLatin1(decodeCodeFile(readFile(QStringLiteral("code"))));
+}
+
+void FormFixture::addTry(const QString &line)
+{
+    setCodeLine(line);
+    clickToevoegen();
 }
 
 QByteArray FormFixture::takeTip()

@@ -72,6 +72,10 @@ public:
 
     void setCodeLine(const QString &text);
     void clickToevoegen();
+    // The code the "code" file holds, in colour letters.
+    QString hiddenCode() const;
+    // A try typed in the code line and added with "Toevoegen".
+    void addTry(const QString &line);
     // Ctrl+H, and the code line once the tip has come; empty when none came.
     QByteArray takeTip();
     void rightClick(QWidget *widget);
