@@ -1,7 +1,6 @@
 #include "rawpeers.h"
 
 #include "fakes.h"
-#include "net/linkdefaults.h"
 #include "peer/qtpeerlink.h"
 #include "timeout.h"
 
@@ -154,7 +153,7 @@ std::optional<KeepAlive> keepAliveFacing(const QTcpSocket &peer)
 
 KeepAlive linksKeepAlive()
 {
-    using namespace LinkDefaults;
-    return {1, kKeepAliveIdleS, kKeepAliveIntervalS, kKeepAliveProbes,
-            (kKeepAliveIdleS + kKeepAliveIntervalS * kKeepAliveProbes) * 1000};
+    // The first probe after a minute, then one each ten seconds, six in all: two minutes
+    // until a silent peer's connection fails, or unacknowledged data's.
+    return {1, 60, 10, 6, 120'000};
 }

@@ -42,7 +42,7 @@ struct KeepAlive
 // Those of this process's own end of the connection whose other end is `peer`, found
 // among the process's descriptors; nothing when none is that end.
 std::optional<KeepAlive> keepAliveFacing(const QTcpSocket &peer);
-// What the peer link and the chat set on each connection.
+// What the peer link and the chat are to set on each connection.
 KeepAlive linksKeepAlive();
 
 // The link under test, listening on a free port of 127.0.0.1: each event it hands on is
