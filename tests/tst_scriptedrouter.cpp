@@ -542,22 +542,8 @@ private slots:
     // shortage, not a missing router.
     void noFreeDescriptorIsNamedAsSuch()
     {
-        QList<int> fillers;
-        rlimit before{};
-        QVERIFY(getrlimit(RLIMIT_NOFILE, &before) == 0);
-        const auto restore = qScopeGuard([&] {
-            for (const int filler : fillers)
-                ::close(filler);
-            setrlimit(RLIMIT_NOFILE, &before);
-        });
-        int highest = 0;
-        for (const QString &entry : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System))
-            highest = std::max(highest, entry.toInt());
-        rlimit lower = before;
-        lower.rlim_cur = rlim_t(highest + 1);
-        QVERIFY(setrlimit(RLIMIT_NOFILE, &lower) == 0);
-        for (int filler; (filler = ::dup(0)) >= 0;)
-            fillers << filler;
+        const FewDescriptors none(0);
+        QVERIFY(none.lowered());
         HomeRouter home;
         QCOMPARE(openAndServe(home).result, Result::NoDescriptors);
     }
