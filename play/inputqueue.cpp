@@ -8,6 +8,12 @@ void InputQueue::push(Input input, Origin origin)
     drain();
 }
 
+void InputQueue::notice(Input input, Origin origin)
+{
+    m_inputs.push_back({std::move(input), origin, false});
+    drain();
+}
+
 void InputQueue::perform(Effects effects)
 {
     if (effects.empty())
@@ -70,8 +76,10 @@ void InputQueue::drain()
         Pending next = std::move(m_inputs.front());
         m_inputs.pop_front();
         m_origin = next.origin;
-        m_unsettled = true;
+        m_unsettled = next.changesGame;
         next.input();
+        // What it was given to do is shown once it has run.
+        m_unsettled = m_unsettled || !m_effects.empty();
     }
     if (isIdle())
         m_runner.idle();

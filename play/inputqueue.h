@@ -44,6 +44,9 @@ public:
 
     // Applies the input now when nothing is under way, else once what is has ended.
     void push(Input input, Origin origin = Origin::Player);
+    // An input that only tells what the inputs before it did, in their turn: it changes
+    // nothing of the game, so nothing is shown again after it.
+    void notice(Input input, Origin origin);
     // The effects of a step, run once the input under way has returned. Outside an
     // input they run as an input of their own.
     void perform(Effects effects);
@@ -62,6 +65,7 @@ private:
     {
         Input input;
         Origin origin;
+        bool changesGame = true;
     };
     void drain();
     // The effect under way has ended, before run() returned or later.

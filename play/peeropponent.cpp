@@ -28,7 +28,7 @@ void PeerOpponent::ClientSocket1Read(const QByteArray &line)
 {
     m_queue.perform(m_game.receiveLine(line));
     // Once the line's boxes and clips have ended.
-    m_queue.push([this, line] { emit lineApplied(line); }, InputQueue::Origin::Peer);
+    m_queue.notice([this, line] { emit lineApplied(line); }, InputQueue::Origin::Peer);
 }
 
 void PeerOpponent::apply(const PeerEvent &event)

@@ -123,6 +123,19 @@ private slots:
         QCOMPARE(runner.record, (QStringList{"close", "beep", "settled", "idle", "next", "settled", "idle"}));
     }
 
+    // A notice, in its turn among the inputs, shows nothing again; one that is given
+    // effects all the same has them shown.
+    void aNoticeSettlesNothing()
+    {
+        ScriptedRunner runner;
+        InputQueue queue(runner);
+        queue.push([&] { queue.perform(tell("line")); }, InputQueue::Origin::Peer);
+        queue.notice([&] { runner.record << "applied"; }, InputQueue::Origin::Peer);
+        queue.notice([&] { queue.perform(tell("more")); }, InputQueue::Origin::Peer);
+        QCOMPARE(runner.record, (QStringList{"tell line (peer)", "settled", "idle", "applied", "idle", "tell more (peer)", "settled",
+                                             "idle"}));
+    }
+
     // Effects given outside an input run as an input of their own.
     void effectsOutsideAnInputRunAsOne()
     {
