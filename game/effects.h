@@ -53,16 +53,10 @@ struct ResetPending
 {
 };
 
-// A finished game for the statistics: the row that ended it, and whether a tip was taken;
-// of a game against the computer its level, and the date of the code of the day it played
-// (a null date for any other code). Its time is the window's clock's.
+// A finished game for the statistics, without its time: that is the window's clock's.
 struct Count
 {
-    GameResult result = GameResult::ComputerWon;
-    int tries = 0;
-    bool tip = false;
-    Level level;
-    QDate day;
+    FinishedGame game;
 };
 
 // In a match, a round begins: this copy made its code, or received it.

@@ -463,9 +463,9 @@ void Game::count(Outcome outcome, int row)
     if (!computer && !m_peerInGame)
         return;
     if (computer)
-        add(effect::Count{result, row, m_tipTaken, m_state.level, m_state.day});
+        add(effect::Count{{result, row, m_tipTaken, m_state.level, std::nullopt, m_state.day}});
     else
-        add(effect::Count{result, row, m_tipTaken, {}, {}});
+        add(effect::Count{{result, row, m_tipTaken, {}, std::nullopt, {}}});
 }
 
 Effects Game::hidePanel()
@@ -626,7 +626,7 @@ void Game::solverRowScored(int row, const Score &score)
         m_ended = true;
         // The statistics keep the tries the computer needed for the player's code.
         if (!m_replaying)
-            add(effect::Count{GameResult::ComputerBroke, row, false, {}, {}});
+            add(effect::Count{{GameResult::ComputerBroke, row, false, {}, std::nullopt, {}}});
         add(effect::Play{effect::Clip::GameOver, false});
         add(effect::Tell{row == 1 ? tr("De computer kraakte je code in 1 beurt.")
                                   : tr("De computer kraakte je code in %1 beurten.").arg(row)});

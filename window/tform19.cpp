@@ -608,11 +608,11 @@ void TForm19::run(const Effect &effect, Origin origin, const std::function<void(
                 } else if constexpr (std::is_same_v<E, effect::ResetPending>) {
                     m_services.link.resetPending();
                 } else if constexpr (std::is_same_v<E, effect::Count>) {
-                    FinishedGame game{e.result, e.tries, e.tip, e.level, std::nullopt, e.day};
+                    FinishedGame game = e.game;
                     // The game against the computer has ended: its clock stops, and a win
                     // keeps its time.
-                    if (e.result == GameResult::ComputerWon || e.result == GameResult::ComputerLost) {
-                        if (m_clock.isRunning() && e.result == GameResult::ComputerWon)
+                    if (game.result == GameResult::ComputerWon || game.result == GameResult::ComputerLost) {
+                        if (m_clock.isRunning() && game.result == GameResult::ComputerWon)
                             game.seconds = m_clock.seconds();
                         m_clock.stop();
                         showClock();

@@ -34,9 +34,9 @@ inline QStringList effectNames(const Effects &effects)
                     return QStringLiteral("reset pending");
                 else if constexpr (std::is_same_v<E, effect::Count>)
                     return QStringLiteral("count %1 %2%3")
-                        .arg(gameResultName(e.result))
-                        .arg(e.tries)
-                        .arg(e.tip ? QStringLiteral(" tip") : QString());
+                        .arg(gameResultName(e.game.result))
+                        .arg(e.game.tries)
+                        .arg(e.game.tip ? QStringLiteral(" tip") : QString());
                 else if constexpr (std::is_same_v<E, effect::RoundBegins>)
                     return e.madeHere ? QStringLiteral("round made here") : QStringLiteral("round made there");
                 else if constexpr (std::is_same_v<E, effect::RoundEnded>)
